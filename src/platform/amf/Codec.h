@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <memory>
 #include <optional>
 
 namespace amf {
@@ -65,12 +66,22 @@ public:
     bool failed() const { return m_error != Error::None; }
 
 private:
-    class Amf3Tables;
-    friend class Amf0Decoder;
-    friend class Amf3Decoder;
+    struct Tables;
 
     bool need(qsizetype n);
     void fail(Error error);
+    bool countItems(qsizetype n);
+    bool countBytes(qsizetype n);
+    std::optional<Value> amf0Value(int depth);
+    std::optional<Value> amf0Members(Value &into, int depth);
+    std::optional<Value> amf3Value(int depth);
+    std::optional<quint32> u29();
+    std::optional<QString> amf3String();
+    std::optional<QString> utf8(qsizetype n);
+    std::optional<Value> amf3Object(quint32 header, int depth);
+    std::optional<Value> amf3Array(quint32 header, int depth);
+    std::optional<Value> amf3Vector(quint8 marker, quint32 header, int depth);
+    std::optional<Value> amf3Dictionary(quint32 header, int depth);
 
     QByteArrayView m_data;
     qsizetype m_pos = 0;
@@ -78,7 +89,7 @@ private:
     Error m_error = Error::None;
     qsizetype m_items = 0;
     qsizetype m_bytes = 0;
-    std::shared_ptr<Amf3Tables> m_tables;
+    std::shared_ptr<Tables> m_tables;
 };
 
 class Writer
@@ -100,6 +111,16 @@ public:
     QByteArray take() { return std::exchange(m_data, {}); }
 
 private:
+    struct Tables;
+
+    void amf0(const Value &value, int depth);
+    void amf3(const Value &value, Tables *tables);
+    void u29(quint32 v);
+    void amf3String(const QString &s, Tables *tables);
+    void amf3Object(const Value &value, Tables *tables);
+    void amf3Array(const Value &value, Tables *tables);
+    bool amf3Reference(const Value &value, Tables *tables);
+
     QByteArray m_data;
     int m_amf3Values = 0;  // how many AMF3 values were written; only the first uses references
 };

@@ -102,6 +102,10 @@ public:
     // Structural equality; an integer equals a double of the same value.
     friend bool operator==(const Value &a, const Value &b);
 
+    // The shared storage of an array or object, or null: two values with the
+    // same identity are one value seen twice (the AMF writers' references).
+    const void *identity() const { return isContainer() ? m_container.get() : nullptr; }
+
     // A short readable form for log lines (not a wire or file format).
     QString debugString(int maxLength = 200) const;
 
