@@ -45,11 +45,10 @@ void BandwidthDetect::startUploadTest()
 void BandwidthDetect::send()
 {
     m_startUploadTime = m_clock();
-    // The block's answer would end the test once the summed time reaches the
-    // limit; if it never comes, the test ends then without it.
-    const qint64 budgetMs = qint64(std::ceil((MAX_WAIT_SECONDS - m_totalTestTime) * 1000));
+    // The server answers every block; one it leaves unanswered for the
+    // test's whole time is lost, and the test ends with the blocks answered.
     device::cancelTimer(m_scheduler, m_deadline);
-    m_deadline = m_scheduler.after(this, int(std::max<qint64>(budgetMs, 0)), [this] {
+    m_deadline = m_scheduler.after(this, MAX_WAIT_SECONDS * 1000, [this] {
         m_deadline = 0;
         finish();
     });

@@ -4,8 +4,8 @@
 // "recData" again and again, one at a time; the server answers each through
 // the client object's ack. The test ends at the eleventh answer, or at the
 // first answer that brings the summed block times to ten seconds. A block
-// that is never answered ends the test when its time would have: once the
-// summed time reaches ten seconds, with the blocks answered until then.
+// left unanswered for ten seconds ends the test with the blocks answered
+// before it (none answered: 0 kbps).
 
 #include "platform/amf/Value.h"
 

@@ -111,8 +111,10 @@ QString PL_RootVariableVO::decodeName(QStringView text)
                 continue;
             }
         }
-        out += c == u'+' ? QChar(u' ') : c;
+        out += c;
     }
+    // Only after every escape is undone: an escaped plus ends as a blank too.
+    out.replace(u'+', u' ');
     return out;
 }
 
@@ -200,7 +202,7 @@ bool PL_RootVariableVO::hasInitiatializedUserVariables() const
 
 QString PL_RootVariableVO::serializeStartupRootVariables() const
 {
-    const auto text = [](const QString &s) { return s.isNull() ? u"null"_s : s; };
+    const auto text = [](const QString &s) -> QString { return s.isNull() ? u"null"_s : s; };
     // The screen name is escaped so that "&", "=", ":" and "%" in it cannot
     // end it early or set other pairs; the reader's decoding undoes it.
     const QString name = screenName().isNull() ? u"null"_s : encodeName(screenName());
@@ -254,8 +256,8 @@ bool PL_RootVariableVO::InitializeParametersFromXML(const std::optional<QXmlStre
         else if (name == u"appPath")
             setAppPath(value);
     }
-    const auto absolute = [this](const QString &file) {
-        const auto text = [](const QString &s) { return s.isNull() ? u"null"_s : s; };
+    const auto absolute = [this](const QString &file) -> QString {
+        const auto text = [](const QString &s) -> QString { return s.isNull() ? u"null"_s : s; };
         return u"http://"_s + text(websrv()) + u'/' + text(appPath()) + u'/' + file;
     };
     if (background)
