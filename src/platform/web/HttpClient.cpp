@@ -54,13 +54,18 @@ bool Transfer::isRunning() const { return m_watch && m_watch->isRunning(); }
 HttpClient::HttpClient(device::Scheduler &scheduler, QObject *parent) : HttpClient(scheduler, Limits(), parent) {}
 
 HttpClient::HttpClient(device::Scheduler &scheduler, Limits limits, QObject *parent)
-    : QObject(parent), m_scheduler(scheduler), m_limits(limits), m_network(std::make_unique<QNetworkAccessManager>())
+    : QObject(parent), m_scheduler(scheduler), m_limits(limits), m_network(std::make_unique<QNetworkAccessManager>()),
+      m_trustGeneration(trustGeneration())
 {}
 
 HttpClient::~HttpClient() = default;
 
-QNetworkRequest HttpClient::makeRequest(const QUrl &url) const
+QNetworkRequest HttpClient::makeRequest(const QUrl &url)
 {
+    if (m_trustGeneration != trustGeneration()) {
+        m_network->clearConnectionCache();
+        m_trustGeneration = trustGeneration();
+    }
     QNetworkRequest request(url);
     applyTlsConfiguration(request);
     // Redirects stay on http or https and never step down from https to http.

@@ -91,7 +91,7 @@ public:
                     HttpProgressHandler onProgress, HttpDoneHandler onDone);
 
 private:
-    QNetworkRequest makeRequest(const QUrl &url) const;
+    QNetworkRequest makeRequest(const QUrl &url);
     // Reports `error` on the next turn of the event loop, without any transfer.
     Transfer failSoon(QObject *context, HttpDoneHandler onDone, const QString &error);
     Transfer track(QNetworkReply *reply, QObject *context, HttpProgressHandler onProgress, HttpDoneHandler onDone);
@@ -99,6 +99,7 @@ private:
     device::Scheduler &m_scheduler;
     Limits m_limits;
     std::unique_ptr<QNetworkAccessManager> m_network;
+    quint64 m_trustGeneration;
 };
 
 // Whether `url` may be fetched: an absolute http or https address with a host.

@@ -23,7 +23,11 @@ QList<QSslCertificate> &trustedCertificates()
     return certificates;
 }
 
+quint64 generation = 0;
+
 } // namespace
+
+quint64 trustGeneration() { return generation; }
 
 bool setExtraTrustedCertificate(const QString &path, QString *error)
 {
@@ -35,6 +39,7 @@ bool setExtraTrustedCertificate(const QString &path, QString *error)
     };
     if (path.isEmpty()) {
         trustedCertificates().clear();
+        ++generation;
         return true;
     }
     QFile file(path);
@@ -52,6 +57,7 @@ bool setExtraTrustedCertificate(const QString &path, QString *error)
         std::any_of(certificates.cbegin(), certificates.cend(), [](const QSslCertificate &c) { return c.isNull(); }))
         return fail(u"%1 holds no certificate in PEM or DER form"_s.arg(path));
     trustedCertificates() = QSslConfiguration::systemCaCertificates() + certificates;
+    ++generation;
     qCInfo(lcWeb).noquote() << "Trusting" << certificates.size() << "extra certificate(s) from" << path;
     return true;
 }

@@ -18,4 +18,8 @@ bool setExtraTrustedCertificate(const QString &path, QString *error = nullptr);
 // Gives `request` the program's TLS configuration.
 void applyTlsConfiguration(QNetworkRequest &request);
 
+// Counts the changes of trust. A network manager keeps connections open with
+// the trust they were made with, so it drops them when this has moved on.
+quint64 trustGeneration();
+
 } // namespace web

@@ -36,6 +36,13 @@ struct HttpResponse
     bool stall = false; // never answer
 };
 
+inline HttpResponse stalled()
+{
+    HttpResponse response;
+    response.stall = true;
+    return response;
+}
+
 class LocalHttpServer : public QTcpServer
 {
 public:
