@@ -210,9 +210,7 @@ void Reader::startElement(Parts &parts)
         } else if (here.name == "binding"_L1) {
             here.key = qualified(tns, name);
             parts.bindings[here.key].portType = resolve(attribute("type"_L1));
-        } else if (here.name == "operation"_L1 && is(1, kWsdl, "binding"_L1)) {
-            here.key = name;
-        } else if (here.name == "service"_L1) {
+        } else if ((here.name == "operation"_L1 && is(1, kWsdl, "binding"_L1)) || here.name == "service"_L1) {
             here.key = name;
         } else if (here.name == "port"_L1 && is(1, kWsdl, "service"_L1)) {
             here.key = resolve(attribute("binding"_L1));
