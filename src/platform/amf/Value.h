@@ -134,11 +134,6 @@ struct Member
     friend bool operator==(const Member &, const Member &) = default;
 };
 
-// Defined here, where Member is complete: clang instantiates a default
-// argument's type where the argument is declared.
-inline Value Value::array(Elements elements) { return array(std::move(elements), Members()); }
-inline Value Value::object() { return object(Members()); }
-
 // ECMAScript's Number::toString: the shortest text that reads back as the same double.
 QString numberToString(double d);
 // ECMAScript's StringToNumber: NaN for anything that is not a numeric literal.
