@@ -107,11 +107,10 @@ void VideoCodec::decode(const VideoTag &tag, const PictureHandler &onPicture)
         return;
     }
     const bool vp6 = tag.codecId() == VideoCodecId::Vp6 || tag.codecId() == VideoCodecId::Vp6Alpha;
-    if (m_codec != tag.codec || (vp6 && tag.vp6Adjustment != m_vp6Adjustment)) {
-        if (isAvc)
-            m_avcConfig.clear();  // another stream's configuration does not fit this one
+    // The H.264 configuration outlives a switch to another codec: a stray message
+    // must not cost the stream its configuration, and a new stream sends its own.
+    if (m_codec != tag.codec || (vp6 && tag.vp6Adjustment != m_vp6Adjustment))
         open(tag);
-    }
     if (!m_context) {
         if (isAvc && m_avcConfig.isEmpty() && !m_reportedMissingConfig) {
             m_reportedMissingConfig = true;
