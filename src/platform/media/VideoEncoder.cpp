@@ -62,7 +62,7 @@ private:
         m_context.reset();
         m_settings = settings;
         m_lastPts = -1;
-        m_credit = settings.bandwidth;
+        m_credit = 0;  // no head start: the ceiling holds from the first second
         m_lastMs = -1;
         const AVCodec *codec = avcodec_find_encoder(AV_CODEC_ID_FLV1);
         if (!codec) {
