@@ -10,6 +10,7 @@
 #include <QMediaDevices>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -24,6 +25,8 @@ constexpr std::size_t kPendingTags = 400;
 // What the device itself holds ahead of playing; small, so that dropping the
 // backlog really makes the sound live.
 constexpr int kDeviceBufferMs = 80;
+// How often the device is topped up: well within its buffer.
+constexpr int kPumpIntervalMs = 10;
 
 struct Job
 {
@@ -88,6 +91,20 @@ private:
         if (!m_sink && !startDevice())
             return;
         m_buffer->append(pcm);
+        pump();
+    }
+
+    // Hands the device what it has room for. Pushed rather than pulled, so that the
+    // device holds only its own small buffer and never reads ahead into silence.
+    void pump()
+    {
+        if (!m_sink || !m_io)
+            return;
+        const qint64 room = m_sink->bytesFree();
+        if (room <= 0 || m_buffer->pendingBytes() == 0)
+            return;
+        const QByteArray pcm = m_buffer->take(room);
+        m_io->write(pcm);
     }
 
     bool startDevice()
@@ -96,14 +113,18 @@ private:
         m_sink = std::make_unique<QAudioSink>(m_device, m_format);
         m_sink->setBufferSize(m_format.bytesForDuration(kDeviceBufferMs * 1000));
         m_sink->setVolume(m_volume);
-        m_sink->start(m_buffer.get());
-        if (m_sink->error() != QAudio::NoError) {
+        m_io = m_sink->start();
+        if (!m_io || m_sink->error() != QAudio::NoError) {
             qCWarning(lcMedia) << "Cannot play sound on" << m_device.description() << "- error" << m_sink->error()
                                << "; the meeting goes on without it";
-            m_failed = true;
             stopDevice();
+            m_failed = true;  // said once; the meeting goes on without sound
             return false;
         }
+        m_pump = std::make_unique<QTimer>();
+        m_pump->setTimerType(Qt::PreciseTimer);
+        QObject::connect(m_pump.get(), &QTimer::timeout, this, [this] { pump(); });
+        m_pump->start(kPumpIntervalMs);
         QObject::connect(m_sink.get(), &QAudioSink::stateChanged, this, [this](QAudio::State state) {
             if (state == QAudio::StoppedState && m_sink && m_sink->error() != QAudio::NoError) {
                 qCWarning(lcMedia) << "The sound output stopped with error" << m_sink->error();
@@ -116,8 +137,10 @@ private:
 
     void stopDevice()
     {
+        m_pump.reset();
         if (m_sink)
             m_sink->stop();
+        m_io = nullptr;
         m_sink.reset();
         m_buffer.reset();
         m_codec.reset();
@@ -131,6 +154,8 @@ private:
     AudioCodec m_codec{m_format};
     std::unique_ptr<LiveAudioBuffer> m_buffer;
     std::unique_ptr<QAudioSink> m_sink;
+    QIODevice *m_io = nullptr;  // the sink's, valid while it runs
+    std::unique_ptr<QTimer> m_pump;
     qreal m_volume = 1.0;
     bool m_failed = false;
     int m_malformed = 0;
