@@ -36,12 +36,18 @@ QVideoFrameFormat formatOf(const AVFrame &picture, QVideoFrameFormat::PixelForma
     return format;
 }
 
+constexpr int kMaxSide = 8192;
+
 } // namespace
 
 QVideoFrame PictureConverter::convert(const AVFrame &picture)
 {
     const int width = picture.width;
     const int height = picture.height;
+    // Qt's frames divide by the chroma size, which a picture of one row or column
+    // does not have; and a stream that claims a giant picture is not believed.
+    if (width < 2 || height < 2 || width > kMaxSide || height > kMaxSide)
+        return {};
     const int chromaWidth = (width + 1) / 2;
     const int chromaHeight = (height + 1) / 2;
     switch (picture.format) {
