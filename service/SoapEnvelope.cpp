@@ -142,8 +142,8 @@ QByteArray soapResponse(const QString &operation, const QString &targetNamespace
     QByteArray out;
     QXmlStreamWriter xml(&out);
     startEnvelope(xml);
-    xml.writeDefaultNamespace(targetNamespace);
     xml.writeStartElement(targetNamespace, operation + u"Response"_s);
+    xml.writeDefaultNamespace(targetNamespace);
     xml.writeStartElement(targetNamespace, operation + u"Result"_s);
     writeResult(xml);
     xml.writeEndDocument();
