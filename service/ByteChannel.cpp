@@ -13,9 +13,11 @@ TcpChannel::TcpChannel(QTcpSocket *socket, QObject *parent)
     m_socket->setParent(this);
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(m_socket, &QTcpSocket::readyRead, this, &TcpChannel::readAll);
+    // Closing waits for the written bytes to leave; the channel goes once the socket is down.
     connect(m_socket, &QTcpSocket::disconnected, this, [this] {
         if (!std::exchange(m_closed, true))
             Q_EMIT closed();
+        deleteLater();
     });
 }
 
@@ -30,8 +32,11 @@ void TcpChannel::close()
     if (m_closed)
         return;
     m_socket->disconnectFromHost();
-    if (m_socket->state() == QAbstractSocket::UnconnectedState && !std::exchange(m_closed, true))
-        Q_EMIT closed();
+    if (m_socket->state() == QAbstractSocket::UnconnectedState) {
+        if (!std::exchange(m_closed, true))
+            Q_EMIT closed();
+        deleteLater();
+    }
 }
 
 void TcpChannel::setReading(bool reading)

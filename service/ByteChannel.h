@@ -32,7 +32,7 @@ class TcpChannel final : public ByteChannel
 {
     Q_OBJECT
 public:
-    // Takes the socket over.
+    // Takes the socket over; deletes itself once the socket has disconnected.
     explicit TcpChannel(QTcpSocket *socket, QObject *parent = nullptr);
 
     void write(const QByteArray &bytes) override;

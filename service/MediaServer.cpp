@@ -65,7 +65,8 @@ quint16 MediaServer::listen(quint16 port)
 
 void MediaServer::accept(ByteChannel *channel)
 {
-    // A direct channel belongs to nobody yet; a tunnelled one stays its gateway's.
+    // A direct channel belongs to nobody yet; a tunnelled one stays its gateway's. Either
+    // outlives its session until its last bytes are out, and then goes by itself.
     if (!channel->parent())
         channel->setParent(this);
     switch (m_misbehaviour.mode()) {
@@ -84,8 +85,6 @@ void MediaServer::accept(ByteChannel *channel)
     ClientSession::Settings sessionSettings;
     sessionSettings.pingIntervalMs = m_settings.pingIntervalMs;
     auto *session = new ClientSession(channel, *this, m_scheduler, sessionSettings, this);
-    if (channel->parent() == this)
-        channel->setParent(session);
     m_sessions.push_back(session);
     connect(session, &ClientSession::closed, this, &MediaServer::onClosed);
     if (m_misbehaviour.mode() == Misbehaviour::Mode::Stall)

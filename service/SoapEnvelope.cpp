@@ -142,7 +142,8 @@ QByteArray soapResponse(const QString &operation, const QString &targetNamespace
     QByteArray out;
     QXmlStreamWriter xml(&out);
     startEnvelope(xml);
-    xml.writeStartElement(targetNamespace, operation + u"Response"_s);
+    // Declared on the response element itself, so that it and all inside it are unprefixed.
+    xml.writeStartElement(operation + u"Response"_s);
     xml.writeDefaultNamespace(targetNamespace);
     xml.writeStartElement(targetNamespace, operation + u"Result"_s);
     writeResult(xml);
