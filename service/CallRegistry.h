@@ -15,10 +15,11 @@ namespace service {
 class ClientSession;
 
 // What a handler gets: the call and the message stream it came on. It
-// answers through the session (reply or fail) when the call wants an answer.
+// answers through the session (reply or fail) when the call wants an answer,
+// at once or later, from a copy.
 struct IncomingCall
 {
-    const rtmp::Command &command;
+    rtmp::Command command;
     quint32 streamId = 0;
 };
 

@@ -84,6 +84,7 @@ void MediaServer::accept(ByteChannel *channel)
     }
     ClientSession::Settings sessionSettings;
     sessionSettings.pingIntervalMs = m_settings.pingIntervalMs;
+    sessionSettings.callTimeoutMs = m_settings.callTimeoutMs;
     auto *session = new ClientSession(channel, *this, m_scheduler, sessionSettings, this);
     m_sessions.push_back(session);
     connect(session, &ClientSession::closed, this, &MediaServer::onClosed);

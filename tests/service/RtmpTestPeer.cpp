@@ -111,6 +111,27 @@ std::optional<rtmp::Command> RtmpTestPeer::awaitResult(double id, int timeoutMs)
     return result;
 }
 
+std::optional<rtmp::Command> RtmpTestPeer::awaitCall(const QString &method, int timeoutMs)
+{
+    std::optional<rtmp::Command> result;
+    await(
+        [&](const rtmp::Message &m) {
+            const auto command = rtmp::decodeCommand(m);
+            if (!command || command->name != method)
+                return false;
+            result = command;
+            return true;
+        },
+        timeoutMs);
+    return result;
+}
+
+void RtmpTestPeer::answer(double id, const amf::Value &value)
+{
+    send(rtmp::encodeCommand({u"_result"_s, id, amf::Value::null(), {value}},
+                             m_amf3 ? rtmp::ValueEncoding::Amf3 : rtmp::ValueEncoding::Amf0));
+}
+
 quint32 RtmpTestPeer::createStream()
 {
     const auto reply = awaitResult(call(u"createStream"_s));

@@ -41,6 +41,10 @@ public:
     // A call without an answer (id 0).
     void notify(const QString &method, std::vector<amf::Value> arguments = {}, quint32 streamId = 0);
     std::optional<rtmp::Command> awaitResult(double id, int timeoutMs = 5'000);
+    // The next call of the server to this client.
+    std::optional<rtmp::Command> awaitCall(const QString &method, int timeoutMs = 5'000);
+    // Answers a call of the server.
+    void answer(double id, const amf::Value &value);
     // createStream and its answer: the new stream's id, or 0.
     quint32 createStream();
     // The next onStatus on that stream with that code; earlier other ones are passed over.
