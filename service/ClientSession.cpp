@@ -178,7 +178,8 @@ void ClientSession::onConnect(const rtmp::Command &command)
         qCInfo(lcServiceRtmp) << m_peerName << "rejected for" << m_app << ":" << admission.description;
         amf::Value status = info(u"error"_s, u"NetConnection.Connect.Rejected"_s, admission.description);
         status.set(u"application"_s, amf::Value::object({{u"message"_s, admission.description}}));
-        m_endpoint.send(rtmp::encodeCommand({u"_error"_s, id, amf::Value::null(), {status}}, rtmp::ValueEncoding::Amf0));
+        m_endpoint.send(
+            rtmp::encodeCommand({u"_error"_s, id, amf::Value::null(), {status}}, rtmp::ValueEncoding::Amf0));
         close(u"rejected"_s);
         return;
     }
@@ -192,7 +193,7 @@ void ClientSession::onConnect(const rtmp::Command &command)
     m_endpoint.sendUserControl(rtmp::UserControl::StreamBegin, 0);
 
     const amf::Value properties =
-        amf::Value::object({{u"fmsVer"_s, u"Velmora/1,0,0,0"_s}, {u"capabilities"_s, 31.0}, {u"mode"_s, 1.0}});
+        amf::Value::object({{u"capabilities"_s, 31.0}, {u"mode"_s, 1.0}});
     amf::Value status = info(u"status"_s, u"NetConnection.Connect.Success"_s, u"Connection succeeded."_s);
     status.set(u"objectEncoding"_s, m_amf3 ? 3.0 : 0.0);
     m_endpoint.send(rtmp::encodeCommand({u"_result"_s, id, properties, {status}}, rtmp::ValueEncoding::Amf0));

@@ -197,7 +197,8 @@ void MediaServer::registerStreamCommands()
     m_calls.add(u"getStreamLength"_s, [](ClientSession &session, const IncomingCall &call) {
         session.reply(call, 0.0);  // live streams have no length
     });
-    m_calls.add(u"deleteStream"_s, withRoom([argument](MeetingRoom &r, ClientSession &session, const IncomingCall &call) {
+    m_calls.add(u"deleteStream"_s,
+                withRoom([argument](MeetingRoom &r, ClientSession &session, const IncomingCall &call) {
                     r.relay.stop(session, quint32(argument(call, 0).toNumber()));
                 }));
     m_calls.add(u"closeStream"_s, withRoom([](MeetingRoom &r, ClientSession &session, const IncomingCall &call) {

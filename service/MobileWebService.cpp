@@ -111,7 +111,8 @@ QByteArray MobileWebService::description(const QUrl &endpoint) const
             xml.writeAttribute(u"name"_s, name + direction);
             xml.writeEmptyElement(str(kWsdl), u"part"_s);
             xml.writeAttribute(u"name"_s, u"parameters"_s);
-            xml.writeAttribute(u"element"_s, u"tns:"_s + name + (direction == u"SoapOut"_s ? u"Response"_s : QString()));
+            const QString element = direction == u"SoapOut"_s ? name + u"Response"_s : name;
+            xml.writeAttribute(u"element"_s, u"tns:"_s + element);
             xml.writeEndElement();
         }
     }

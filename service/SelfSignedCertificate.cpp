@@ -95,10 +95,9 @@ std::optional<SelfSignedCertificate> SelfSignedCertificate::generate(QString *er
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), 365L * 24 * 3600);
 
     X509_NAME *name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("Velmora local service"),
-                               -1, -1, 0);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("127.0.0.1"), -1, -1,
-                               0);
+    const auto text = [](const char *s) { return reinterpret_cast<const unsigned char *>(s); };
+    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, text("Velmora local service"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, text("127.0.0.1"), -1, -1, 0);
     if (X509_set_issuer_name(cert.get(), name) != 1 || X509_set_pubkey(cert.get(), key.get()) != 1)
         return failed("certificate names");
 

@@ -53,7 +53,8 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList &arguments
                                   u"1935"_s);
     const QCommandLineOption certificate(
         u"certificate"_s, u"Where to write the certificate made at start (PEM; the key never leaves the process)."_s,
-        u"path"_s, QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(u"velmora-service.pem"_s));
+        u"path"_s,
+        QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(u"velmora-service.pem"_s));
     const QCommandLineOption meeting(u"meeting"_s,
                                      u"A meeting the service knows, as KEY, KEY:TITLE or KEY:TITLE:PASSWORD;"
                                      " may be repeated (default: the open meeting \"demo\")."_s,

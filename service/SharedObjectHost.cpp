@@ -238,7 +238,8 @@ void SharedObjectHost::removeSlot(const QString &name, const QString &key)
     send(name, *obj, out);
 }
 
-void SharedObjectHost::sendMessage(const QString &name, const QString &handler, const std::vector<amf::Value> &arguments)
+void SharedObjectHost::sendMessage(const QString &name, const QString &handler,
+                                   const std::vector<amf::Value> &arguments)
 {
     Object *obj = object(name, false, false);
     if (!obj)

@@ -40,8 +40,15 @@ TunnelGateway::~TunnelGateway() = default;
 
 TunnelGateway::Reply TunnelGateway::open()
 {
-    if (m_misbehaviour.mode() == Misbehaviour::Mode::Refuse)
+    switch (m_misbehaviour.mode()) {
+    case Misbehaviour::Mode::Refuse:
         return {503, {}};
+    case Misbehaviour::Mode::Rubbish:
+        return {200, Misbehaviour::rubbish()};  // no session id a client could read
+    case Misbehaviour::Mode::Stall:
+    case Misbehaviour::Mode::Normal:
+        break;
+    }
     if (m_sessions.size() >= kMaxSessions)
         return {503, {}};
     const QString id = newSessionId();

@@ -6,6 +6,7 @@
 #include "TunnelGateway.h"
 
 #include <QHttpServerRequest>
+#include <QHttpServerResponder>
 #include <QHttpServerResponse>
 #include <QSslCertificate>
 #include <QSslKey>
@@ -78,20 +79,25 @@ void WebFront::addServiceRoutes(QHttpServer &server, const QString &scheme)
         return xmlResponse(m_webService.description(endpoint));
     });
 
-    server.route(path, Method::Post, [this](const QHttpServerRequest &request) {
+    server.route(path, Method::Post, [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         switch (m_misbehaviour.mode()) {
-        case Misbehaviour::Mode::Refuse:
         case Misbehaviour::Mode::Stall:
-            return QHttpServerResponse(Status::ServiceUnavailable);
+            return;  // no answer at all: the client waits until it gives up
+        case Misbehaviour::Mode::Refuse:
+            QHttpServerResponse(Status::ServiceUnavailable).write(std::move(responder));
+            return;
         case Misbehaviour::Mode::Rubbish:
-            return xmlResponse(Misbehaviour::rubbish());
+            xmlResponse(Misbehaviour::rubbish()).write(std::move(responder));
+            return;
         case Misbehaviour::Mode::Normal:
             break;
         }
-        if (request.body().size() > kMaxEnvelopeBytes)
-            return QHttpServerResponse(Status::PayloadTooLarge);
+        if (request.body().size() > kMaxEnvelopeBytes) {
+            QHttpServerResponse(Status::PayloadTooLarge).write(std::move(responder));
+            return;
+        }
         const MobileWebService::Reply reply = m_webService.handle(request.body(), request.value("SOAPAction"_ba));
-        return xmlResponse(reply.body, reply.status);
+        xmlResponse(reply.body, reply.status).write(std::move(responder));
     });
 }
 

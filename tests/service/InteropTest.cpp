@@ -55,7 +55,8 @@ QStringList packets(const QString &framemd5)
             continue;
         const QList<QByteArray> fields = line.split(',');
         if (fields.size() >= 6)
-            out.append(QString::fromLatin1(fields[0].trimmed() + ' ' + fields[4].trimmed() + ' ' + fields[5].trimmed()));
+            out.append(QString::fromLatin1(fields[0].trimmed() + ' ' + fields[4].trimmed() + ' '
+                                           + fields[5].trimmed()));
     }
     return out;
 }
@@ -87,7 +88,8 @@ TEST_P(Interop, FfmpegPlaysWhatFfmpegPublishes)
     ASSERT_TRUE(run(viewer, connectOptions(u"Viewer"_s, 3)
                                 + QStringList{u"-i"_s, viewerUrl, u"-c"_s, u"copy"_s, u"-f"_s, u"framemd5"_s,
                                               dir + u"/received.md5"_s}));
-    ASSERT_TRUE(waitFor([&] { return service.log().contains(u"plays \"cam\""_s); }, kRunMs)) << service.log().toStdString();
+    ASSERT_TRUE(waitFor([&] { return service.log().contains(u"plays \"cam\""_s); }, kRunMs))
+        << service.log().toStdString();
 
     QProcess publisher;
     ASSERT_TRUE(run(publisher, QStringList{u"-re"_s, u"-i"_s, source, u"-c"_s, u"copy"_s, u"-f"_s, u"flv"_s}

@@ -115,7 +115,8 @@ TEST_F(RelayTest, PlayersGetThePublishersMediaAndLateOnesTheConfigurationFirst)
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->timestamp, 80u);
     EXPECT_FALSE(late.await(ofType(rtmp::MessageType::Video), 200));
-    EXPECT_TRUE(early.await([](const rtmp::Message &m) { return m.type == rtmp::MessageType::Video && m.timestamp == 80; }));
+    EXPECT_TRUE(early.await(
+        [](const rtmp::Message &m) { return m.type == rtmp::MessageType::Video && m.timestamp == 80; }));
 
     presenter.notify(u"closeStream"_s, {}, out);
     EXPECT_TRUE(presenter.awaitStatus(out, u"NetStream.Unpublish.Success"_s));

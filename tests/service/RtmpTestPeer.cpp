@@ -16,9 +16,16 @@ RtmpTestPeer::RtmpTestPeer(bool amf3, QObject *parent)
             m_write(bytes);
     });
     connect(&m_endpoint, &rtmp::Endpoint::messageReceived, this, [this](const rtmp::Message &message) {
-        if (message.type != rtmp::MessageType::SetChunkSize && message.type != rtmp::MessageType::WindowAckSize
-            && message.type != rtmp::MessageType::SetPeerBandwidth && message.type != rtmp::MessageType::Acknowledgement)
+        // Housekeeping has been acted on by the endpoint; tests wait for the rest.
+        switch (message.type) {
+        case rtmp::MessageType::SetChunkSize:
+        case rtmp::MessageType::WindowAckSize:
+        case rtmp::MessageType::SetPeerBandwidth:
+        case rtmp::MessageType::Acknowledgement:
+            return;
+        default:
             m_inbox.push_back(message);
+        }
     });
     connect(&m_socket, &QTcpSocket::readyRead, this, [this] { m_endpoint.receive(m_socket.readAll()); });
     connect(&m_socket, &QTcpSocket::disconnected, this, [this] { m_closed = true; });
@@ -48,7 +55,6 @@ std::vector<amf::Value> RtmpTestPeer::identity(const QString &name, int userType
 std::optional<rtmp::Command> RtmpTestPeer::connectApp(const QString &app, std::vector<amf::Value> arguments)
 {
     const amf::Value object = amf::Value::object({{u"app"_s, app},
-                                                  {u"flashVer"_s, u"LNX 11,2,202,0"_s},
                                                   {u"tcUrl"_s, QString(u"rtmp://127.0.0.1/"_s + app)},
                                                   {u"objectEncoding"_s, m_amf3 ? 3.0 : 0.0}});
     send(rtmp::encodeCommand({u"connect"_s, 1, object, std::move(arguments)}, rtmp::ValueEncoding::Amf0));

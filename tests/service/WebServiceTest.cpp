@@ -234,6 +234,11 @@ TEST_F(WebServiceTest, BadEnvelopesGetFaultsAndMisbehaviourIsObeyed)
     QXmlStreamReader garbledXml(garbled.body);
     garbledXml.readNextStartElement();
     EXPECT_TRUE(garbledXml.hasError());
+    ASSERT_TRUE(service.control(u"stall"_s));
+    QNetworkReply *stalled = network.post(request, rubbish);
+    EXPECT_FALSE(waitFor([stalled] { return stalled->isFinished(); }, 300));
+    stalled->abort();
+    delete stalled;
     ASSERT_TRUE(service.control(u"normal"_s));
     EXPECT_EQ(fetch(request, &rubbish).status, 500);
     EXPECT_FALSE(service.control(u"nonsense"_s));
