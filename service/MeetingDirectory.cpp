@@ -6,13 +6,15 @@ namespace service {
 
 std::optional<Meeting> MeetingDirectory::parse(const QString &text)
 {
-    const QStringList parts = text.split(u':');
-    if (parts.size() > 3 || parts.front().isEmpty() || parts.front().contains(u'/'))
-        return std::nullopt;
+    // The password is the rest, so that it may hold colons itself.
+    const qsizetype first = text.indexOf(u':');
+    const qsizetype second = first < 0 ? -1 : text.indexOf(u':', first + 1);
     Meeting meeting;
-    meeting.eventKey = parts.value(0);
-    meeting.title = parts.size() > 1 ? parts.at(1) : meeting.eventKey;
-    meeting.password = parts.value(2);
+    meeting.eventKey = text.left(first);
+    meeting.title = first < 0 ? meeting.eventKey : text.mid(first + 1, second < 0 ? -1 : second - first - 1);
+    meeting.password = second < 0 ? QString() : text.mid(second + 1);
+    if (meeting.eventKey.isEmpty() || meeting.eventKey.contains(u'/'))
+        return std::nullopt;
     return meeting;
 }
 

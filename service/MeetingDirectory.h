@@ -21,7 +21,8 @@ struct Meeting
 class MeetingDirectory
 {
 public:
-    // Reads "KEY", "KEY:TITLE" or "KEY:TITLE:PASSWORD", as given on the command line.
+    // Reads "KEY", "KEY:TITLE" or "KEY:TITLE:PASSWORD", as given on the command line;
+    // std::nullopt for an empty key or one with a "/", which could not be part of an address.
     static std::optional<Meeting> parse(const QString &text);
 
     void add(Meeting meeting);

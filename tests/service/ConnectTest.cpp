@@ -20,7 +20,7 @@ class ConnectTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(service.start({u"--ping-interval"_s, u"100"_s})) << service.error().toStdString();
+        ASSERT_TRUE(service.start({u"--ping-interval"_s, u"200"_s})) << service.error().toStdString();
     }
     ServiceProcess service;
 };

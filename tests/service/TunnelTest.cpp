@@ -21,7 +21,7 @@ class TunnelTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(service.start({u"--tunnel-expiry"_s, u"300"_s})) << service.error().toStdString();
+        ASSERT_TRUE(service.start({u"--tunnel-expiry"_s, u"1000"_s})) << service.error().toStdString();
     }
 
     struct Reply

@@ -75,7 +75,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(service.start({u"--meeting"_s, u"demo:Demo meeting"_s, u"--meeting"_s,
-                                   u"board:Board <&> meeting:s3cret \"pw\""_s}))
+                                   u"board:Board <&> meeting:s3cret:\"pw\""_s}))
             << service.error().toStdString();
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.setCaCertificates({service.certificate()});
@@ -193,7 +193,7 @@ TEST_F(WebServiceTest, ValidateLoginChecksThePasswordAndNamesTheMediaServer)
     EXPECT_EQ(refused.count(u"srv"_s), 0u);
 
     auto accepted =
-        invoke(d, u"ValidateLogin"_s, {u"board"_s, u"Ann 100%"_s, u"ann@example.org"_s, {}, u"s3cret \"pw\""_s});
+        invoke(d, u"ValidateLogin"_s, {u"board"_s, u"Ann 100%"_s, u"ann@example.org"_s, {}, u"s3cret:\"pw\""_s});
     EXPECT_EQ(accepted[u"IsLoggedIn"_s], u"True"_s);
     EXPECT_EQ(accepted[u"eventKey"_s], u"board"_s);
     EXPECT_EQ(accepted[u"srv"_s], u"127.0.0.1:%1"_s.arg(service.rtmpPort()));
