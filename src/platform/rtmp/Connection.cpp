@@ -193,6 +193,7 @@ void Connection::end(QStringView code, const QString &description, bool error)
         m_transport->abort();
     dispose(m_endpoint);
     dispose(m_transport);
+    m_pending.erase(kConnectTransaction);  // the status below is the connect's outcome
     QPointer<Connection> alive(this);
     faultAll(description);
     if (!alive)
