@@ -4,6 +4,7 @@
 #include "platform/rtmp/RtmpLog.h"
 
 #include <QPointer>
+#include <QtEndian>
 
 using namespace Qt::StringLiterals;
 
@@ -42,7 +43,12 @@ void Stream::create()
         m_id = quint32(id.toNumber());
         m_connection.registerStream(m_id, this);
         for (Message &message : std::exchange(m_waiting, {})) {
-            message.streamId = m_id;
+            if (message.type == MessageType::UserControl) {
+                // The buffer length travels on stream 0 and names this stream inside.
+                qToBigEndian<quint32>(m_id, message.payload.data() + 2);
+            } else {
+                message.streamId = m_id;
+            }
             m_connection.sendMessage(message);
         }
         Q_EMIT ready();
@@ -71,14 +77,11 @@ void Stream::command(const QString &name, std::vector<amf::Value> arguments)
 
 void Stream::play(const QString &name, double startMs, double lengthMs)
 {
-    // The buffer length goes on stream 0 but names this stream, so it waits for the id too.
-    if (m_id) {
-        m_connection.sendMessage(UserControl::encode({UserControl::SetBufferLength, m_id, m_bufferMs}));
-    } else {
-        QObject::connect(this, &Stream::ready, this, [this] {
-            m_connection.sendMessage(UserControl::encode({UserControl::SetBufferLength, m_id, m_bufferMs}));
-        }, Qt::SingleShotConnection);
-    }
+    const Message buffer = UserControl::encode({UserControl::SetBufferLength, m_id, m_bufferMs});
+    if (m_id)
+        m_connection.sendMessage(buffer);
+    else if (m_creating)
+        m_waiting.push_back(buffer);
     std::vector<amf::Value> arguments{name, startMs};
     if (lengthMs >= 0)
         arguments.emplace_back(lengthMs);
