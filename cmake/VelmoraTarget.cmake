@@ -22,3 +22,23 @@ function(velmora_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     velmora_strict(${name})
 endfunction()
+
+# velmora_qml_module(NAME URI uri QML_FILES ... SINGLETONS ... SOURCES ... DEPS ...):
+# one folder, one static library that is also a QML module of that URI.
+function(velmora_qml_module name)
+    cmake_parse_arguments(ARG "" "URI" "QML_FILES;SINGLETONS;SOURCES;RESOURCES;DEPS" ${ARGN})
+    qt_add_library(${name} STATIC)
+    if(ARG_SINGLETONS)
+        set_source_files_properties(${ARG_SINGLETONS} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+    endif()
+    qt_add_qml_module(${name}
+        URI ${ARG_URI}
+        VERSION 1.0
+        QML_FILES ${ARG_SINGLETONS} ${ARG_QML_FILES}
+        SOURCES ${ARG_SOURCES}
+        RESOURCES ${ARG_RESOURCES}
+        NO_PLUGIN_OPTIONAL)
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Qml Qt6::Quick)
+    velmora_strict(${name})
+endfunction()

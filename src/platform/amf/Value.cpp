@@ -103,6 +103,10 @@ Value Value::xml(QString text, bool document)
     return v;
 }
 
+Value Value::array(Elements elements) { return array(std::move(elements), {}); }
+
+Value Value::object() { return object({}, {}); }
+
 Value Value::array(Elements elements, Members members)
 {
     Value v;

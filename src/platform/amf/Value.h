@@ -40,10 +40,12 @@ public:
     // An XML text; `document` tells the legacy XMLDocument type from the E4X one.
     static Value xml(QString text, bool document = false);
     // A dense list; with members it is a mixed (ECMA) array.
-    static Value array(Elements elements = {}, Members members = {});
+    static Value array(Elements elements = {});
+    static Value array(Elements elements, Members members);
     // An anonymous object, or a typed one with a class name. The first
     // `sealedCount` members are the class's declared ones; the rest are dynamic.
-    static Value object(Members members = {}, QString className = {}, int sealedCount = 0, bool dynamic = true);
+    static Value object();
+    static Value object(Members members, QString className = {}, int sealedCount = 0, bool dynamic = true);
 
     Type type() const { return m_type; }
     bool isUndefined() const { return m_type == Type::Undefined; }

@@ -142,6 +142,8 @@ void Writer::amf0(const Value &value, int depth)
         break;
     }
     for (const Member &m : value.members()) {
+        if (m.key.isEmpty())
+            continue;  // an empty name is the end marker
         writeShortString(m.key);
         amf0(m.value, depth + 1);
     }

@@ -213,3 +213,24 @@ TEST(Amf3Writer, WritesIntegersOutsideTheInt29RangeAsDoubles)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AmfWriter, LeavesOutMembersWithAnEmptyName)
+{
+    // An empty name ends a member list on the wire; writing one would cut the
+    // value short and misread all that follows.
+    const Value odd = Value::object({{QString(), Value(1)}, {u"a"_s, Value(2)}});
+    for (const bool amf3 : {false, true}) {
+        Writer writer;
+        amf3 ? writer.writeAmf3(odd) : writer.writeAmf0(odd);
+        writer.writeAmf0(Value(u"after"));
+        Reader reader(writer.data());
+        const auto first = amf3 ? reader.readAmf3() : reader.readAmf0();
+        ASSERT_TRUE(first);
+        EXPECT_EQ(*first, Value::object({{u"a"_s, Value(2)}}));
+        EXPECT_EQ(reader.readAmf0(), Value(u"after"));
+    }
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+#include "QuickHarness.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QTest>
+
+namespace testing_support {
+
+namespace {
+
+QQuickItem *findIn(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findIn(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QuickHarness::QuickHarness(QSize size) : m_view(std::make_unique<QQuickView>())
+{
+    m_touch = QTest::createTouchDevice();
+    m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+    m_view->resize(size);
+}
+
+QuickHarness::~QuickHarness() = default;
+
+QQuickItem *QuickHarness::show(const QUrl &skin, const QVariantMap &properties)
+{
+    m_view->setInitialProperties(properties);
+    m_view->setSource(skin);
+    m_view->show();
+    waitFor([this] { return m_view->isExposed(); });
+    return m_view->rootObject();
+}
+
+QQuickItem *QuickHarness::find(const QString &name) const { return findIn(m_view->rootObject(), name); }
+
+bool QuickHarness::tap(const QString &name)
+{
+    QQuickItem *item = find(name);
+    if (!item || !item->isVisible())
+        return false;
+    return tapAt(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
+}
+
+bool QuickHarness::tapAt(QPointF scenePoint)
+{
+    const QPoint p = scenePoint.toPoint();
+    QTest::touchEvent(m_view.get(), m_touch).press(0, p, m_view.get());
+    QTest::touchEvent(m_view.get(), m_touch).release(0, p, m_view.get());
+    QCoreApplication::processEvents();
+    return true;
+}
+
+bool QuickHarness::waitFor(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+QString QuickHarness::screenshot(const QString &name)
+{
+    const QString dir = QStringLiteral(VELMORA_BINARY_DIR "/screenshots");
+    QDir().mkpath(dir);
+    const QString path = dir + u'/' + name + QStringLiteral(".png");
+    m_view->grabWindow().save(path);
+    return path;
+}
+
+} // namespace testing_support
