@@ -1,9 +1,14 @@
+// The two proxy settings of a connection: the HTTP tunnel and CONNECT through the system's proxy.
+
 #include "platform/device/QtScheduler.h"
 #include "platform/rtmp/Connection.h"
 
 #include "QtPrinters.h"
 #include "Wait.h"
 #include "rtmp/ServerPeer.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -76,4 +81,62 @@ TEST(Tunnel, ABrokenTunnelEndsTheConnection)
     peer.drop();
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 2; }, 3000));
     EXPECT_EQ(codes.back(), u"NetConnection.Connect.Closed"_s);
+}
+
+namespace {
+
+// An HTTP proxy that only knows CONNECT, and remembers where it was asked to go.
+class ConnectProxy : public QObject
+{
+public:
+    ConnectProxy()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket *client = m_server.nextPendingConnection();
+            auto *upstream = new QTcpSocket(client);
+            connect(client, &QIODevice::readyRead, client, [this, client, upstream] {
+                if (upstream->state() != QAbstractSocket::UnconnectedState) {
+                    upstream->write(client->readAll());
+                    return;
+                }
+                m_head += client->readAll();
+                if (!m_head.contains("\r\n\r\n"))
+                    return;
+                const QByteArray target = m_head.split(' ').value(1);
+                targets.push_back(target);
+                upstream->connectToHost(QString::fromLatin1(target.split(':').value(0)), target.split(':').value(1).toUShort());
+                connect(upstream, &QAbstractSocket::connected, client,
+                        [client] { client->write("HTTP/1.1 200 Connection established\r\n\r\n"); });
+                connect(upstream, &QIODevice::readyRead, client, [client, upstream] { client->write(upstream->readAll()); });
+            });
+        });
+    }
+    quint16 port() const { return m_server.serverPort(); }
+    QList<QByteArray> targets;
+
+private:
+    QTcpServer m_server;
+    QByteArray m_head;
+};
+
+} // namespace
+
+TEST(Proxy, ConnectGoesThroughTheSystemsHttpProxyWhenThereIsOne)
+{
+    device::QtScheduler scheduler;
+    ServerPeer peer;
+    ConnectProxy proxy;
+    const QByteArray previous = qgetenv("http_proxy");
+    qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(proxy.port()));
+    qunsetenv("no_proxy");
+    rtmp::Connection connection(scheduler);
+    connection.setProxyType(rtmp::Connection::ProxyType::Connect);
+    connection.connectTo(peer.url());
+    const bool connected = waitUntil([&] { return connection.connected(); });
+    qputenv("http_proxy", previous);
+    ASSERT_TRUE(connected);
+    EXPECT_EQ(connection.protocol(), u"rtmp"_s);
+    ASSERT_EQ(proxy.targets.size(), 1);
+    EXPECT_EQ(proxy.targets.front(), "127.0.0.1:" + QByteArray::number(peer.port()));
 }
