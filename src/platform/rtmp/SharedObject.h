@@ -73,7 +73,7 @@ private:
     void queue(SharedObjectEvent event);
     void flush();
 
-    Connection &m_connection;
+    QPointer<Connection> m_connection;  // streams and shared objects may outlive it
     QString m_name;
     bool m_persistent;
     bool m_connected = false;   // the server accepted our use

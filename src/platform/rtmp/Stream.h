@@ -10,6 +10,7 @@
 #include "platform/rtmp/Protocol.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <vector>
 
@@ -73,7 +74,7 @@ private:
     void receiveUserControl(const UserControl::Event &event);
     void connectionLost();
 
-    Connection &m_connection;
+    QPointer<Connection> m_connection;  // streams and shared objects may outlive it
     quint32 m_id = 0;
     bool m_creating = false;
     bool m_deleted = false;
