@@ -87,15 +87,21 @@ TEST_F(ConnectionTest, EveryWayOfFailingEndsInAStatusWithinBoundedTime)
         std::function<void(ServerPeer &)> arrange;
         std::vector<QString> codes;
         bool badPort = false;
-        bool rubbish = false;
+        QByteArray rubbish = {};  // raw bytes the server sends after the handshake
     };
+    const QByteArray cutAnswer = QByteArray::fromHex("08 000000 00001b 14 00000000"
+                                                     "02 0007 5f726573756c74 00 3ff0000000000000 03 0004 636f6465 02");
     const QString failed = u"NetConnection.Connect.Failed"_s, closed = u"NetConnection.Connect.Closed"_s;
     const std::vector<Case> cases = {
         {"refused port", [](ServerPeer &) {}, {failed}, true},
         {"silent peer", [](ServerPeer &p) { p.setBehaviour(ServerPeer::Behaviour::Silent); }, {failed}},
         {"closed on accept", [](ServerPeer &p) { p.setBehaviour(ServerPeer::Behaviour::CloseOnAccept); }, {failed}},
         {"no answer to connect", [](ServerPeer &p) { p.setAnswerConnect(false); }, {failed}},
-        {"rubbish instead of an answer", [](ServerPeer &p) { p.setAnswerConnect(false); }, {failed}, false, true},
+        {"bad chunk header", [](ServerPeer &p) { p.setAnswerConnect(false); }, {failed}, false,
+         QByteArray::fromHex("c7 0000")},  // a continuation on a stream never opened
+        {"absurd message length", [](ServerPeer &p) { p.setAnswerConnect(false); }, {failed}, false,
+         QByteArray::fromHex("07 000000 fffffe 14 00000000") + QByteArray(100, 'x')},
+        {"answer cut inside its body", [](ServerPeer &p) { p.setAnswerConnect(false); }, {failed}, false, cutAnswer},
         {"rejected",
          [](ServerPeer &p) {
              p.setRejectConnect(Value::object({{u"level"_s, u"error"_s},
@@ -121,10 +127,10 @@ TEST_F(ConnectionTest, EveryWayOfFailingEndsInAStatusWithinBoundedTime)
         QElapsedTimer elapsed;
         elapsed.start();
         conn.connectTo(url);
-        if (c.rubbish) {
+        if (!c.rubbish.isEmpty()) {
             ASSERT_TRUE(waitUntil([&] { return local.hasClient(); }));
             QTest::qWait(50);
-            local.injectBytes(QByteArray::fromHex("c7 0000"));  // a continuation on a stream never opened
+            local.injectBytes(c.rubbish);
         }
         ASSERT_TRUE(waitUntil([&] { return got.size() >= c.codes.size(); }, 3000));
         QTest::qWait(20);
@@ -218,6 +224,7 @@ TEST_F(ConnectionTest, ServerCallsLandOnTheClientObjectAndAreAnswered)
     connection.setClient(&context, &client);
     ASSERT_TRUE(connectToPeer());
 
+    peer.inject({0x30, 0, 0, 0, QByteArray::fromHex("abcd")});  // a type nobody knows is ignored
     peer.injectCall(u"whoAreYou"_s, 2, {});
     peer.injectCall(u"sum"_s, 3, {Value(2), Value(3.5)}, rtmp::ValueEncoding::Amf0);
     peer.injectCall(u"notify"_s, 0, {Value(u"one-way"_s)});
