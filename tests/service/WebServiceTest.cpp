@@ -4,6 +4,7 @@
 
 #include "ServiceProcess.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSslConfiguration>
@@ -165,6 +166,12 @@ TEST_F(WebServiceTest, DescriptionNamesTheOperationsTheirArgumentsAndTheSecureEn
     ASSERT_EQ(d.arguments.size(), 2u);
     EXPECT_EQ(d.arguments.at(u"FindMeeting"_s).size(), 1);
     EXPECT_EQ(d.arguments.at(u"ValidateLogin"_s).size(), 5);
+
+    // Fetched over plain HTTP, the description names the plain endpoint.
+    const Response plain =
+        fetch(QNetworkRequest(QUrl(u"http://127.0.0.1:%1/ws/api/Mobile.asmx?WSDL"_s.arg(service.httpPort()))));
+    EXPECT_EQ(readDescription(plain.body).endpoint,
+              QUrl(u"http://127.0.0.1:%1/ws/api/Mobile.asmx"_s.arg(service.httpPort())));
 }
 
 TEST_F(WebServiceTest, FindMeetingTellsActiveAndUnknownMeetingsApart)
@@ -214,6 +221,14 @@ TEST_F(WebServiceTest, ClientThatDoesNotTrustTheCertificateFails)
     const Response r = fetch(QNetworkRequest(url));  // the system's roots only
     EXPECT_EQ(r.error, QNetworkReply::SslHandshakeFailedError);
     EXPECT_TRUE(r.body.isEmpty());
+
+    // What was written is the certificate alone; the key never leaves the service.
+    QFile written(service.certificatePath());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray pem = written.readAll();
+    EXPECT_TRUE(pem.startsWith("-----BEGIN CERTIFICATE-----"));
+    EXPECT_FALSE(pem.contains("PRIVATE KEY"));
+    EXPECT_TRUE(service.certificate().isSelfSigned());
 }
 
 TEST_F(WebServiceTest, BadEnvelopesGetFaultsAndMisbehaviourIsObeyed)
