@@ -9,14 +9,10 @@
 #include "platform/amf/Value.h"
 #include "platform/rtmp/SharedObjectMessage.h"
 
-#include <QHash>
-#include <QList>
-#include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <map>
-#include <memory>
 #include <vector>
 
 namespace service {
