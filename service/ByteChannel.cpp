@@ -6,9 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace service {
 
-TcpChannel::TcpChannel(QTcpSocket *socket, QObject *parent)
-    : ByteChannel(parent)
-    , m_socket(socket)
+TcpChannel::TcpChannel(QTcpSocket *socket, QObject *parent) : ByteChannel(parent), m_socket(socket)
 {
     m_socket->setParent(this);
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);

@@ -22,8 +22,7 @@ constexpr int kMaxPendingCalls = 1024;
 
 amf::Value info(const QString &level, const QString &code, const QString &description)
 {
-    return amf::Value::object(
-        {{u"level"_s, level}, {u"code"_s, code}, {u"description"_s, description}});
+    return amf::Value::object({{u"level"_s, level}, {u"code"_s, code}, {u"description"_s, description}});
 }
 
 } // namespace
@@ -46,14 +45,8 @@ std::optional<ClientIdentity> ClientIdentity::fromConnectArguments(const std::ve
 
 ClientSession::ClientSession(ByteChannel *channel, SessionHost &host, device::Scheduler &scheduler, Settings settings,
                              QObject *parent)
-    : QObject(parent)
-    , m_channel(channel)
-    , m_host(host)
-    , m_scheduler(scheduler)
-    , m_settings(settings)
-    , m_endpoint(rtmp::Endpoint::Role::Server)
-    , m_peerName(channel->peerName())
-    , m_lastHeard(scheduler.now())
+    : QObject(parent), m_channel(channel), m_host(host), m_scheduler(scheduler), m_settings(settings),
+      m_endpoint(rtmp::Endpoint::Role::Server), m_peerName(channel->peerName()), m_lastHeard(scheduler.now())
 {
     connect(channel, &ByteChannel::received, this, [this](const QByteArray &bytes) {
         m_lastHeard = m_scheduler.now();
@@ -63,8 +56,9 @@ ClientSession::ClientSession(ByteChannel *channel, SessionHost &host, device::Sc
     connect(&m_endpoint, &rtmp::Endpoint::outgoing, this, &ClientSession::write);
     connect(&m_endpoint, &rtmp::Endpoint::ready, this, [this] { m_state = State::AwaitingConnect; });
     connect(&m_endpoint, &rtmp::Endpoint::messageReceived, this, &ClientSession::onMessage);
-    connect(&m_endpoint, &rtmp::Endpoint::failed, this,
-            [this](const QString &reason) { close(u"protocol error: "_s + reason); });
+    connect(&m_endpoint, &rtmp::Endpoint::failed, this, [this](const QString &reason) {
+        close(u"protocol error: "_s + reason);
+    });
     m_scheduler.every(this, m_settings.pingIntervalMs, [this] { onTick(); });
 }
 
@@ -132,7 +126,7 @@ void ClientSession::onMessage(const rtmp::Message &message)
         return;
     }
     default:
-        return;  // housekeeping, already acted on by the endpoint
+        return; // housekeeping, already acted on by the endpoint
     }
 }
 
@@ -166,8 +160,8 @@ void ClientSession::onConnect(const rtmp::Command &command)
 
     SessionHost::Admission admission;
     if (!identity)
-        admission.description = u"The connect call needs the participant's %1 arguments."_s.arg(
-            ClientIdentity::kArgumentCount);
+        admission.description =
+            u"The connect call needs the participant's %1 arguments."_s.arg(ClientIdentity::kArgumentCount);
     else {
         m_identity = *identity;
         admission = m_host.admit(*this, m_app);
@@ -192,8 +186,7 @@ void ClientSession::onConnect(const rtmp::Command &command)
     m_endpoint.setChunkSize(kChunkSize);
     m_endpoint.sendUserControl(rtmp::UserControl::StreamBegin, 0);
 
-    const amf::Value properties =
-        amf::Value::object({{u"capabilities"_s, 31.0}, {u"mode"_s, 1.0}});
+    const amf::Value properties = amf::Value::object({{u"capabilities"_s, 31.0}, {u"mode"_s, 1.0}});
     amf::Value status = info(u"status"_s, u"NetConnection.Connect.Success"_s, u"Connection succeeded."_s);
     status.set(u"objectEncoding"_s, m_amf3 ? 3.0 : 0.0);
     m_endpoint.send(rtmp::encodeCommand({u"_result"_s, id, properties, {status}}, rtmp::ValueEncoding::Amf0));
@@ -203,7 +196,7 @@ void ClientSession::onResult(const rtmp::Command &command)
 {
     const auto it = m_pending.find(command.transactionId);
     if (it == m_pending.end())
-        return;  // not ours, or answered after its timeout
+        return; // not ours, or answered after its timeout
     PendingCall pending = std::move(it->second);
     m_pending.erase(it);
     device::cancelTimer(m_scheduler, pending.timeout);
@@ -217,24 +210,26 @@ void ClientSession::reply(const IncomingCall &call, const amf::Value &value)
 {
     if (call.command.transactionId == 0)
         return;
-    send(rtmp::encodeCommand({u"_result"_s, call.command.transactionId, amf::Value::null(), {value}}, encoding(),
-                             call.streamId));
+    send(rtmp::encodeCommand(
+        {u"_result"_s, call.command.transactionId, amf::Value::null(), {value}}, encoding(), call.streamId));
 }
 
 void ClientSession::fail(const IncomingCall &call, const QString &description)
 {
     if (call.command.transactionId == 0)
         return;
-    send(rtmp::encodeCommand({u"_error"_s, call.command.transactionId, amf::Value::null(),
+    send(rtmp::encodeCommand({u"_error"_s,
+                              call.command.transactionId,
+                              amf::Value::null(),
                               {info(u"error"_s, u"NetConnection.Call.Failed"_s, description)}},
-                             encoding(), call.streamId));
+                             encoding(),
+                             call.streamId));
 }
 
-void ClientSession::sendStatus(quint32 streamId, const QString &code, const QString &description,
-                               const QString &level)
+void ClientSession::sendStatus(quint32 streamId, const QString &code, const QString &description, const QString &level)
 {
-    send(rtmp::encodeCommand({u"onStatus"_s, 0, amf::Value::null(), {info(level, code, description)}}, encoding(),
-                             streamId));
+    send(rtmp::encodeCommand(
+        {u"onStatus"_s, 0, amf::Value::null(), {info(level, code, description)}}, encoding(), streamId));
 }
 
 void ClientSession::call(const QString &method, std::vector<amf::Value> arguments, QObject *context,

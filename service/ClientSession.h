@@ -46,7 +46,7 @@ public:
     struct Admission
     {
         bool accepted = false;
-        QString description;  // why, when rejected
+        QString description; // why, when rejected
     };
 
     virtual ~SessionHost() = default;
@@ -135,7 +135,7 @@ private:
     QString m_app;
     bool m_amf3 = false;
     bool m_stalled = false;
-    QByteArray m_held;  // written while stalled
+    QByteArray m_held; // written while stalled
     qint64 m_lastHeard = 0;
     double m_lastCallId = 0;
     std::map<double, PendingCall> m_pending;

@@ -16,10 +16,7 @@ constexpr quint8 kSoundFormatAac = 10;
 constexpr quint8 kVideoCodecAvc = 7;
 constexpr quint8 kVideoCodecHevc = 12;
 
-bool isAudioConfig(const QByteArray &p)
-{
-    return p.size() >= 2 && (quint8(p[0]) >> 4) == kSoundFormatAac && p[1] == 0;
-}
+bool isAudioConfig(const QByteArray &p) { return p.size() >= 2 && (quint8(p[0]) >> 4) == kSoundFormatAac && p[1] == 0; }
 
 bool isVideoConfig(const QByteArray &p)
 {
@@ -50,8 +47,7 @@ bool LiveRelay::publish(ClientSession &session, quint32 streamId, const QString 
     }
     Stream &stream = m_streams[name];
     if (stream.publisher && (stream.publisher != &session || stream.publisherStream != streamId)) {
-        session.sendStatus(streamId, u"NetStream.Publish.BadName"_s, name + u" is already published."_s,
-                           u"error"_s);
+        session.sendStatus(streamId, u"NetStream.Publish.BadName"_s, name + u" is already published."_s, u"error"_s);
         return false;
     }
     stream.publisher = &session;
@@ -61,8 +57,8 @@ bool LiveRelay::publish(ClientSession &session, quint32 streamId, const QString 
     session.sendStatus(streamId, u"NetStream.Publish.Start"_s, name + u" is now published."_s);
     for (const Player &player : stream.players) {
         if (player.session)
-            player.session->sendStatus(player.streamId, u"NetStream.Play.PublishNotify"_s,
-                                       name + u" is now published."_s);
+            player.session->sendStatus(
+                player.streamId, u"NetStream.Play.PublishNotify"_s, name + u" is now published."_s);
     }
     return true;
 }
@@ -88,8 +84,7 @@ void LiveRelay::startPlayer(const Stream &stream, const Player &player) const
     session.sendUserControl(rtmp::UserControl::StreamBegin, player.streamId);
     session.sendStatus(player.streamId, u"NetStream.Play.Reset"_s, u"Playing and resetting."_s);
     session.sendStatus(player.streamId, u"NetStream.Play.Start"_s, u"Started playing."_s);
-    session.send(rtmp::encodeData({u"|RtmpSampleAccess"_s, {true, true}}, rtmp::ValueEncoding::Amf0,
-                                  player.streamId));
+    session.send(rtmp::encodeData({u"|RtmpSampleAccess"_s, {true, true}}, rtmp::ValueEncoding::Amf0, player.streamId));
     for (const auto &cached : {stream.metadata, stream.videoConfig, stream.audioConfig}) {
         if (!cached)
             continue;
@@ -145,8 +140,8 @@ void LiveRelay::unpublish(const QString &name, Stream &stream)
         if (!player.session)
             continue;
         player.session->sendUserControl(rtmp::UserControl::StreamEof, player.streamId);
-        player.session->sendStatus(player.streamId, u"NetStream.Play.UnpublishNotify"_s,
-                                   name + u" is now unpublished."_s);
+        player.session->sendStatus(
+            player.streamId, u"NetStream.Play.UnpublishNotify"_s, name + u" is now unpublished."_s);
     }
 }
 
@@ -178,7 +173,7 @@ void LiveRelay::media(ClientSession &session, const rtmp::Message &incoming)
 {
     Stream *stream = publishedBy(session, incoming.streamId);
     if (!stream)
-        return;  // media on a stream that does not publish
+        return; // media on a stream that does not publish
     rtmp::Message message = incoming;
     stream->lastTimestamp = message.timestamp;
 
@@ -206,8 +201,8 @@ void LiveRelay::media(ClientSession &session, const rtmp::Message &incoming)
     for (const Player &player : stream->players) {
         if (!player.session)
             continue;
-        if ((message.type == rtmp::MessageType::Audio && !player.audio)
-            || (message.type == rtmp::MessageType::Video && !player.video))
+        if ((message.type == rtmp::MessageType::Audio && !player.audio) ||
+            (message.type == rtmp::MessageType::Video && !player.video))
             continue;
         forward(player, message);
     }

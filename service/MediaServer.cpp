@@ -26,11 +26,8 @@ constexpr int kMeetingActive = 2;
 
 MediaServer::MediaServer(const MeetingDirectory &meetings, device::Scheduler &scheduler, Misbehaviour &misbehaviour,
                          Settings settings, QObject *parent)
-    : QObject(parent)
-    , m_meetings(meetings)
-    , m_scheduler(scheduler)
-    , m_misbehaviour(misbehaviour)
-    , m_settings(std::move(settings))
+    : QObject(parent), m_meetings(meetings), m_scheduler(scheduler), m_misbehaviour(misbehaviour),
+      m_settings(std::move(settings))
 {
     registerStreamCommands();
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
@@ -106,8 +103,8 @@ void MediaServer::applyMode()
 
 SessionHost::Admission MediaServer::admit(ClientSession &session, const QString &app)
 {
-    static const QRegularExpression pattern(u"^%1([^/]+)/([^/]+)/([^/?]+)/?(\\?.*)?$"_s.arg(
-        QString::fromLatin1(kApplicationName)));
+    static const QRegularExpression pattern(
+        u"^%1([^/]+)/([^/]+)/([^/?]+)/?(\\?.*)?$"_s.arg(QString::fromLatin1(kApplicationName)));
     const QRegularExpressionMatch match = pattern.match(app);
     if (!match.hasMatch())
         return {false, u"Unknown application."_s};
@@ -190,12 +187,11 @@ void MediaServer::registerStreamCommands()
     });
     // Publishers announce and release their names before and after; nothing to do but answer.
     for (const QString &name : {u"releaseStream"_s, u"FCPublish"_s, u"FCUnpublish"_s}) {
-        m_calls.add(name, [](ClientSession &session, const IncomingCall &call) {
-            session.reply(call, amf::Value::null());
-        });
+        m_calls.add(name,
+                    [](ClientSession &session, const IncomingCall &call) { session.reply(call, amf::Value::null()); });
     }
     m_calls.add(u"getStreamLength"_s, [](ClientSession &session, const IncomingCall &call) {
-        session.reply(call, 0.0);  // live streams have no length
+        session.reply(call, 0.0); // live streams have no length
     });
     m_calls.add(u"deleteStream"_s,
                 withRoom([argument](MeetingRoom &r, ClientSession &session, const IncomingCall &call) {
@@ -209,8 +205,8 @@ void MediaServer::registerStreamCommands()
                         return;
                     const QString name = streamName(argument(call, 0));
                     if (name.isEmpty()) {
-                        session.sendStatus(call.streamId, u"NetStream.Publish.BadName"_s, u"No stream name."_s,
-                                           u"error"_s);
+                        session.sendStatus(
+                            call.streamId, u"NetStream.Publish.BadName"_s, u"No stream name."_s, u"error"_s);
                         return;
                     }
                     r.relay.publish(session, call.streamId, name);
@@ -220,8 +216,8 @@ void MediaServer::registerStreamCommands()
                         return;
                     const QString name = streamName(argument(call, 0));
                     if (name.isEmpty()) {
-                        session.sendStatus(call.streamId, u"NetStream.Play.StreamNotFound"_s, u"No stream name."_s,
-                                           u"error"_s);
+                        session.sendStatus(
+                            call.streamId, u"NetStream.Play.StreamNotFound"_s, u"No stream name."_s, u"error"_s);
                         return;
                     }
                     // Every start offset plays live here: there are no recordings to seek in.
@@ -229,8 +225,8 @@ void MediaServer::registerStreamCommands()
                 }));
     for (const auto &[method, type] : {std::pair{u"receiveAudio"_s, quint8(rtmp::MessageType::Audio)},
                                        std::pair{u"receiveVideo"_s, quint8(rtmp::MessageType::Video)}}) {
-        m_calls.add(method, withRoom([argument, type](MeetingRoom &r, ClientSession &session,
-                                                      const IncomingCall &call) {
+        m_calls.add(method,
+                    withRoom([argument, type](MeetingRoom &r, ClientSession &session, const IncomingCall &call) {
                         r.relay.setReceiving(session, call.streamId, type, argument(call, 0).toBool());
                     }));
     }

@@ -44,7 +44,7 @@ public:
     {
         QString appVersion = QStringLiteral("1");
         int pingIntervalMs = 10'000;
-        int callTimeoutMs = 30'000;  // how long a call to a client waits for its answer
+        int callTimeoutMs = 30'000; // how long a call to a client waits for its answer
     };
 
     MediaServer(const MeetingDirectory &meetings, device::Scheduler &scheduler, Misbehaviour &misbehaviour,

@@ -14,7 +14,7 @@ struct Meeting
 {
     QString eventKey;
     QString title;
-    QString password;  // empty: none asked
+    QString password; // empty: none asked
     QString sessionId;
 };
 

@@ -19,7 +19,7 @@ constexpr auto kSchema = "http://www.w3.org/2001/XMLSchema";
 struct Operation
 {
     const char16_t *name;
-    std::array<const char16_t *, 5> arguments;  // in their order; unused ones are null
+    std::array<const char16_t *, 5> arguments; // in their order; unused ones are null
 };
 
 // The contract: operations and their arguments, in order.
@@ -53,9 +53,9 @@ void writeSchema(QXmlStreamWriter &xml)
             xml.writeAttribute(u"name"_s, QString::fromUtf16(argument));
             xml.writeAttribute(u"type"_s, u"s:string"_s);
         }
-        xml.writeEndElement();  // sequence
-        xml.writeEndElement();  // complexType
-        xml.writeEndElement();  // element
+        xml.writeEndElement(); // sequence
+        xml.writeEndElement(); // complexType
+        xml.writeEndElement(); // element
 
         // The result is one element whose attributes carry the reply.
         xml.writeStartElement(str(kSchema), u"element"_s);
@@ -71,22 +71,21 @@ void writeSchema(QXmlStreamWriter &xml)
         xml.writeStartElement(str(kSchema), u"sequence"_s);
         xml.writeEmptyElement(str(kSchema), u"any"_s);
         xml.writeAttribute(u"processContents"_s, u"lax"_s);
-        xml.writeEndElement();  // sequence
-        xml.writeEndElement();  // complexType
-        xml.writeEndElement();  // element
-        xml.writeEndElement();  // sequence
-        xml.writeEndElement();  // complexType
-        xml.writeEndElement();  // element
+        xml.writeEndElement(); // sequence
+        xml.writeEndElement(); // complexType
+        xml.writeEndElement(); // element
+        xml.writeEndElement(); // sequence
+        xml.writeEndElement(); // complexType
+        xml.writeEndElement(); // element
     }
-    xml.writeEndElement();  // schema
-    xml.writeEndElement();  // types
+    xml.writeEndElement(); // schema
+    xml.writeEndElement(); // types
 }
 
 } // namespace
 
 MobileWebService::MobileWebService(const MeetingDirectory &meetings, SiteInfo site)
-    : m_meetings(meetings)
-    , m_site(std::move(site))
+    : m_meetings(meetings), m_site(std::move(site))
 {}
 
 QByteArray MobileWebService::description(const QUrl &endpoint) const
@@ -129,7 +128,7 @@ QByteArray MobileWebService::description(const QUrl &endpoint) const
         xml.writeAttribute(u"message"_s, u"tns:"_s + name + u"SoapOut"_s);
         xml.writeEndElement();
     }
-    xml.writeEndElement();  // portType
+    xml.writeEndElement(); // portType
 
     xml.writeStartElement(str(kWsdl), u"binding"_s);
     xml.writeAttribute(u"name"_s, u"MobileSoap"_s);
@@ -152,7 +151,7 @@ QByteArray MobileWebService::description(const QUrl &endpoint) const
         }
         xml.writeEndElement();
     }
-    xml.writeEndElement();  // binding
+    xml.writeEndElement(); // binding
 
     xml.writeStartElement(str(kWsdl), u"service"_s);
     xml.writeAttribute(u"name"_s, u"Mobile"_s);

@@ -17,10 +17,10 @@ struct SoapRequest;
 // Where the rest of the deployment lives, as the sign-in reply names it.
 struct SiteInfo
 {
-    QString webHost;     // host:port of the plain web side
-    QString mediaHost;   // host:port of the media server
-    QString appVersion;  // appended to the media server's application name
-    QString appPath;     // path of the application on the web host
+    QString webHost;    // host:port of the plain web side
+    QString mediaHost;  // host:port of the media server
+    QString appVersion; // appended to the media server's application name
+    QString appPath;    // path of the application on the web host
 };
 
 class MobileWebService

@@ -14,11 +14,14 @@ using namespace Qt::StringLiterals;
 namespace service {
 namespace {
 
-template<auto Free>
+template <auto Free>
 struct Deleter
 {
-    template<typename T>
-    void operator()(T *p) const { Free(p); }
+    template <typename T>
+    void operator()(T *p) const
+    {
+        Free(p);
+    }
 };
 using KeyPtr = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY_free>>;
 using CertPtr = std::unique_ptr<X509, Deleter<X509_free>>;
@@ -58,8 +61,8 @@ int writeCertificate(BIO *bio, const void *cert)
 
 int writeKey(BIO *bio, const void *key)
 {
-    return PEM_write_bio_PrivateKey(bio, static_cast<EVP_PKEY *>(const_cast<void *>(key)), nullptr, nullptr, 0,
-                                    nullptr, nullptr);
+    return PEM_write_bio_PrivateKey(
+        bio, static_cast<EVP_PKEY *>(const_cast<void *>(key)), nullptr, nullptr, 0, nullptr, nullptr);
 }
 
 } // namespace
@@ -101,11 +104,11 @@ std::optional<SelfSignedCertificate> SelfSignedCertificate::generate(QString *er
     if (X509_set_issuer_name(cert.get(), name) != 1 || X509_set_pubkey(cert.get(), key.get()) != 1)
         return failed("certificate names");
 
-    if (!addExtension(cert.get(), NID_basic_constraints, "critical,CA:TRUE")
-        || !addExtension(cert.get(), NID_key_usage, "critical,digitalSignature,keyCertSign")
-        || !addExtension(cert.get(), NID_ext_key_usage, "serverAuth")
-        || !addExtension(cert.get(), NID_subject_key_identifier, "hash")
-        || !addExtension(cert.get(), NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost"))
+    if (!addExtension(cert.get(), NID_basic_constraints, "critical,CA:TRUE") ||
+        !addExtension(cert.get(), NID_key_usage, "critical,digitalSignature,keyCertSign") ||
+        !addExtension(cert.get(), NID_ext_key_usage, "serverAuth") ||
+        !addExtension(cert.get(), NID_subject_key_identifier, "hash") ||
+        !addExtension(cert.get(), NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost"))
         return failed("certificate extensions");
 
     if (X509_sign(cert.get(), key.get(), EVP_sha256()) == 0)

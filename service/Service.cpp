@@ -33,9 +33,7 @@ bool writeCertificate(const QString &path, const QSslCertificate &certificate, Q
 } // namespace
 
 Service::Service(ServiceOptions options, device::Scheduler &scheduler, QObject *parent)
-    : QObject(parent)
-    , m_options(std::move(options))
-    , m_scheduler(scheduler)
+    : QObject(parent), m_options(std::move(options)), m_scheduler(scheduler)
 {
     for (const Meeting &meeting : std::as_const(m_options.meetings))
         m_meetings.add(meeting);
@@ -68,9 +66,11 @@ bool Service::start(QString *error)
 
     // The web service names the other ports in its replies, so it is made once they are known;
     // the plain port is bound first for the same reason.
-    m_webService = std::make_unique<MobileWebService>(
-        m_meetings, SiteInfo{{}, u"127.0.0.1:"_s + QString::number(m_rtmpPort), QString::fromLatin1(kAppVersion),
-                             QString::fromLatin1(kAppPath)});
+    m_webService = std::make_unique<MobileWebService>(m_meetings,
+                                                      SiteInfo{{},
+                                                               u"127.0.0.1:"_s + QString::number(m_rtmpPort),
+                                                               QString::fromLatin1(kAppVersion),
+                                                               QString::fromLatin1(kAppPath)});
     m_web = std::make_unique<WebFront>(*m_webService, m_misbehaviour, m_tunnel.get());
     m_httpPort = m_web->listenHttp(m_options.httpPort);
     if (!m_httpPort) {

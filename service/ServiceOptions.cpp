@@ -45,14 +45,15 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList &arguments
         "Once it listens it prints one JSON line on stdout with the ports and the certificate's path;"
         " its log goes to stderr."_s);
     parser.addHelpOption();
-    const QCommandLineOption http(u"http-port"_s, u"Plain HTTP port: web service, tunnel, control (0: any free)."_s,
-                                  u"port"_s, u"8080"_s);
-    const QCommandLineOption https(u"https-port"_s, u"HTTPS port of the web service (0: any free)."_s, u"port"_s,
-                                   u"8443"_s);
-    const QCommandLineOption rtmp(u"rtmp-port"_s, u"RTMP port of the media server (0: any free)."_s, u"port"_s,
-                                  u"1935"_s);
+    const QCommandLineOption http(
+        u"http-port"_s, u"Plain HTTP port: web service, tunnel, control (0: any free)."_s, u"port"_s, u"8080"_s);
+    const QCommandLineOption https(
+        u"https-port"_s, u"HTTPS port of the web service (0: any free)."_s, u"port"_s, u"8443"_s);
+    const QCommandLineOption rtmp(
+        u"rtmp-port"_s, u"RTMP port of the media server (0: any free)."_s, u"port"_s, u"1935"_s);
     const QCommandLineOption certificate(
-        u"certificate"_s, u"Where to write the certificate made at start (PEM; the key never leaves the process)."_s,
+        u"certificate"_s,
+        u"Where to write the certificate made at start (PEM; the key never leaves the process)."_s,
         u"path"_s,
         QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(u"velmora-service.pem"_s));
     const QCommandLineOption meeting(u"meeting"_s,
@@ -62,12 +63,14 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList &arguments
     const QCommandLineOption misbehave(u"misbehave"_s,
                                        u"Start misbehaving: normal, refuse, stall or rubbish. POST"
                                        " /_control/<mode> or /_control/drop on the HTTP port changes it later."_s,
-                                       u"mode"_s, u"normal"_s);
+                                       u"mode"_s,
+                                       u"normal"_s);
     const QCommandLineOption ping(u"ping-interval"_s,
                                   u"Milliseconds between pings; a client silent for three intervals is dropped."_s,
-                                  u"ms"_s, u"10000"_s);
-    const QCommandLineOption expiry(u"tunnel-expiry"_s, u"Milliseconds after which a silent tunnel session ends."_s,
-                                    u"ms"_s, u"30000"_s);
+                                  u"ms"_s,
+                                  u"10000"_s);
+    const QCommandLineOption expiry(
+        u"tunnel-expiry"_s, u"Milliseconds after which a silent tunnel session ends."_s, u"ms"_s, u"30000"_s);
     parser.addOptions({http, https, rtmp, certificate, meeting, misbehave, ping, expiry});
 
     const auto fail = [exitCode](const QString &message) -> std::optional<ServiceOptions> {

@@ -18,8 +18,8 @@ struct ServiceOptions
     quint16 httpPort = 8080;
     quint16 httpsPort = 8443;
     quint16 rtmpPort = 1935;
-    QString certificatePath;  // where the certificate's PEM is written
-    QList<Meeting> meetings;  // the demo meeting when none is given
+    QString certificatePath; // where the certificate's PEM is written
+    QList<Meeting> meetings; // the demo meeting when none is given
     Misbehaviour::Mode misbehaviour = Misbehaviour::Mode::Normal;
     int pingIntervalMs = 10'000;
     int tunnelExpiryMs = 30'000;

@@ -63,8 +63,8 @@ bool SharedObjectHost::Object::remove(const QString &key)
 
 SharedObjectHost::Subscriber *SharedObjectHost::Object::subscriber(const ClientSession &session)
 {
-    const auto it = std::find_if(subscribers.begin(), subscribers.end(),
-                                 [&](const Subscriber &s) { return s.session == &session; });
+    const auto it = std::find_if(
+        subscribers.begin(), subscribers.end(), [&](const Subscriber &s) { return s.session == &session; });
     return it == subscribers.end() ? nullptr : &*it;
 }
 
@@ -142,7 +142,7 @@ void SharedObjectHost::handle(ClientSession &from, const rtmp::Message &message)
             }
             break;
         default:
-            break;  // events only a server sends
+            break; // events only a server sends
         }
     }
 
@@ -182,7 +182,8 @@ void SharedObjectHost::send(const QString &name, const Object &obj, Outbox &out)
     for (auto &[session, events] : out) {
         if (events.empty())
             continue;
-        const auto it = std::find_if(obj.subscribers.begin(), obj.subscribers.end(),
+        const auto it = std::find_if(obj.subscribers.begin(),
+                                     obj.subscribers.end(),
                                      [session = session](const Subscriber &s) { return s.session == session; });
         // A refused use has no subscriber: it hears in the encoding of a fresh client.
         const bool amf3 = it != obj.subscribers.end() ? it->amf3 : session->usesAmf3();

@@ -59,11 +59,11 @@ private:
         bool persistent = false;
         bool keptByServer = false;
         quint32 version = 0;
-        std::vector<Slot> slots;  // in the order they were first written
+        std::vector<Slot> slots; // in the order they were first written
         std::vector<Subscriber> subscribers;
 
         Slot *find(const QString &key);
-        bool set(const QString &key, const amf::Value &value);  // false when full
+        bool set(const QString &key, const amf::Value &value); // false when full
         bool remove(const QString &key);
         Subscriber *subscriber(const ClientSession &session);
     };

@@ -19,9 +19,9 @@ inline constexpr auto kSoapEnvelopeNamespace = "http://schemas.xmlsoap.org/soap/
 
 struct SoapRequest
 {
-    QString operation;  // local name of the body's element
+    QString operation; // local name of the body's element
     QString operationNamespace;
-    QList<QPair<QString, QString>> arguments;  // child elements by local name, with their text
+    QList<QPair<QString, QString>> arguments; // child elements by local name, with their text
 
     // The text of an argument; empty when absent.
     QString argument(const QString &name) const;
@@ -30,7 +30,7 @@ struct SoapRequest
 struct SoapParseResult
 {
     SoapRequest request;
-    QString error;  // empty on success
+    QString error; // empty on success
 };
 
 // Reads a request. A DTD, a wrong envelope namespace, a body without exactly

@@ -26,12 +26,8 @@ QString newSessionId()
 
 } // namespace
 
-TunnelGateway::TunnelGateway(device::Scheduler &scheduler, Misbehaviour &misbehaviour, QObject *parent,
-                             int expiryMs)
-    : QObject(parent)
-    , m_scheduler(scheduler)
-    , m_misbehaviour(misbehaviour)
-    , m_expiryMs(expiryMs)
+TunnelGateway::TunnelGateway(device::Scheduler &scheduler, Misbehaviour &misbehaviour, QObject *parent, int expiryMs)
+    : QObject(parent), m_scheduler(scheduler), m_misbehaviour(misbehaviour), m_expiryMs(expiryMs)
 {
     m_scheduler.every(this, std::max(m_expiryMs / 4, 50), [this] { expire(); });
 }
@@ -44,7 +40,7 @@ TunnelGateway::Reply TunnelGateway::open()
     case Misbehaviour::Mode::Refuse:
         return {503, {}};
     case Misbehaviour::Mode::Rubbish:
-        return {200, Misbehaviour::rubbish()};  // no session id a client could read
+        return {200, Misbehaviour::rubbish()}; // no session id a client could read
     case Misbehaviour::Mode::Stall:
     case Misbehaviour::Mode::Normal:
         break;
@@ -60,15 +56,9 @@ TunnelGateway::Reply TunnelGateway::open()
     return {200, id.toLatin1() + '\n'};
 }
 
-TunnelGateway::Reply TunnelGateway::send(const QString &id, const QByteArray &bytes)
-{
-    return poll(id, &bytes);
-}
+TunnelGateway::Reply TunnelGateway::send(const QString &id, const QByteArray &bytes) { return poll(id, &bytes); }
 
-TunnelGateway::Reply TunnelGateway::idle(const QString &id)
-{
-    return poll(id, nullptr);
-}
+TunnelGateway::Reply TunnelGateway::idle(const QString &id) { return poll(id, nullptr); }
 
 TunnelGateway::Reply TunnelGateway::close(const QString &id)
 {
@@ -112,15 +102,10 @@ void TunnelGateway::forget(const QString &id)
 }
 
 TunnelChannel::TunnelChannel(QString id, qint64 now, QObject *parent)
-    : ByteChannel(parent)
-    , m_id(std::move(id))
-    , m_lastPoll(now)
+    : ByteChannel(parent), m_id(std::move(id)), m_lastPoll(now)
 {}
 
-QString TunnelChannel::peerName() const
-{
-    return u"tunnel "_s + m_id;
-}
+QString TunnelChannel::peerName() const { return u"tunnel "_s + m_id; }
 
 void TunnelChannel::write(const QByteArray &bytes)
 {

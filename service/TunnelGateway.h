@@ -81,8 +81,8 @@ public:
 
 private:
     QString m_id;
-    QByteArray m_pending;   // for the client
-    QByteArray m_unread;    // from the client, held while reading is stopped
+    QByteArray m_pending; // for the client
+    QByteArray m_unread;  // from the client, held while reading is stopped
     qint64 m_lastPoll;
     bool m_reading = true;
     bool m_closed = false;

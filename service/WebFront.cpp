@@ -29,17 +29,15 @@ QHttpServerResponse xmlResponse(QByteArray body, int status = 200)
 bool asksForDescription(const QHttpServerRequest &request)
 {
     const auto items = request.query().queryItems();
-    return std::any_of(items.begin(), items.end(),
-                       [](const auto &item) { return item.first.compare(u"wsdl"_s, Qt::CaseInsensitive) == 0; });
+    return std::any_of(items.begin(), items.end(), [](const auto &item) {
+        return item.first.compare(u"wsdl"_s, Qt::CaseInsensitive) == 0;
+    });
 }
 
 } // namespace
 
 WebFront::WebFront(MobileWebService &webService, Misbehaviour &misbehaviour, TunnelGateway *tunnel, QObject *parent)
-    : QObject(parent)
-    , m_webService(webService)
-    , m_misbehaviour(misbehaviour)
-    , m_tunnel(tunnel)
+    : QObject(parent), m_webService(webService), m_misbehaviour(misbehaviour), m_tunnel(tunnel)
 {
     addServiceRoutes(m_http, u"http"_s);
     addControlRoutes(m_http);
@@ -82,7 +80,7 @@ void WebFront::addServiceRoutes(QHttpServer &server, const QString &scheme)
     server.route(path, Method::Post, [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         switch (m_misbehaviour.mode()) {
         case Misbehaviour::Mode::Stall:
-            return;  // no answer at all: the client waits until it gives up
+            return; // no answer at all: the client waits until it gives up
         case Misbehaviour::Mode::Refuse:
             QHttpServerResponse(Status::ServiceUnavailable).write(std::move(responder));
             return;
@@ -129,15 +127,18 @@ void WebFront::addTunnelRoutes(QHttpServer &server)
     server.route(u"/open/<arg>"_s, Method::Post, [this, reply](const QString &, const QHttpServerRequest &) {
         return reply(m_tunnel->open());
     });
-    server.route(u"/send/<arg>/<arg>"_s, Method::Post,
+    server.route(u"/send/<arg>/<arg>"_s,
+                 Method::Post,
                  [this, reply](const QString &id, const QString &, const QHttpServerRequest &request) {
                      return reply(m_tunnel->send(id, request.body()));
                  });
-    server.route(u"/idle/<arg>/<arg>"_s, Method::Post,
+    server.route(u"/idle/<arg>/<arg>"_s,
+                 Method::Post,
                  [this, reply](const QString &id, const QString &, const QHttpServerRequest &) {
                      return reply(m_tunnel->idle(id));
                  });
-    server.route(u"/close/<arg>/<arg>"_s, Method::Post,
+    server.route(u"/close/<arg>/<arg>"_s,
+                 Method::Post,
                  [this, reply](const QString &id, const QString &, const QHttpServerRequest &) {
                      return reply(m_tunnel->close(id));
                  });

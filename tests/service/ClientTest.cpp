@@ -22,12 +22,11 @@ using Changes = std::vector<rtmp::SharedObject::Change>;
 
 struct Participant
 {
-    Participant(device::Scheduler &scheduler, const QString &name)
-        : name(name)
-        , connection(scheduler)
+    Participant(device::Scheduler &scheduler, const QString &name) : name(name), connection(scheduler)
     {
-        QObject::connect(&connection, &rtmp::Connection::status, &context,
-                         [this](const amf::Value &info) { statuses.push_back(info[u"code"].toString()); });
+        QObject::connect(&connection, &rtmp::Connection::status, &context, [this](const amf::Value &info) {
+            statuses.push_back(info[u"code"].toString());
+        });
         client.on(u"hello"_s, &context, [this](const std::vector<amf::Value> &arguments) {
             greetings.push_back(arguments.empty() ? QString() : arguments.front().toString());
             return amf::Value();
@@ -38,8 +37,9 @@ struct Participant
     {
         main = std::make_unique<rtmp::SharedObject>(connection, name);
         main->setClient(&context, &client);
-        QObject::connect(main.get(), &rtmp::SharedObject::sync, &context,
-                         [this](const Changes &changes) { syncs.push_back(changes); });
+        QObject::connect(main.get(), &rtmp::SharedObject::sync, &context, [this](const Changes &changes) {
+            syncs.push_back(changes);
+        });
         EXPECT_TRUE(main->connect());
     }
 
@@ -68,8 +68,8 @@ TEST_P(OwnClient, ParticipantsShareTheMainObject)
     for (const QString &name : {u"Ann"_s, u"Bea"_s, u"Cal"_s}) {
         people.push_back(std::make_unique<Participant>(scheduler, name));
         Participant &p = *people.back();
-        p.connection.connectTo(url, {name, QString(name + u"@example.org"_s), 42.0, 3.0, true, u"127.0.0.1"_s,
-                                     u"android_tablet"_s});
+        p.connection.connectTo(
+            url, {name, QString(name + u"@example.org"_s), 42.0, 3.0, true, u"127.0.0.1"_s, u"android_tablet"_s});
         ASSERT_TRUE(waitFor([&] { return !p.statuses.empty(); }, 10'000));
         ASSERT_EQ(p.statuses.front(), QString::fromUtf16(rtmp::StatusCode::ConnectSuccess));
         p.open(u"pelorin_presentation"_s);

@@ -106,7 +106,7 @@ TEST_F(ConnectTest, MisbehavesOnRequest)
     const double id = before.call(u"createStream"_s);
     EXPECT_FALSE(before.awaitResult(id, 300));
     ASSERT_TRUE(service.control(u"normal"_s));
-    EXPECT_TRUE(before.awaitResult(id));  // what waited is answered after all
+    EXPECT_TRUE(before.awaitResult(id)); // what waited is answered after all
 
     ASSERT_TRUE(service.control(u"refuse"_s));
     RtmpTestPeer refused;

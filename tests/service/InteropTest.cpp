@@ -21,14 +21,18 @@ constexpr int kRunMs = 60'000;
 // three parts, so the application and the stream are given apart.
 QStringList connectOptions(const QString &name, int userType)
 {
-    return {u"-rtmp_app"_s, u"VelmoraV1/demo/1"_s, u"-rtmp_playpath"_s, u"cam"_s, u"-rtmp_conn"_s,
+    return {u"-rtmp_app"_s,
+            u"VelmoraV1/demo/1"_s,
+            u"-rtmp_playpath"_s,
+            u"cam"_s,
+            u"-rtmp_conn"_s,
             u"S:%1 S:%1@example.org N:7 N:%2 B:1 S:127.0.0.1 S:test"_s.arg(name).arg(userType)};
 }
 
 bool run(QProcess &process, const QStringList &arguments)
 {
-    process.start(u"ffmpeg"_s, QStringList{u"-hide_banner"_s, u"-nostdin"_s, u"-loglevel"_s, u"error"_s, u"-y"_s}
-                                   + arguments);
+    process.start(u"ffmpeg"_s,
+                  QStringList{u"-hide_banner"_s, u"-nostdin"_s, u"-loglevel"_s, u"error"_s, u"-y"_s} + arguments);
     return process.waitForStarted();
 }
 
@@ -55,8 +59,8 @@ QStringList packets(const QString &framemd5)
             continue;
         const QList<QByteArray> fields = line.split(',');
         if (fields.size() >= 6)
-            out.append(QString::fromLatin1(fields[0].trimmed() + ' ' + fields[4].trimmed() + ' '
-                                           + fields[5].trimmed()));
+            out.append(
+                QString::fromLatin1(fields[0].trimmed() + ' ' + fields[4].trimmed() + ' ' + fields[5].trimmed()));
     }
     return out;
 }
@@ -73,28 +77,41 @@ TEST_P(Interop, FfmpegPlaysWhatFfmpegPublishes)
     const QString source = dir + u"/source.flv"_s;
 
     QProcess make;
-    ASSERT_TRUE(run(make, {u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc=duration=2:size=320x240:rate=10"_s, u"-f"_s,
-                           u"lavfi"_s, u"-i"_s, u"sine=duration=2"_s, u"-c:v"_s, u"flv"_s, u"-c:a"_s,
-                           u"nellymoser"_s, source}));
+    ASSERT_TRUE(run(make,
+                    {u"-f"_s,
+                     u"lavfi"_s,
+                     u"-i"_s,
+                     u"testsrc=duration=2:size=320x240:rate=10"_s,
+                     u"-f"_s,
+                     u"lavfi"_s,
+                     u"-i"_s,
+                     u"sine=duration=2"_s,
+                     u"-c:v"_s,
+                     u"flv"_s,
+                     u"-c:a"_s,
+                     u"nellymoser"_s,
+                     source}));
     ASSERT_TRUE(finish(make)) << make.readAllStandardError().toStdString();
     QProcess sum;
     ASSERT_TRUE(run(sum, {u"-i"_s, source, u"-c"_s, u"copy"_s, u"-f"_s, u"framemd5"_s, dir + u"/sent.md5"_s}));
     ASSERT_TRUE(finish(sum));
 
     // The viewer comes first and waits for the publisher.
-    const QString viewerUrl = tunnel ? u"rtmpt://127.0.0.1:%1"_s.arg(service.httpPort())
-                                     : u"rtmp://127.0.0.1:%1"_s.arg(service.rtmpPort());
+    const QString viewerUrl =
+        tunnel ? u"rtmpt://127.0.0.1:%1"_s.arg(service.httpPort()) : u"rtmp://127.0.0.1:%1"_s.arg(service.rtmpPort());
     QProcess viewer;
-    ASSERT_TRUE(run(viewer, connectOptions(u"Viewer"_s, 3)
-                                + QStringList{u"-i"_s, viewerUrl, u"-c"_s, u"copy"_s, u"-f"_s, u"framemd5"_s,
-                                              dir + u"/received.md5"_s}));
+    ASSERT_TRUE(
+        run(viewer,
+            connectOptions(u"Viewer"_s, 3) +
+                QStringList{u"-i"_s, viewerUrl, u"-c"_s, u"copy"_s, u"-f"_s, u"framemd5"_s, dir + u"/received.md5"_s}));
     ASSERT_TRUE(waitFor([&] { return service.log().contains(u"plays \"cam\""_s); }, kRunMs))
         << service.log().toStdString();
 
     QProcess publisher;
-    ASSERT_TRUE(run(publisher, QStringList{u"-re"_s, u"-i"_s, source, u"-c"_s, u"copy"_s, u"-f"_s, u"flv"_s}
-                                   + connectOptions(u"Presenter"_s, 1)
-                                   + QStringList{u"rtmp://127.0.0.1:%1"_s.arg(service.rtmpPort())}));
+    ASSERT_TRUE(run(publisher,
+                    QStringList{u"-re"_s, u"-i"_s, source, u"-c"_s, u"copy"_s, u"-f"_s, u"flv"_s} +
+                        connectOptions(u"Presenter"_s, 1) +
+                        QStringList{u"rtmp://127.0.0.1:%1"_s.arg(service.rtmpPort())}));
     EXPECT_TRUE(finish(publisher)) << publisher.readAllStandardError().toStdString();
     // The viewer ends when it hears that the stream is no longer published.
     EXPECT_TRUE(finish(viewer)) << viewer.readAllStandardError().toStdString() << service.log().toStdString();

@@ -73,7 +73,8 @@ TEST_F(RelayTest, PlayersGetThePublishersMediaAndLateOnesTheConfigurationFirst)
     EXPECT_TRUE(early.awaitStatus(earlyStream, u"NetStream.Play.PublishNotify"_s));
 
     presenter.send(rtmp::encodeData({u"@setDataFrame"_s, {u"onMetaData"_s, amf::Value::object({{u"width"_s, 320.0}})}},
-                                    rtmp::ValueEncoding::Amf0, out));
+                                    rtmp::ValueEncoding::Amf0,
+                                    out));
     presenter.send(media(rtmp::MessageType::Video, out, 0, kVideoConfig));
     presenter.send(media(rtmp::MessageType::Audio, out, 0, kAudioConfig));
     presenter.send(media(rtmp::MessageType::Video, out, 40, kVideoFrame));
@@ -107,7 +108,7 @@ TEST_F(RelayTest, PlayersGetThePublishersMediaAndLateOnesTheConfigurationFirst)
 
     // Without video the late player gets only the sound.
     late.notify(u"receiveVideo"_s, {false}, lateStream);
-    const double fence = late.call(u"createStream"_s);  // answered after receiveVideo took effect
+    const double fence = late.call(u"createStream"_s); // answered after receiveVideo took effect
     ASSERT_TRUE(late.awaitResult(fence));
     presenter.send(media(rtmp::MessageType::Video, out, 80, kVideoFrame));
     presenter.send(media(rtmp::MessageType::Audio, out, 80, kAudioFrame));
@@ -115,8 +116,8 @@ TEST_F(RelayTest, PlayersGetThePublishersMediaAndLateOnesTheConfigurationFirst)
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->timestamp, 80u);
     EXPECT_FALSE(late.await(ofType(rtmp::MessageType::Video), 200));
-    EXPECT_TRUE(early.await(
-        [](const rtmp::Message &m) { return m.type == rtmp::MessageType::Video && m.timestamp == 80; }));
+    EXPECT_TRUE(
+        early.await([](const rtmp::Message &m) { return m.type == rtmp::MessageType::Video && m.timestamp == 80; }));
 
     presenter.notify(u"closeStream"_s, {}, out);
     EXPECT_TRUE(presenter.awaitStatus(out, u"NetStream.Unpublish.Success"_s));
@@ -138,8 +139,8 @@ TEST_F(RelayTest, OneNameHasOnePublisherAndItIsFreedWhenThePublisherLeaves)
     // Media on a stream that does not publish goes nowhere.
     late.send(media(rtmp::MessageType::Video, second, 0, kVideoFrame));
 
-    presenter.send(rtmp::encodeCommand({u"deleteStream"_s, 0, amf::Value::null(), {double(first)}},
-                                       rtmp::ValueEncoding::Amf0));
+    presenter.send(
+        rtmp::encodeCommand({u"deleteStream"_s, 0, amf::Value::null(), {double(first)}}, rtmp::ValueEncoding::Amf0));
     EXPECT_TRUE(early.awaitStatus(viewerStream, u"NetStream.Play.UnpublishNotify"_s));
     late.call(u"publish"_s, {u"cam"_s, u"live"_s}, second);
     EXPECT_TRUE(late.awaitStatus(second, u"NetStream.Publish.Start"_s));

@@ -7,9 +7,7 @@ using namespace Qt::StringLiterals;
 namespace testing_support {
 
 RtmpTestPeer::RtmpTestPeer(bool amf3, QObject *parent)
-    : QObject(parent)
-    , m_amf3(amf3)
-    , m_endpoint(rtmp::Endpoint::Role::Client)
+    : QObject(parent), m_amf3(amf3), m_endpoint(rtmp::Endpoint::Role::Client)
 {
     connect(&m_endpoint, &rtmp::Endpoint::outgoing, this, [this](const QByteArray &bytes) {
         if (m_write)
@@ -73,18 +71,18 @@ double RtmpTestPeer::call(const QString &method, std::vector<amf::Value> argumen
 {
     const double id = ++m_lastId;
     send(rtmp::encodeCommand({method, id, amf::Value::null(), std::move(arguments)},
-                             m_amf3 ? rtmp::ValueEncoding::Amf3 : rtmp::ValueEncoding::Amf0, streamId));
+                             m_amf3 ? rtmp::ValueEncoding::Amf3 : rtmp::ValueEncoding::Amf0,
+                             streamId));
     return id;
 }
 
 void RtmpTestPeer::notify(const QString &method, std::vector<amf::Value> arguments, quint32 streamId)
 {
-    send(rtmp::encodeCommand({method, 0, amf::Value::null(), std::move(arguments)}, rtmp::ValueEncoding::Amf0Scalars,
-                             streamId));
+    send(rtmp::encodeCommand(
+        {method, 0, amf::Value::null(), std::move(arguments)}, rtmp::ValueEncoding::Amf0Scalars, streamId));
 }
 
-std::optional<rtmp::Message> RtmpTestPeer::await(const std::function<bool(const rtmp::Message &)> &match,
-                                                 int timeoutMs)
+std::optional<rtmp::Message> RtmpTestPeer::await(const std::function<bool(const rtmp::Message &)> &match, int timeoutMs)
 {
     std::optional<rtmp::Message> found;
     waitFor(
@@ -154,8 +152,8 @@ std::optional<rtmp::Command> RtmpTestPeer::awaitStatus(quint32 streamId, const Q
             if (m.streamId != streamId)
                 return false;
             const auto command = rtmp::decodeCommand(m);
-            if (!command || command->name != u"onStatus" || command->arguments.empty()
-                || command->arguments.front()[u"code"].toString() != code)
+            if (!command || command->name != u"onStatus" || command->arguments.empty() ||
+                command->arguments.front()[u"code"].toString() != code)
                 return false;
             result = command;
             return true;
@@ -165,7 +163,7 @@ std::optional<rtmp::Command> RtmpTestPeer::awaitStatus(quint32 streamId, const Q
 }
 
 std::optional<rtmp::SharedObjectMessage> RtmpTestPeer::awaitSharedObject(const QString &name, quint8 *type,
-                                                                          int timeoutMs)
+                                                                         int timeoutMs)
 {
     std::optional<rtmp::SharedObjectMessage> result;
     await(
@@ -184,10 +182,7 @@ std::optional<rtmp::SharedObjectMessage> RtmpTestPeer::awaitSharedObject(const Q
     return result;
 }
 
-void RtmpTestPeer::send(const rtmp::Message &message)
-{
-    m_endpoint.send(message);
-}
+void RtmpTestPeer::send(const rtmp::Message &message) { m_endpoint.send(message); }
 
 void RtmpTestPeer::sendSharedObject(const QString &name, std::vector<rtmp::SharedObjectEvent> events, bool persistent)
 {

@@ -50,11 +50,10 @@ public:
     // The next onStatus on that stream with that code; earlier other ones are passed over.
     std::optional<rtmp::Command> awaitStatus(quint32 streamId, const QString &code, int timeoutMs = 5'000);
     // The next message that `match` accepts, taken from what has come or will come.
-    std::optional<rtmp::Message> await(const std::function<bool(const rtmp::Message &)> &match,
-                                       int timeoutMs = 5'000);
+    std::optional<rtmp::Message> await(const std::function<bool(const rtmp::Message &)> &match, int timeoutMs = 5'000);
     // The next shared-object message about `name`, decoded; `type` gets its message type.
     std::optional<rtmp::SharedObjectMessage> awaitSharedObject(const QString &name, quint8 *type = nullptr,
-                                                                int timeoutMs = 5'000);
+                                                               int timeoutMs = 5'000);
 
     void send(const rtmp::Message &message);
     void sendSharedObject(const QString &name, std::vector<rtmp::SharedObjectEvent> events, bool persistent = false);

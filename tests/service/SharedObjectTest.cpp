@@ -44,7 +44,7 @@ protected:
     ServiceProcess service;
     RtmpTestPeer ann{true};
     RtmpTestPeer bea{true};
-    RtmpTestPeer cal{false};  // AMF0
+    RtmpTestPeer cal{false}; // AMF0
 };
 
 TEST_F(SharedObjectTest, UseIsAnsweredWithAcceptClearAndEverySlot)
@@ -54,8 +54,9 @@ TEST_F(SharedObjectTest, UseIsAnsweredWithAcceptClearAndEverySlot)
     ASSERT_TRUE(first);
     EXPECT_EQ(types(*first), (std::vector<quint8>{Event::UseSuccess, Event::Clear}));
 
-    ann.sendSharedObject(u"so"_s, {RtmpTestPeer::event(Event::RequestChange, u"n"_s, 5),
-                                   RtmpTestPeer::event(Event::RequestChange, u"t"_s, u"text"_s)});
+    ann.sendSharedObject(u"so"_s,
+                         {RtmpTestPeer::event(Event::RequestChange, u"n"_s, 5),
+                          RtmpTestPeer::event(Event::RequestChange, u"t"_s, u"text"_s)});
     ASSERT_TRUE(ann.awaitSharedObject(u"so"_s));
 
     for (RtmpTestPeer *late : {&bea, &cal}) {

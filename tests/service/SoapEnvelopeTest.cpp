@@ -48,20 +48,18 @@ TEST_P(MalformedRequests, AreRefusedWithAReason)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MalformedRequests,
-    ::testing::Values(
-        Malformed{"empty", ""},
-        Malformed{"not xml", "\xff\xfe rubbish"},
-        Malformed{"other root", "<Envelope><Body><Op/></Body></Envelope>"},
-        Malformed{"no body", envelope("")},
-        Malformed{"empty body", envelope("<s:Body></s:Body>")},
-        Malformed{"two operations", envelope("<s:Body><A/><B/></s:Body>")},
-        Malformed{"nested argument", envelope("<s:Body><Op><a><b/></a></Op></s:Body>")},
-        Malformed{"cut short", envelope("<s:Body><Op><a>x</a>").left(60)},
-        Malformed{"two bodies", envelope("<s:Body><A/></s:Body><s:Body><A/></s:Body>")},
-        Malformed{"entity expansion",
-                  "<!DOCTYPE s:Envelope [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
-                      + envelope("<s:Body><Op><x>&b;</x></Op></s:Body>")},
-        Malformed{"trailing element", envelope("<s:Body><Op/></s:Body>") + "<more/>"},
-        Malformed{"too long", envelope("<s:Body><Op><a>" + QByteArray(5000, 'x') + "</a></Op></s:Body>")}));
+    ::testing::Values(Malformed{"empty", ""}, Malformed{"not xml", "\xff\xfe rubbish"},
+                      Malformed{"other root", "<Envelope><Body><Op/></Body></Envelope>"},
+                      Malformed{"no body", envelope("")}, Malformed{"empty body", envelope("<s:Body></s:Body>")},
+                      Malformed{"two operations", envelope("<s:Body><A/><B/></s:Body>")},
+                      Malformed{"nested argument", envelope("<s:Body><Op><a><b/></a></Op></s:Body>")},
+                      Malformed{"cut short", envelope("<s:Body><Op><a>x</a>").left(60)},
+                      Malformed{"two bodies", envelope("<s:Body><A/></s:Body><s:Body><A/></s:Body>")},
+                      Malformed{"entity expansion",
+                                "<!DOCTYPE s:Envelope [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>" +
+                                    envelope("<s:Body><Op><x>&b;</x></Op></s:Body>")},
+                      Malformed{"trailing element", envelope("<s:Body><Op/></s:Body>") + "<more/>"},
+                      Malformed{"too long",
+                                envelope("<s:Body><Op><a>" + QByteArray(5000, 'x') + "</a></Op></s:Body>")}));
 
 } // namespace

@@ -57,7 +57,7 @@ protected:
 
 TEST_F(TunnelTest, CarriesAnRtmpSessionUntilTheClientCloses)
 {
-    EXPECT_EQ(post(u"/fcs/ident2"_s).status, 404);  // optional, and clients carry on
+    EXPECT_EQ(post(u"/fcs/ident2"_s).status, 404); // optional, and clients carry on
     const QString id = open();
     ASSERT_FALSE(id.isEmpty());
 
@@ -71,11 +71,12 @@ TEST_F(TunnelTest, CarriesAnRtmpSessionUntilTheClientCloses)
         const Reply r = bytes.isEmpty() ? post(u"/idle/%1/%2"_s.arg(id).arg(counter++))
                                         : post(u"/send/%1/%2"_s.arg(id).arg(counter++), bytes);
         ASSERT_EQ(r.status, 200);
-        ASSERT_FALSE(r.body.isEmpty());  // the poll interval comes first
+        ASSERT_FALSE(r.body.isEmpty()); // the poll interval comes first
         if (r.body.size() > 1)
             peer.receive(r.body.mid(1));
     };
-    peer.send(rtmp::encodeCommand({u"connect"_s, 1,
+    peer.send(rtmp::encodeCommand({u"connect"_s,
+                                   1,
                                    amf::Value::object({{u"app"_s, u"VelmoraV1/demo/1"_s}, {u"objectEncoding"_s, 3.0}}),
                                    RtmpTestPeer::identity(u"Tia"_s)},
                                   rtmp::ValueEncoding::Amf0));

@@ -29,7 +29,7 @@ struct Description
 {
     QString targetNamespace;
     QUrl endpoint;
-    std::map<QString, QStringList> arguments;  // operation → argument names in order
+    std::map<QString, QStringList> arguments; // operation → argument names in order
     std::map<QString, QString> actions;
 };
 
@@ -37,7 +37,7 @@ Description readDescription(const QByteArray &wsdl)
 {
     Description d;
     QXmlStreamReader xml(wsdl);
-    QString element;  // the schema element being read
+    QString element; // the schema element being read
     int depth = 0, elementDepth = 0;
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
@@ -75,8 +75,8 @@ class WebServiceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(service.start({u"--meeting"_s, u"demo:Demo meeting"_s, u"--meeting"_s,
-                                   u"board:Board <&> meeting:s3cret:\"pw\""_s}))
+        ASSERT_TRUE(service.start(
+            {u"--meeting"_s, u"demo:Demo meeting"_s, u"--meeting"_s, u"board:Board <&> meeting:s3cret:\"pw\""_s}))
             << service.error().toStdString();
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.setCaCertificates({service.certificate()});
@@ -95,8 +95,8 @@ protected:
     {
         QNetworkReply *reply = post ? network.post(request, *post) : network.get(request);
         EXPECT_TRUE(waitFor([reply] { return reply->isFinished(); }, 10'000));
-        Response r{reply->error(), reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                   reply->readAll()};
+        Response r{
+            reply->error(), reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
         delete reply;
         return r;
     }
@@ -218,7 +218,7 @@ TEST_F(WebServiceTest, ClientThatDoesNotTrustTheCertificateFails)
 {
     QUrl url = base;
     url.setQuery(u"wsdl"_s);
-    const Response r = fetch(QNetworkRequest(url));  // the system's roots only
+    const Response r = fetch(QNetworkRequest(url)); // the system's roots only
     EXPECT_EQ(r.error, QNetworkReply::SslHandshakeFailedError);
     EXPECT_TRUE(r.body.isEmpty());
 

@@ -11,15 +11,9 @@ using namespace Qt::StringLiterals;
 
 namespace testing_support {
 
-ServiceProcess::~ServiceProcess()
-{
-    stop();
-}
+ServiceProcess::~ServiceProcess() { stop(); }
 
-QString ServiceProcess::executable()
-{
-    return QStringLiteral(VELMORA_BINARY_DIR "/bin/velmora-service");
-}
+QString ServiceProcess::executable() { return QStringLiteral(VELMORA_BINARY_DIR "/bin/velmora-service"); }
 
 bool ServiceProcess::start(const QStringList &extraArguments, int timeoutMs)
 {
@@ -28,13 +22,19 @@ bool ServiceProcess::start(const QStringList &extraArguments, int timeoutMs)
         return false;
     }
     m_certificatePath = m_dir.filePath(u"service.pem"_s);
-    QObject::connect(&m_process, &QProcess::readyReadStandardError, [this] {
-        m_stderr += m_process.readAllStandardError();
-    });
+    QObject::connect(
+        &m_process, &QProcess::readyReadStandardError, [this] { m_stderr += m_process.readAllStandardError(); });
     m_process.setWorkingDirectory(m_dir.path());
-    m_process.start(executable(), QStringList{u"--http-port"_s, u"0"_s, u"--https-port"_s, u"0"_s, u"--rtmp-port"_s,
-                                              u"0"_s, u"--certificate"_s, m_certificatePath}
-                                      + extraArguments);
+    m_process.start(executable(),
+                    QStringList{u"--http-port"_s,
+                                u"0"_s,
+                                u"--https-port"_s,
+                                u"0"_s,
+                                u"--rtmp-port"_s,
+                                u"0"_s,
+                                u"--certificate"_s,
+                                m_certificatePath} +
+                        extraArguments);
 
     QByteArray line;
     const bool reported = waitFor(

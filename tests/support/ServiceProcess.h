@@ -54,7 +54,7 @@ private:
 };
 
 // Runs the event loop until `done` holds or the time is up; returns `done()`.
-template<typename Predicate>
+template <typename Predicate>
 bool waitFor(Predicate done, int timeoutMs = 5'000);
 
 } // namespace testing_support
@@ -63,11 +63,11 @@ bool waitFor(Predicate done, int timeoutMs = 5'000);
 #include <QDeadlineTimer>
 #include <QTimer>
 
-template<typename Predicate>
+template <typename Predicate>
 bool testing_support::waitFor(Predicate done, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
-    QTimer wake;  // so that waiting for events never outlasts the deadline by much
+    QTimer wake; // so that waiting for events never outlasts the deadline by much
     wake.start(10);
     while (!done()) {
         if (deadline.hasExpired())
