@@ -34,6 +34,9 @@ inline constexpr char16_t ConnectClosed[] = u"NetConnection.Connect.Closed";
 inline constexpr char16_t CallFailed[] = u"NetConnection.Call.Failed";
 } // namespace StatusCode
 
+// An information object as status and faults carry it.
+amf::Value statusInfo(const QString &level, const QString &code, const QString &description);
+
 class Connection : public QObject
 {
     Q_OBJECT
