@@ -167,3 +167,36 @@ TEST_F(NginxInterop, FfmpegReadsWhatWePublishWithTheSamePayloads)
         ASSERT_EQ(got[i].payload, source[i].payload) << i;
     }
 }
+
+TEST_F(NginxInterop, RecordedPlayReportsItsEventsAndSeeks)
+{
+    const QString file = nginx.mediaDir() + u"/rec.flv"_s;
+    ASSERT_TRUE(testing_support::runProgram(u"ffmpeg"_s, QStringList{u"-v"_s, u"error"_s, u"-y"_s} + kTestInput
+                                                             + QStringList{u"-g"_s, u"25"_s, u"-flvflags"_s,
+                                                                           u"add_keyframe_index"_s, file}));
+    ASSERT_TRUE(connectTo(u"vod"_s));
+    rtmp::Stream stream(connection);
+    stream.setBufferTime(60000);  // lets nginx send ahead, so that the test is quick
+    std::vector<QString> log;
+    std::vector<quint32> videoTimes;
+    QObject::connect(&stream, &rtmp::Stream::status, [&](const Value &i) { log.push_back(i[u"code"].toString()); });
+    QObject::connect(&stream, &rtmp::Stream::streamEvent, [&](quint16 e) { log.push_back(u"event %1"_s.arg(e)); });
+    QObject::connect(&stream, &rtmp::Stream::data, [&](const QString &name, const std::vector<Value> &, quint32) {
+        log.push_back(name);
+    });
+    QObject::connect(&stream, &rtmp::Stream::video, [&](quint32 t, const QByteArray &) { videoTimes.push_back(t); });
+    stream.play(u"rec.flv"_s, 0);
+    ASSERT_TRUE(waitUntil([&] { return std::count(log.begin(), log.end(), u"NetStream.Play.Stop"_s) > 0; }, 15000));
+    const std::vector<QString> start(log.begin(), log.begin() + std::min<std::size_t>(log.size(), 5));
+    EXPECT_EQ(start, (std::vector<QString>{u"event 0"_s, u"NetStream.Play.Start"_s, u"event 4"_s,
+                                           u"|RtmpSampleAccess"_s, u"onMetaData"_s}));
+    EXPECT_TRUE(std::count(log.begin(), log.end(), u"NetStream.Play.Complete"_s) > 0);
+    EXPECT_EQ(videoTimes.size(), 50u);
+
+    log.clear();
+    videoTimes.clear();
+    stream.seek(1000);
+    ASSERT_TRUE(waitUntil([&] { return std::count(log.begin(), log.end(), u"NetStream.Seek.Notify"_s) > 0; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !videoTimes.empty(); }, 5000));
+    EXPECT_GE(videoTimes.front(), 1000u);  // the next keyframe, with the file's times
+}
