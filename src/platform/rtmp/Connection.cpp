@@ -18,9 +18,8 @@ namespace {
 constexpr quint32 kOwnChunkSize = 4096;
 constexpr double kConnectTransaction = 1;
 
-
 // Deletes a transport or endpoint later: it may be emitting right now.
-template<typename T>
+template <typename T>
 void dispose(std::unique_ptr<T> &object)
 {
     if (!object)
@@ -67,7 +66,8 @@ void Connection::connectTo(const QUrl &url, std::vector<amf::Value> arguments)
     QString app = url.path(QUrl::FullyEncoded);
     if (app.startsWith(u'/'))
         app.remove(0, 1);
-    m_connectCommand = Command{u"connect"_s, kConnectTransaction,
+    m_connectCommand = Command{u"connect"_s,
+                               kConnectTransaction,
                                amf::Value::object({
                                    {u"app"_s, app},
                                    {u"flashVer"_s, u"LNX 11,2,202,0"_s},
@@ -164,7 +164,7 @@ void Connection::onConnectAnswer(const Command &answer)
         details.set(u"code"_s, QString::fromUtf16(StatusCode::ConnectRejected));
     if (!details[u"level"].isString())
         details.set(u"level"_s, u"error"_s);
-    m_state = State::Closed;  // the rejection is the outcome; the close after it is reported too
+    m_state = State::Closed; // the rejection is the outcome; the close after it is reported too
     QPointer<Connection> alive(this);
     const quint64 generation = m_generation;
     emitStatus(details);
@@ -194,7 +194,7 @@ void Connection::end(QStringView code, const QString &description, bool error)
         m_transport->abort();
     dispose(m_endpoint);
     dispose(m_transport);
-    m_pending.erase(kConnectTransaction);  // the status below is the connect's outcome
+    m_pending.erase(kConnectTransaction); // the status below is the connect's outcome
     QPointer<Connection> alive(this);
     faultAll(description);
     if (!alive)
@@ -220,7 +220,9 @@ void Connection::faultAll(const QString &description)
         if (!alive)
             return;
         if (call.internal) {
-            call.internal(Command{u"_error"_s, id, amf::Value::null(),
+            call.internal(Command{u"_error"_s,
+                                  id,
+                                  amf::Value::null(),
                                   {statusInfo(u"error"_s, QString::fromUtf16(StatusCode::CallFailed), description)}});
         } else if (call.context && call.onFault) {
             call.onFault(statusInfo(u"error"_s, QString::fromUtf16(StatusCode::CallFailed), description));
@@ -263,7 +265,8 @@ void Connection::call(const QString &method, QObject *context, ResultHandler onR
             m_pending.erase(found);
             qCWarning(lcRtmp) << "call" << method << "timed out";
             if (call.context && call.onFault)
-                call.onFault(statusInfo(u"error"_s, QString::fromUtf16(StatusCode::CallFailed), u"the call timed out"_s));
+                call.onFault(
+                    statusInfo(u"error"_s, QString::fromUtf16(StatusCode::CallFailed), u"the call timed out"_s));
         });
         m_pending[id] = std::move(pending);
     }
@@ -282,8 +285,11 @@ double Connection::sendInternalCall(const QString &method, std::vector<amf::Valu
             return;
         PendingCall call = std::move(found->second);
         m_pending.erase(found);
-        call.internal(Command{u"_error"_s, id, amf::Value::null(),
-                              {statusInfo(u"error"_s, QString::fromUtf16(StatusCode::CallFailed), u"the call timed out"_s)}});
+        call.internal(
+            Command{u"_error"_s,
+                    id,
+                    amf::Value::null(),
+                    {statusInfo(u"error"_s, QString::fromUtf16(StatusCode::CallFailed), u"the call timed out"_s)}});
     });
     m_pending[id] = std::move(pending);
     sendCommand(Command{method, id, amf::Value::null(), std::move(arguments)}, ValueEncoding::Amf0Scalars, 0);

@@ -143,16 +143,20 @@ void Connection::answerServerCall(const Command &command, quint32 streamId)
     if (!result) {
         qCWarning(lcRtmp) << "the server called" << command.name << "which the client does not have";
         if (command.transactionId != 0) {
-            sendCommand(Command{u"_error"_s, command.transactionId, amf::Value::null(),
-                                {statusInfo(u"error"_s, QString::fromUtf16(StatusCode::CallFailed),
-                                      u"Method not found (%1)."_s.arg(command.name))}},
-                        ValueEncoding::Amf3, streamId);
+            sendCommand(Command{u"_error"_s,
+                                command.transactionId,
+                                amf::Value::null(),
+                                {statusInfo(u"error"_s,
+                                            QString::fromUtf16(StatusCode::CallFailed),
+                                            u"Method not found (%1)."_s.arg(command.name))}},
+                        ValueEncoding::Amf3,
+                        streamId);
         }
         return;
     }
     if (command.transactionId != 0)
-        sendCommand(Command{u"_result"_s, command.transactionId, amf::Value::null(), {*result}}, ValueEncoding::Amf3,
-                    streamId);
+        sendCommand(
+            Command{u"_result"_s, command.transactionId, amf::Value::null(), {*result}}, ValueEncoding::Amf3, streamId);
 }
 
 void Connection::registerStream(quint32 id, Stream *stream) { m_streams[id] = stream; }

@@ -14,8 +14,8 @@ namespace {
 
 bool isConversation(const rtmp::Message &m)
 {
-    return m.type == Type::Command || m.type == Type::CommandAmf3 || m.type == Type::Data
-        || m.type == Type::DataAmf3 || m.type == Type::SharedObject || m.type == Type::SharedObjectAmf3;
+    return m.type == Type::Command || m.type == Type::CommandAmf3 || m.type == Type::Data || m.type == Type::DataAmf3 ||
+        m.type == Type::SharedObject || m.type == Type::SharedObjectAmf3;
 }
 
 QString describe(const rtmp::Message &m)
@@ -47,10 +47,7 @@ ServerPeer::~ServerPeer()
     }
 }
 
-QUrl ServerPeer::url(const QString &path) const
-{
-    return QUrl(u"rtmp://127.0.0.1:%1/%2"_s.arg(port()).arg(path));
-}
+QUrl ServerPeer::url(const QString &path) const { return QUrl(u"rtmp://127.0.0.1:%1/%2"_s.arg(port()).arg(path)); }
 
 quint16 ServerPeer::closedPort()
 {
@@ -182,9 +179,11 @@ void ServerPeer::injectError(double transactionId, const Value &info, quint32 st
 
 void ServerPeer::injectStatus(quint32 streamId, const QString &code, const QString &level)
 {
-    injectCall(u"onStatus"_s, 0,
+    injectCall(u"onStatus"_s,
+               0,
                {Value::object({{u"level"_s, level}, {u"code"_s, code}, {u"description"_s, code}})},
-               rtmp::ValueEncoding::Amf0, streamId);
+               rtmp::ValueEncoding::Amf0,
+               streamId);
 }
 
 void ServerPeer::injectSharedObject(const rtmp::SharedObjectMessage &message, quint8 type)
@@ -216,8 +215,7 @@ void ServerPeer::drop()
     m_endpoint.reset();
 }
 
-std::optional<rtmp::Message> ServerPeer::next(int timeoutMs,
-                                              const std::function<bool(const rtmp::Message &)> &wanted)
+std::optional<rtmp::Message> ServerPeer::next(int timeoutMs, const std::function<bool(const rtmp::Message &)> &wanted)
 {
     std::optional<rtmp::Message> found;
     waitUntil(

@@ -63,9 +63,9 @@ void ServerPeer::serveTunnel(QTcpSocket *socket)
                 m_endpoint->receive(body);
             reply = QByteArray(1, '\x01') + std::exchange(m_tunnelPending, {});
         }
-        socket->write("HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : " Not Found")
-                      + "\r\nContent-Type: application/x-fcs\r\nContent-Length: " + QByteArray::number(reply.size())
-                      + "\r\nConnection: Keep-Alive\r\n\r\n" + reply);
+        socket->write("HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : " Not Found") +
+                      "\r\nContent-Type: application/x-fcs\r\nContent-Length: " + QByteArray::number(reply.size()) +
+                      "\r\nConnection: Keep-Alive\r\n\r\n" + reply);
     }
 }
 
