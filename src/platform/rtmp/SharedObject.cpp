@@ -17,8 +17,7 @@ const QString Clear = u"clear"_s;
 
 SharedObject::SharedObject(Connection &connection, const QString &name, bool persistent, QObject *parent)
     : QObject(parent), m_connection(&connection), m_name(name), m_persistent(persistent)
-{
-}
+{}
 
 SharedObject::~SharedObject() { close(); }
 

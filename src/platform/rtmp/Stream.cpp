@@ -73,8 +73,10 @@ void Stream::sendNow(const Message &message)
 
 void Stream::command(const QString &name, std::vector<amf::Value> arguments)
 {
-    sendNow(encodeCommand(Command{name, 0, amf::Value::null(), std::move(arguments)}, ValueEncoding::Amf0Scalars,
-                          m_id, MessageType::CommandAmf3));
+    sendNow(encodeCommand(Command{name, 0, amf::Value::null(), std::move(arguments)},
+                          ValueEncoding::Amf0Scalars,
+                          m_id,
+                          MessageType::CommandAmf3));
 }
 
 void Stream::play(const QString &name, double startMs, double lengthMs)
@@ -102,8 +104,8 @@ void Stream::deleteStream()
     if (m_deleted)
         return;
     if (m_id && m_connection) {
-        m_connection->sendCommand(Command{u"deleteStream"_s, 0, amf::Value::null(), {double(m_id)}},
-                                 ValueEncoding::Amf0Scalars, 0);
+        m_connection->sendCommand(
+            Command{u"deleteStream"_s, 0, amf::Value::null(), {double(m_id)}}, ValueEncoding::Amf0Scalars, 0);
         m_connection->unregisterStream(m_id, this);
     }
     m_deleted = true;
