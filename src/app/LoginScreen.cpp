@@ -149,11 +149,15 @@ void LoginScreen::findMeetingHelper()
     m_runtimeWSDL = *url;
     if (m_soap->isReady() && m_soap->descriptionUrl() == m_runtimeWSDL) {
         session::LogManager::infoLog(u"FindMeeting " + m_currentKey, kCategory);
-        m_soap->call(u"FindMeeting"_s, {m_currentKey}, this, [this](const web::SoapResult &r) { findMeetingResult(r); },
-                     [this](const QString &fault) {
-                         setWaiting(false);
-                         showNoMeeting(tr("We could not look the meeting up: %1").arg(fault));
-                     });
+        m_soap->call(
+            u"FindMeeting"_s,
+            {m_currentKey},
+            this,
+            [this](const web::SoapResult &r) { findMeetingResult(r); },
+            [this](const QString &fault) {
+                setWaiting(false);
+                showNoMeeting(tr("We could not look the meeting up: %1").arg(fault));
+            });
     } else {
         m_soap->loadDescription(m_runtimeWSDL);
     }
@@ -221,14 +225,17 @@ void LoginScreen::validateLogin(const QString &eventKey, const QString &name, co
 {
     setWaiting(true);
     session::LogManager::infoLog(u"ValidateLogin " + eventKey, kCategory);
-    m_soap->call(u"ValidateLogin"_s, {eventKey, name, email, QString(), password}, this,
-                 [this](const web::SoapResult &r) { validateLoginResult(r); },
-                 [this](const QString &fault) {
-                     setWaiting(false);
-                     m_errorInvalidLogin = tr("We could not sign you in: %1").arg(fault);
-                     Q_EMIT errorsChanged();
-                     setViewState(ViewState::ErrorInvalidLogin);
-                 });
+    m_soap->call(
+        u"ValidateLogin"_s,
+        {eventKey, name, email, QString(), password},
+        this,
+        [this](const web::SoapResult &r) { validateLoginResult(r); },
+        [this](const QString &fault) {
+            setWaiting(false);
+            m_errorInvalidLogin = tr("We could not sign you in: %1").arg(fault);
+            Q_EMIT errorsChanged();
+            setViewState(ViewState::ErrorInvalidLogin);
+        });
 }
 
 void LoginScreen::validateLoginResult(const web::SoapResult &reply)

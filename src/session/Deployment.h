@@ -29,8 +29,8 @@ struct Deployment
     // The phone bridge's PIN: the prefix, then the attendee id plus the offset.
     QString audioPinPrefix;
     qint64 audioPinOffset = 0;
-    QString uploadHost;   // empty: the meeting's web host
-    QString scriptHost;   // empty: the launch parameters' commands server
+    QString uploadHost; // empty: the meeting's web host
+    QString scriptHost; // empty: the launch parameters' commands server
     QString videoHost;
     QString videoMetadataHost;
     // A PEM file of one more certificate authority to trust (the local service's).
