@@ -49,6 +49,6 @@ struct SharedObjectMessage
 
 std::optional<SharedObjectMessage> decodeSharedObject(const Message &message, QString *error = nullptr);
 // Type 16 with its leading 00, values behind AMF3 switches.
-Message encodeSharedObject(const SharedObjectMessage &message);
+Message encodeSharedObject(const SharedObjectMessage &so);
 
 } // namespace rtmp
