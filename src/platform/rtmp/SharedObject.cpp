@@ -111,7 +111,7 @@ void SharedObject::queue(SharedObjectEvent event)
         return;
     m_flushPosted = true;
     // A zero-time post, so that every write of this turn goes in one message.
-    QMetaObject::invokeMethod(this, &SharedObject::flush, Qt::QueuedConnection);
+    Q_EMIT flushRequested(QPrivateSignal());
 }
 
 void SharedObject::flush()
