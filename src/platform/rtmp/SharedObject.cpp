@@ -17,7 +17,9 @@ const QString Clear = u"clear"_s;
 
 SharedObject::SharedObject(Connection &connection, const QString &name, bool persistent, QObject *parent)
     : QObject(parent), m_connection(&connection), m_name(name), m_persistent(persistent)
-{}
+{
+    QObject::connect(this, &SharedObject::flushRequested, this, &SharedObject::flush, Qt::QueuedConnection);
+}
 
 SharedObject::~SharedObject() { close(); }
 
