@@ -35,8 +35,9 @@ void log(const QString &message) { session::LogManager::infoLog(message, kCatego
 
 } // namespace
 
-Velmora::Velmora(device::Scheduler &scheduler, std::shared_ptr<Browser> browser, QObject *parent)
-    : QObject(parent), m_scheduler(scheduler), m_browser(std::move(browser))
+Velmora::Velmora(device::Scheduler &scheduler, std::shared_ptr<Browser> browser, session::CameraSource &cameras,
+                 QObject *parent)
+    : QObject(parent), m_scheduler(scheduler), m_browser(std::move(browser)), m_cameras(cameras)
 {
     controls::PopUpLayer::setMain(&m_popUps);
     m_upload.setVisible(false);
@@ -286,7 +287,7 @@ void Velmora::onConnectSuccess()
     if (!m.rootVariableVO()->isRecordingPlayback())
         m.hostCommand(u"setAppletProtocol"_s, {amf::Value(connection() ? connection()->protocol() : QString())});
     m.setMainSharedObjectManager(new session::SharedObjectManager());
-    m.setMainSettingsManager(new session::SettingsManager(m));
+    m.setMainSettingsManager(new session::SettingsManager(m_cameras));
     m.messageTarget()->listen(MeetingEvent::CONNECT, this, [this](const session::BusEvent &) { setConnectedState(); });
 }
 

@@ -11,6 +11,7 @@
 
 #include "controls/PopUpLayer.h"
 #include "controls/SparkProgressBar.h"
+#include "platform/amf/Value.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,6 +28,7 @@ namespace session {
 class BusEvent;
 class PL_ModelLocator;
 class PL_NetConnection;
+class CameraSource;
 } // namespace session
 
 namespace app {
@@ -67,7 +69,8 @@ public:
         QUrl skin;
     };
 
-    Velmora(device::Scheduler &scheduler, std::shared_ptr<Browser> browser, QObject *parent = nullptr);
+    Velmora(device::Scheduler &scheduler, std::shared_ptr<Browser> browser, session::CameraSource &cameras,
+            QObject *parent = nullptr);
     ~Velmora() override;
 
     void setShellFactory(ShellFactory factory) { m_shellFactory = std::move(factory); }
@@ -133,6 +136,7 @@ private:
 
     device::Scheduler &m_scheduler;
     std::shared_ptr<Browser> m_browser;
+    session::CameraSource &m_cameras;
     controls::PopUpLayer m_popUps;
     controls::SparkProgressBar m_connecting;
     controls::SparkProgressBar m_download;
