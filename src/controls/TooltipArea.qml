@@ -36,7 +36,15 @@ Item {
     TooltipHost {
         id: tipHost
         onClicked: area.tipClicked()
-        onTipChanged: tipHost.tip ? popup.open() : popup.close()
+        onTipChanged: {
+            if (tipHost.tip) {
+                tipLoader.setSource(Qt.resolvedUrl("CustomTooltipSkin.qml"), { host: tipHost.tip })
+                popup.open()
+            } else {
+                popup.close()
+                tipLoader.source = ""
+            }
+        }
     }
     HoverHandler {
         enabled: area.active
@@ -59,12 +67,13 @@ Item {
     }
     T.Popup {
         id: popup
+        readonly property Item tipItem: tipLoader.item as Item
         parent: T.Overlay.overlay
-        x: tipHost.tip ? tipHost.tip.position.x : 0
-        y: tipHost.tip ? tipHost.tip.position.y : 0
+        x: tipHost.tip ? tipHost.tip.x : 0
+        y: tipHost.tip ? tipHost.tip.y : 0
         // Sized by the tip itself: it reports that size to its host for placing.
-        width: tipLoader.item ? tipLoader.item.implicitWidth : 0
-        height: tipLoader.item ? tipLoader.item.implicitHeight : 0
+        width: tipItem ? tipItem.implicitWidth : 0
+        height: tipItem ? tipItem.implicitHeight : 0
         padding: 0
         margins: -1
         background: null
@@ -72,10 +81,7 @@ Item {
         // A tap anywhere else puts the tip away.
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
         onClosed: tipHost.hide()
-        contentItem: Loader {
-            id: tipLoader
-            active: tipHost.tip !== null
-            sourceComponent: CustomTooltipSkin { host: tipHost.tip }
-        }
+
+        Loader { id: tipLoader }
     }
 }

@@ -163,8 +163,8 @@ bool TooltipHost::touchedLately() const
     if (m_touching)
         return true;
     const ToolTipManager *manager = ToolTipManager::main();
-    return manager && m_touchEndedAt >= 0
-        && manager->scheduler().now() - m_touchEndedAt < ToolTipManager::kTouchQuietMs;
+    return manager && m_touchEndedAt >= 0 &&
+        manager->scheduler().now() - m_touchEndedAt < ToolTipManager::kTouchQuietMs;
 }
 
 void TooltipHost::pointerHovered(bool hovered, const QRectF &control, const QPointF &pointer)

@@ -133,7 +133,7 @@ Rectangle {
                     Rectangle { width: 8; height: 8; radius: 4; color: Theme.recording }
                 }
                 LinkButton { id: audioLink; label: "Join the audio by phone"; icon: "call" }
-                LinkButtonSkin { host: audioLink; onDark: true }
+                LinkButtonSkin { host: audioLink; darkGround: true }
             }
         }
     }

@@ -8,7 +8,7 @@ Rectangle {
     // Null for a skin that has no host.
     required property QtObject host
     property var extra: ({})
-    readonly property Item item: loader.item
+    readonly property alias item: loader.item
 
     color: "#0f1317"
 

@@ -83,7 +83,8 @@ protected:
     }
 
     // Hosts live until the window that shows them has gone.
-    template <class T, class... Args> T &make(Args &&...args)
+    template <class T, class... Args>
+    T &make(Args &&...args)
     {
         auto object = std::make_unique<T>(std::forward<Args>(args)...);
         T &ref = *object;
@@ -158,7 +159,7 @@ TEST_F(SkinsTest, ControlBarPushButtonTips)
     const Case cases[] = {
         {u"top right", u"pointerTopRight", true},
         {u"bottom", u"pointerBottom", false},
-        {u"top", u"pointerTop", false},  // given explicitly: no place of its own
+        {u"top", u"pointerTop", false}, // given explicitly: no place of its own
     };
     for (const Case &c : cases) {
         auto &help = make<controls::SessionControlButton>();
@@ -202,7 +203,7 @@ struct SmallButton
 {
     const char16_t *skin;
     bool toggles;
-    double restingIconOpacity;  // < 0: the skin has no separate icon
+    double restingIconOpacity; // < 0: the skin has no separate icon
 };
 
 TEST_F(SkinsTest, SmallButtonsTakeTapsAndDimWhenDisabled)
@@ -291,11 +292,14 @@ TEST_F(SkinsTest, RecordingIndicator)
 
 TEST_F(SkinsTest, TooltipDrawsOnlyItsOwnPointer)
 {
-    const char16_t *pointers[] = {u"pointerTop",    u"pointerTopLeft", u"pointerTopRight",
-                                  u"pointerBottom", u"pointerLeft",    u"pointerRight"};
-    const char16_t *directions[] = {CustomTooltip::TOOLTIP_DIRECTION_TOP,    CustomTooltip::TOOLTIP_DIRECTION_TOP_LEFT,
-                                    CustomTooltip::TOOLTIP_DIRECTION_TOP_RIGHT, CustomTooltip::TOOLTIP_DIRECTION_BOTTOM,
-                                    CustomTooltip::TOOLTIP_DIRECTION_LEFT,   CustomTooltip::TOOLTIP_DIRECTION_RIGHT};
+    const char16_t *pointers[] = {
+        u"pointerTop", u"pointerTopLeft", u"pointerTopRight", u"pointerBottom", u"pointerLeft", u"pointerRight"};
+    const char16_t *directions[] = {CustomTooltip::TOOLTIP_DIRECTION_TOP,
+                                    CustomTooltip::TOOLTIP_DIRECTION_TOP_LEFT,
+                                    CustomTooltip::TOOLTIP_DIRECTION_TOP_RIGHT,
+                                    CustomTooltip::TOOLTIP_DIRECTION_BOTTOM,
+                                    CustomTooltip::TOOLTIP_DIRECTION_LEFT,
+                                    CustomTooltip::TOOLTIP_DIRECTION_RIGHT};
     for (int i = 0; i < 6; ++i) {
         auto &tooltip = make<CustomTooltip>();
         tooltip.setTooltipDirection(QString::fromUtf16(directions[i]));
@@ -305,7 +309,8 @@ TEST_F(SkinsTest, TooltipDrawsOnlyItsOwnPointer)
         ASSERT_TRUE(skin);
         for (int j = 0; j < 6; ++j) {
             EXPECT_EQ(find(QString::fromUtf16(pointers[j]))->isVisible(), i == j)
-                << QString::fromUtf16(directions[i]).toStdString() << " " << QString::fromUtf16(pointers[j]).toStdString();
+                << QString::fromUtf16(directions[i]).toStdString() << " "
+                << QString::fromUtf16(pointers[j]).toStdString();
         }
         const QSizeF box = find(u"rectToolTipContainer"_s)->size();
         // Hidden pointers take no room.
@@ -381,6 +386,29 @@ TEST_F(SkinsTest, ListLinkAndLine)
     ASSERT_TRUE(show(u"LinkButtonSkin"_s, &link));
     ASSERT_TRUE(harness.tap(u"touchArea"_s));
     EXPECT_EQ(clicks, 1);
+
+    // Styles show at the next drawing.
+    QQuickItem *app = show(u"MainAppSkin"_s, nullptr);
+    ASSERT_TRUE(app);
+    EXPECT_FALSE(find(u"controlBarArea"_s)->isVisible());
+    app->setProperty("backgroundColor", QColor(u"#223344"_s));
+    app->setProperty("backgroundAlpha", 0.25);
+    app->setProperty("withControlBar", true);
+    app->setEnabled(false);
+    EXPECT_EQ(find(u"bgRectFill"_s)->property("color").value<QColor>(), QColor(u"#223344"_s));
+    EXPECT_EQ(find(u"bgRectFill"_s)->opacity(), 0.25);
+    EXPECT_TRUE(find(u"controlBarArea"_s)->isVisible());
+    EXPECT_EQ(app->property("skinState").toString(), u"disabledWithControlBar");
+    EXPECT_EQ(app->opacity(), 0.5);
+
+    auto &save = make<ControlButton>();
+    save.setLabel(u"Save"_s);
+    QQuickItem *window = show(u"WindowButtonSkin"_s, &save);
+    ASSERT_TRUE(window);
+    window->setProperty("cornerRadius", 7);
+    save.setPressed(true); // the pressed look's inner stroke exists now
+    for (const QString &layer : {u"shadow"_s, u"fill"_s, u"lowlight"_s, u"highlightStroke"_s, u"border"_s})
+        EXPECT_EQ(find(layer)->property("radius").toReal(), 7) << layer.toStdString();
 
     QQuickItem *line = show(u"BlackLine"_s, nullptr);
     ASSERT_TRUE(line);
