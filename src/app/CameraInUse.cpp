@@ -15,7 +15,7 @@ std::optional<session::CameraSource::Camera> CameraInUse::cameraInUse()
 }
 
 std::optional<session::CameraSource::Camera> CameraInUse::choose(const QStringList &names, int storedIndex,
-                                                                  const QString &storedName)
+                                                                 const QString &storedName)
 {
     std::optional<Camera> chosen;
     if (storedIndex >= 0 && storedIndex < names.size() && names.at(storedIndex) == storedName)

@@ -95,7 +95,8 @@ int main(int argc, char **argv)
     session::PL_ModelLocator::configure(std::move(environment));
 
     app::ScreenAwake awake;
-    const bool testPicture = options.camera == u"test-picture" || options.camera == media::CameraSource::testPictureName();
+    const bool testPicture =
+        options.camera == u"test-picture" || options.camera == media::CameraSource::testPictureName();
     const media::CameraSource cameras(scheduler, testPicture);
     app::CameraInUse cameraInUse([&cameras] { return cameras.names(); },
                                  [] {
