@@ -167,6 +167,12 @@ ShapeWriter &ShapeWriter::beginRecords()
     return *this;
 }
 
+ShapeWriter &ShapeWriter::beginGlyph()
+{
+    m_styles.ub(4, 4).ub(4, 4);
+    return *this;
+}
+
 ShapeWriter &ShapeWriter::change(int fill0, int fill1, int line, std::optional<QPoint> moveTo)
 {
     m_records.ub(0, 1).ub(0, 1).ub(line >= 0, 1).ub(fill1 >= 0, 1).ub(fill0 >= 0, 1).ub(moveTo.has_value(), 1);

@@ -58,6 +58,8 @@ public:
 
     // Ends the style arrays; later calls write records.
     ShapeWriter &beginRecords();
+    // A glyph has no style arrays, only the one implicit fill.
+    ShapeWriter &beginGlyph();
     // A style change: -1 leaves a style as it is.
     ShapeWriter &change(int fill0, int fill1, int line, std::optional<QPoint> moveTo = {});
     ShapeWriter &line(int dx, int dy);
