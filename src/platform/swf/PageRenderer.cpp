@@ -86,6 +86,9 @@ void PageRenderer::enqueue(Job job, bool wanted)
         m_wanted.push_back(job);
     if (m_drawing == job)
         return;
+    const bool queued = std::find(m_queue.begin(), m_queue.end(), job) != m_queue.end();
+    if (!wanted && queued)
+        return;  // drawing ahead never moves a page back
     m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), job), m_queue.end());
     if (wanted) {
         m_queue.push_front(job);
