@@ -13,6 +13,8 @@ struct Overloaded : Ts...
 {
     using Ts::operator()...;
 };
+template<class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 QImage transformed(const QImage &image, const ColorTransform &colour)
 {
