@@ -40,8 +40,15 @@ const Character *Document::character(quint16 id) const
 
 QImage Document::bitmap(quint16 id) const
 {
-    const QImage bordered = m_bitmaps.value(id);
-    return bordered.isNull() ? QImage() : bordered.copy(1, 1, bordered.width() - 2, bordered.height() - 2);
+    const Picture picture = m_bitmaps.value(id);
+    if (!picture.plain.isNull() || picture.bordered.isNull())
+        return picture.plain;
+    return picture.bordered.copy(1, 1, picture.bordered.width() - 2, picture.bordered.height() - 2);
+}
+
+QImage Document::borderedBitmap(quint16 id) const
+{
+    return m_bitmaps.value(id).bordered;
 }
 
 Document::Result Document::parse(QByteArrayView file, const Limits &limits)

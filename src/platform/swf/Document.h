@@ -2,8 +2,9 @@
 
 // A paged movie document, read once and never changed: its stage, the
 // dictionary of characters and the display list of every frame. Each frame
-// is one page. Reading runs no script and skips what it has no use for; it is
-// safe to use a document from several threads at once.
+// is one page. Reading runs no script and skips what it has no use for. Its
+// outlines are made ready for drawing while it is read, so that renderers on
+// several threads may share one document.
 
 #include "platform/swf/Types.h"
 
@@ -70,8 +71,8 @@ public:
     QImage bitmap(quint16 id) const;
     // The picture with a border of one pixel that repeats its edge, so that a
     // smoothed picture ends in its own colours rather than those of the
-    // opposite edge. A null image for an unknown id.
-    QImage borderedBitmap(quint16 id) const { return m_bitmaps.value(id); }
+    // opposite edge; what clipped bitmap fills draw. A null image for an unknown id.
+    QImage borderedBitmap(quint16 id) const;
 
 private:
     friend class DocumentReader;
@@ -85,7 +86,12 @@ private:
     Limits m_limits;
     std::vector<Frame> m_frames;
     std::unordered_map<quint16, Character> m_characters;
-    QHash<quint16, QImage> m_bitmaps;
+    struct Picture
+    {
+        QImage plain;     // kept while a repeating fill or nothing uses it
+        QImage bordered;  // made when a clipped fill uses it
+    };
+    QHash<quint16, Picture> m_bitmaps;
 };
 
 } // namespace swf

@@ -4,6 +4,9 @@
 #include "platform/swf/Log.h"
 #include "platform/swf/ShapeReader.h"
 
+#include <QPainter>
+#include <QSet>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -122,9 +125,47 @@ bool DocumentReader::nextTag(BitReader &in, Tag &tag, Document::Result &error)
 Document::Result DocumentReader::readTags(QByteArrayView body)
 {
     Document::Result result;
-    if (!readTimeline(body, m_document.m_frames, false, result))
-        return result;
+    if (readTimeline(body, m_document.m_frames, false, result))
+        prepareForDrawing();
     return result;
+}
+
+void DocumentReader::prepareForDrawing()
+{
+    // Qt keeps lazily made data in a path the first time it is drawn. Drawing
+    // every outline once now, on this thread, makes later drawing read-only.
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QSet<quint16> clipped, repeated;
+    const auto bitmapUse = [&](const FillStyle &style) {
+        if (style.kind == FillStyle::Kind::Bitmap)
+            (style.repeat ? repeated : clipped).insert(style.bitmapId);
+    };
+    for (auto &[id, character] : m_document.m_characters) {
+        if (const Shape *shape = std::get_if<Shape>(&character)) {
+            for (const ShapeGroup &group : shape->groups) {
+                for (const FillStyle &style : group.fillStyles)
+                    bitmapUse(style);
+                for (const LineStyle &style : group.lineStyles)
+                    if (style.hasFill)
+                        bitmapUse(style.fill);
+                for (const ShapeFill &fill : group.fills)
+                    painter.fillPath(fill.path, Qt::black);
+                for (const ShapeStroke &stroke : group.strokes)
+                    painter.strokePath(stroke.path, QPen(Qt::black));
+            }
+        } else if (const Text *text = std::get_if<Text>(&character)) {
+            for (const Text::Run &run : text->runs)
+                painter.fillPath(run.path, Qt::black);
+        }
+    }
+    for (auto picture = m_document.m_bitmaps.begin(); picture != m_document.m_bitmaps.end(); ++picture) {
+        if (clipped.contains(picture.key()))
+            picture->bordered = withBorder(picture->plain);
+        if (!picture->bordered.isNull() && !repeated.contains(picture.key()))
+            picture->plain = QImage();  // one copy of a large picture is enough
+    }
 }
 
 bool DocumentReader::readTimeline(QByteArrayView body, std::vector<Frame> &frames, bool sprite,
@@ -369,7 +410,7 @@ QString DocumentReader::defineBitmap(const Tag &tag)
     if (image.isNull())
         return u"picture %1: %2"_s.arg(id).arg(error);
     if (!m_document.m_bitmaps.contains(id))
-        m_document.m_bitmaps.insert(id, withBorder(image));
+        m_document.m_bitmaps.insert(id, {image, {}});
     return {};
 }
 

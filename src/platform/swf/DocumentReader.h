@@ -37,6 +37,8 @@ private:
     QString define(const Tag &tag);
     QString defineBitmap(const Tag &tag);
     void addCharacter(quint16 id, Character character);
+    // Readies outlines and pictures for drawing once everything is read.
+    void prepareForDrawing();
 
     Document &m_document;
     Limits m_limits;

@@ -106,9 +106,9 @@ TEST(SwfPictures, BitmapFillsMapPixelsToTwipsAndMayRotate)
 {
     // Two pixels, red and blue, stretched over the whole stage without smoothing.
     const QByteArray picture = lossless(20, 1, 5, 2, 1, bytes({0, 255, 0, 0, 0, 0, 0, 255}));
-    const auto fill = [&](double sx, double sy, double r0, double r1, int tx) {
+    const auto fill = [&](double sx, double sy, double r0, double r1, int tx, int type = 0x43) {
         ShapeWriter shape(3);
-        shape.bitmapFill(0x43, 1, sx, sy, tx, 0, r0, r1).beginRecords();
+        shape.bitmapFill(type, 1, sx, sy, tx, 0, r0, r1).beginRecords();
         shape.rectangle(QRect(QPoint(0, 0), QPoint(2000, 2000)), 0, 1, 0);
         const auto document = read(picture + defineShape(32, 2, shape.finish()) + place2(1, 2) + showFrame());
         return swf::Renderer(document).render(1, 100);
@@ -120,6 +120,32 @@ TEST(SwfPictures, BitmapFillsMapPixelsToTwipsAndMayRotate)
     const QImage turned = fill(0, 0, 1000, -2000, 2000);
     EXPECT_EQ(turned.pixelColor(50, 25), QColor(255, 0, 0));
     EXPECT_EQ(turned.pixelColor(50, 75), QColor(0, 0, 255));
+    // Enlarged four times or more, even a picture meant to be smoothed shows
+    // its pixels, as a document viewer draws it.
+    const QImage enlarged = fill(1000, 2000, 0, 0, 0, 0x41);
+    EXPECT_EQ(enlarged.pixelColor(48, 50), QColor(255, 0, 0));
+    EXPECT_EQ(enlarged.pixelColor(52, 50), QColor(0, 0, 255));
+}
+
+TEST(SwfPictures, SmoothedPicturesEndInTheirOwnColours)
+{
+    // 40 pixels, the left half red and the right half blue, over the stage:
+    // enlarged 2.5 times, so smoothed. A clipped fill ends blue at the right;
+    // a repeating one runs on into its red left edge.
+    QByteArray pixels;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            pixels += x < 20 ? bytes({0, 255, 0, 0}) : bytes({0, 0, 0, 255});
+    const QByteArray picture = lossless(20, 1, 5, 40, 40, pixels);
+    const auto page = [&](int type) {
+        ShapeWriter shape(3);
+        shape.bitmapFill(type, 1, 50, 50, 0, 0).beginRecords().rectangle(QRect(QPoint(0, 0), QPoint(2000, 2000)), 0, 1, 0);
+        return swf::Renderer(read(picture + defineShape(32, 2, shape.finish()) + place2(1, 2) + showFrame())).render(1, 100);
+    };
+    const QImage clipped = page(0x41);
+    EXPECT_EQ(clipped.pixelColor(99, 50), QColor(0, 0, 255));
+    EXPECT_EQ(clipped.pixelColor(0, 50), QColor(255, 0, 0));
+    EXPECT_GT(page(0x40).pixelColor(99, 50).red(), 20);
 }
 
 TEST(SwfPictures, DamagedPicturesAreSkipped)
