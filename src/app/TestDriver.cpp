@@ -1,0 +1,160 @@
+#include "app/TestDriver.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocalSocket>
+#include <QQuickItem>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace app {
+
+namespace {
+
+QQuickItem *findIn(QQuickItem *item, const QString &name, bool visibleOnly)
+{
+    if (!item || (visibleOnly && !item->isVisible()))
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findIn(child, name, visibleOnly))
+            return found;
+    }
+    return nullptr;
+}
+
+QJsonObject failure(const QString &why) { return {{u"ok"_s, false}, {u"error"_s, why}}; }
+
+Qt::KeyboardModifiers modifiersOf(const QJsonArray &names)
+{
+    Qt::KeyboardModifiers out;
+    for (const QJsonValue &n : names) {
+        const QString name = n.toString();
+        if (name == u"ctrl")
+            out |= Qt::ControlModifier;
+        else if (name == u"shift")
+            out |= Qt::ShiftModifier;
+        else if (name == u"alt")
+            out |= Qt::AltModifier;
+    }
+    return out;
+}
+
+Qt::Key keyOf(const QString &name)
+{
+    static const QHash<QString, Qt::Key> named = {
+        {u"Return"_s, Qt::Key_Return},
+        {u"Escape"_s, Qt::Key_Escape},
+        {u"Tab"_s, Qt::Key_Tab},
+        {u"Backspace"_s, Qt::Key_Backspace},
+        {u"Space"_s, Qt::Key_Space},
+        {u"Left"_s, Qt::Key_Left},
+        {u"Right"_s, Qt::Key_Right},
+        {u"Up"_s, Qt::Key_Up},
+        {u"Down"_s, Qt::Key_Down},
+    };
+    if (const auto found = named.constFind(name); found != named.cend())
+        return *found;
+    if (name.size() == 1)
+        return Qt::Key(name.at(0).toUpper().unicode());
+    return Qt::Key_unknown;
+}
+
+} // namespace
+
+TestDriver::TestDriver(const QString &socketName, QObject *parent) : QObject(parent)
+{
+    m_touch = QTest::createTouchDevice();
+    QLocalServer::removeServer(socketName);
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    m_server.listen(socketName);
+    connect(&m_server, &QLocalServer::newConnection, this, &TestDriver::accept);
+}
+
+void TestDriver::accept()
+{
+    while (QLocalSocket *socket = m_server.nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+            while (socket->canReadLine()) {
+                const QJsonObject command = QJsonDocument::fromJson(socket->readLine()).object();
+                const QJsonObject reply = run(command);
+                socket->write(QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n');
+                socket->flush();
+                if (command.value(u"cmd"_s) == u"quit")
+                    QCoreApplication::quit();
+            }
+        });
+    }
+}
+
+QQuickItem *TestDriver::find(const QString &name, bool visibleOnly) const
+{
+    return m_window ? findIn(m_window->contentItem(), name, visibleOnly) : nullptr;
+}
+
+void TestDriver::touchAt(QPointF point)
+{
+    const QPoint p = point.toPoint();
+    QTest::touchEvent(m_window.data(), m_touch).press(0, p, m_window.data());
+    QTest::touchEvent(m_window.data(), m_touch).release(0, p, m_window.data());
+}
+
+QJsonObject TestDriver::run(const QJsonObject &command)
+{
+    if (!m_window)
+        return failure(u"no window yet"_s);
+    const QString cmd = command.value(u"cmd"_s).toString();
+    const QString name = command.value(u"name"_s).toString();
+
+    if (cmd == u"tap" || cmd == u"type" || cmd == u"get") {
+        QQuickItem *item = find(name, cmd != u"get");
+        if (!item)
+            return failure(u"no visible item named "_s + name);
+        if (cmd == u"get") {
+            const QVariant value = item->property(command.value(u"property"_s).toString().toUtf8().constData());
+            return {{u"ok"_s, true},
+                    {u"value"_s, QJsonValue::fromVariant(value)},
+                    {u"visible"_s, item->isVisible()},
+                    {u"enabled"_s, item->isEnabled()}};
+        }
+        if (!item->isEnabled())
+            return failure(name + u" is disabled"_s);
+        touchAt(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
+        if (cmd == u"type") {
+            item->forceActiveFocus();
+            QTest::keyClicks(m_window.data(), command.value(u"text"_s).toString());
+        }
+        return {{u"ok"_s, true}};
+    }
+    if (cmd == u"tapAt") {
+        touchAt(QPointF(command.value(u"x"_s).toDouble(), command.value(u"y"_s).toDouble()));
+        return {{u"ok"_s, true}};
+    }
+    if (cmd == u"key") {
+        const Qt::Key key = keyOf(command.value(u"key"_s).toString());
+        if (key == Qt::Key_unknown)
+            return failure(u"unknown key"_s);
+        QTest::keyClick(m_window.data(), key, modifiersOf(command.value(u"modifiers"_s).toArray()));
+        return {{u"ok"_s, true}};
+    }
+    if (cmd == u"screenshot") {
+        const QString path = command.value(u"path"_s).toString();
+        if (!m_window->grabWindow().save(path))
+            return failure(u"cannot save "_s + path);
+        return {{u"ok"_s, true}};
+    }
+    if (cmd == u"size") {
+        m_window->resize(command.value(u"width"_s).toInt(), command.value(u"height"_s).toInt());
+        return {{u"ok"_s, true}};
+    }
+    if (cmd == u"quit")
+        return {{u"ok"_s, true}};
+    return failure(u"unknown command "_s + cmd);
+}
+
+} // namespace app

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace session {
+
+Q_DECLARE_LOGGING_CATEGORY(lcSession)
+
+} // namespace session
