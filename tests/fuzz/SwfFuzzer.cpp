@@ -3,6 +3,7 @@
 #include "platform/swf/Renderer.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 #include <cstdlib>
 
@@ -10,6 +11,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     // Picture decoders are plugins, found through the application.
     static QCoreApplication app(*argc, *argv);
+    // Skipped tags are expected here by the thousand.
+    QLoggingCategory::setFilterRules(QStringLiteral("velmora.swf.warning=false"));
     return 0;
 }
 
