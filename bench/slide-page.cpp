@@ -50,7 +50,7 @@ int main(int argc, char **argv)
     }
 
     std::vector<double> drawMs;
-    swf::Renderer(document).render(1, width);  // loads the code and the picture decoders once
+    swf::Renderer(document).render(1, width); // loads the code and the picture decoders once
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
@@ -66,8 +66,20 @@ int main(int argc, char **argv)
         QProcess viewer;
         QElapsedTimer timer;
         timer.start();
-        viewer.start(u"pdftoppm"_s, {u"-r"_s, u"72"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-png"_s, u"-scale-to-x"_s,
-                                     QString::number(width), u"-scale-to-y"_s, u"-1"_s, pdfPath, out.filePath(u"page"_s)});
+        viewer.start(u"pdftoppm"_s,
+                     {u"-r"_s,
+                      u"72"_s,
+                      u"-f"_s,
+                      u"1"_s,
+                      u"-l"_s,
+                      u"1"_s,
+                      u"-png"_s,
+                      u"-scale-to-x"_s,
+                      QString::number(width),
+                      u"-scale-to-y"_s,
+                      u"-1"_s,
+                      pdfPath,
+                      out.filePath(u"page"_s)});
         if (!viewer.waitForFinished(60000) || viewer.exitCode() != 0) {
             std::fprintf(stderr, "slide-page: pdftoppm failed: %s\n", viewer.readAllStandardError().constData());
             return 1;

@@ -23,19 +23,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     limits.maxBitmapPixels = 1 << 20;
     limits.maxShapeRecords = 1 << 16;
     limits.maxPlacements = 1 << 14;
-    const auto result = swf::Document::parse(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)),
-                                             limits);
+    const auto result =
+        swf::Document::parse(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)), limits);
     if (!result.document) {
         if (result.error == swf::Document::Error::None || result.message.isEmpty())
-            std::abort();  // a failure must say why
+            std::abort(); // a failure must say why
         return 0;
     }
     if (result.document->frameCount() < 1)
         std::abort();
     const swf::Renderer renderer(result.document);
+    const bool tooTall = renderer.pageSize(64).height() > swf::Renderer::maxWidth;
     for (int page = 1; page <= std::min(renderer.pageCount(), 3); ++page) {
         const QImage image = renderer.render(page, 64);
-        if (image.width() != 64)
+        if (image.isNull() != tooTall || (!tooTall && image.size() != renderer.pageSize(64)))
             std::abort();
     }
     return 0;

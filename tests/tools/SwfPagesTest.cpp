@@ -27,7 +27,8 @@ TEST(SwfPages, WritesEveryPageAtTheWidthAsked)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("pages"));
-    const Outcome run = swfPages({QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/slides/shapes.swf"), QStringLiteral("480"), out});
+    const Outcome run =
+        swfPages({QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/slides/shapes.swf"), QStringLiteral("480"), out});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(run.output, "3 pages\n");
     EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name),

@@ -3,9 +3,9 @@
 
 #include "platform/swf/Renderer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
 
 #include <cstdio>
 

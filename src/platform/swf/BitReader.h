@@ -61,7 +61,7 @@ public:
 private:
     QByteArrayView m_data;
     qsizetype m_pos = 0;
-    int m_bit = 0;  // bits already taken from m_data[m_pos]
+    int m_bit = 0; // bits already taken from m_data[m_pos]
     bool m_failed = false;
 };
 

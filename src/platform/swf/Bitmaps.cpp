@@ -13,10 +13,7 @@ namespace swf {
 
 namespace {
 
-quint8 at(QByteArrayView data, qsizetype i)
-{
-    return quint8(data[i]);
-}
+quint8 at(QByteArrayView data, qsizetype i) { return quint8(data[i]); }
 
 bool startsWith(QByteArrayView data, qsizetype at, QByteArrayView prefix)
 {
@@ -29,18 +26,15 @@ bool checkSize(QSize size, const BitmapLimits &limits, QString *error)
         *error = u"a picture without pixels"_s;
         return false;
     }
-    if (size.width() > limits.maxSide || size.height() > limits.maxSide
-        || qint64(size.width()) * size.height() > limits.maxPixels) {
+    if (size.width() > limits.maxSide || size.height() > limits.maxSide ||
+        qint64(size.width()) * size.height() > limits.maxPixels) {
         *error = u"a picture of %1 x %2 pixels is larger than allowed"_s.arg(size.width()).arg(size.height());
         return false;
     }
     return true;
 }
 
-QRgb premultiplied(int a, int r, int g, int b)
-{
-    return qRgba(std::min(r, a), std::min(g, a), std::min(b, a), a);
-}
+QRgb premultiplied(int a, int r, int g, int b) { return qRgba(std::min(r, a), std::min(g, a), std::min(b, a), a); }
 
 } // namespace
 
@@ -51,14 +45,14 @@ QByteArray joinJpegStreams(QByteArrayView data)
     while (startsWith(data, p, QByteArrayView(eoiSoi, 4)))
         p += 4;
     if (!startsWith(data, p, QByteArrayView(eoiSoi + 2, 2)))
-        return data.toByteArray();  // not a JPEG; the decoder says what it is
+        return data.toByteArray(); // not a JPEG; the decoder says what it is
     QByteArray out(eoiSoi + 2, 2);
     out.reserve(data.size());
     p += 2;
     const qsizetype n = data.size();
     while (p + 1 < n) {
         if (at(data, p) != 0xFF)
-            return data.toByteArray();  // lost track of the markers: leave the data as it was
+            return data.toByteArray(); // lost track of the markers: leave the data as it was
         const quint8 marker = at(data, p + 1);
         if (marker == 0xFF) {
             ++p;
@@ -85,9 +79,9 @@ QByteArray joinJpegStreams(QByteArrayView data)
                 // Entropy-coded data runs to the next marker that is neither a
                 // stuffed zero nor a restart.
                 qsizetype q = p;
-                while (q + 1 < n
-                       && !(at(data, q) == 0xFF && at(data, q + 1) != 0
-                            && !(at(data, q + 1) >= 0xD0 && at(data, q + 1) <= 0xD7)))
+                while (q + 1 < n &&
+                       !(at(data, q) == 0xFF && at(data, q + 1) != 0 &&
+                         !(at(data, q + 1) >= 0xD0 && at(data, q + 1) <= 0xD7)))
                     ++q;
                 if (q + 1 >= n)
                     q = n;
@@ -131,7 +125,7 @@ QImage decodePictureWithAlpha(QByteArrayView data, QByteArrayView packedAlpha, c
     static constexpr char jpegStart[] = {char(0xFF), char(0xD8)};
     static constexpr char wrongStart[] = {char(0xFF), char(0xD9)};
     if (!data.startsWith(QByteArrayView(jpegStart, 2)) && !data.startsWith(QByteArrayView(wrongStart, 2)))
-        return image;  // PNG and GIF bring their own alpha
+        return image; // PNG and GIF bring their own alpha
     if (packedAlpha.isEmpty())
         return image;
     const qsizetype pixels = qsizetype(image.width()) * image.height();
@@ -168,8 +162,8 @@ QImage decodeLossless(BitReader &in, int version, const BitmapLimits &limits, QS
 
     const int colourBytes = version == 1 ? 3 : 4;
     const qsizetype rowBytes = format == 3 ? (qsizetype(width) + 3) & ~3
-                               : format == 4 ? (qsizetype(width) * 2 + 3) & ~3
-                                             : qsizetype(width) * 4;
+        : format == 4                      ? (qsizetype(width) * 2 + 3) & ~3
+                                           : qsizetype(width) * 4;
     const qsizetype paletteBytes = qsizetype(paletteSize) * colourBytes;
     const qsizetype expected = paletteBytes + rowBytes * height;
     const Inflated packed = inflateZlib(in.rest(), expected, expected);

@@ -13,10 +13,7 @@ namespace swf {
 
 namespace {
 
-Document::Result failure(Document::Error error, QString message)
-{
-    return {nullptr, error, std::move(message)};
-}
+Document::Result failure(Document::Error error, QString message) { return {nullptr, error, std::move(message)}; }
 
 Document::Result failure(InflateStatus status)
 {
@@ -46,17 +43,14 @@ QImage Document::bitmap(quint16 id) const
     return picture.bordered.copy(1, 1, picture.bordered.width() - 2, picture.bordered.height() - 2);
 }
 
-QImage Document::borderedBitmap(quint16 id) const
-{
-    return m_bitmaps.value(id).bordered;
-}
+QImage Document::borderedBitmap(quint16 id) const { return m_bitmaps.value(id).bordered; }
 
 Document::Result Document::parse(QByteArrayView file, const Limits &limits)
 {
     if (file.size() < 8) {
-        const bool prefix = QByteArrayView("FWS").startsWith(file.first(std::min<qsizetype>(file.size(), 3)))
-                            || QByteArrayView("CWS").startsWith(file.first(std::min<qsizetype>(file.size(), 3)))
-                            || QByteArrayView("ZWS").startsWith(file.first(std::min<qsizetype>(file.size(), 3)));
+        const bool prefix = QByteArrayView("FWS").startsWith(file.first(std::min<qsizetype>(file.size(), 3))) ||
+            QByteArrayView("CWS").startsWith(file.first(std::min<qsizetype>(file.size(), 3))) ||
+            QByteArrayView("ZWS").startsWith(file.first(std::min<qsizetype>(file.size(), 3)));
         return prefix ? failure(Error::Truncated, u"the file ends inside its header"_s)
                       : failure(Error::Malformed, u"not a movie document"_s);
     }
@@ -98,7 +92,7 @@ Document::Result Document::parse(QByteArrayView file, const Limits &limits)
     BitReader stage(body);
     document->m_stage = stage.rect();
     document->m_frameRate = stage.fixed8();
-    stage.u16();  // frame count: the shown frames tell
+    stage.u16(); // frame count: the shown frames tell
     if (stage.failed())
         return failure(Error::Truncated, u"the file ends inside its header"_s);
     if (document->m_stage.width() <= 0 || document->m_stage.height() <= 0)

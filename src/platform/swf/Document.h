@@ -19,19 +19,18 @@ namespace swf {
 
 struct Limits
 {
-    qsizetype maxBytes = 256 << 20;        // the unpacked document
-    qint64 maxBitmapPixels = 48 << 20;     // one picture
+    qsizetype maxBytes = 256 << 20;    // the unpacked document
+    qint64 maxBitmapPixels = 48 << 20; // one picture
     int maxBitmapSide = 16384;
-    int maxShapeRecords = 1 << 20;         // one shape or glyph
-    qsizetype maxPlacements = 1 << 20;     // summed over every frame's display list
-    int maxSpriteDepth = 8;                // sprites inside sprites, when drawn
+    int maxShapeRecords = 1 << 20;     // one shape or glyph
+    qsizetype maxPlacements = 1 << 20; // summed over every frame's display list
+    int maxSpriteDepth = 8;            // sprites inside sprites, when drawn
 };
 
 // A character placed on a frame. Buttons and edit fields carry nothing to
 // draw here, but may be placed, so they are Inert.
 struct Inert
-{
-};
+{};
 using Character = std::variant<Inert, Shape, Text, Sprite>;
 
 class Document
@@ -39,17 +38,17 @@ class Document
 public:
     enum class Error {
         None,
-        Truncated,    // the file ends early
-        Malformed,    // not a document, or damaged beyond reading
-        Unsupported,  // a compression this build cannot unpack
-        TooLarge,     // past one of the limits
+        Truncated,   // the file ends early
+        Malformed,   // not a document, or damaged beyond reading
+        Unsupported, // a compression this build cannot unpack
+        TooLarge,    // past one of the limits
     };
 
     struct Result
     {
-        std::shared_ptr<const Document> document;  // null on failure
+        std::shared_ptr<const Document> document; // null on failure
         Error error = Error::None;
-        QString message;  // why it failed, in words
+        QString message; // why it failed, in words
     };
 
     static Result parse(QByteArrayView file, const Limits &limits = {});
@@ -88,8 +87,8 @@ private:
     std::unordered_map<quint16, Character> m_characters;
     struct Picture
     {
-        QImage plain;     // kept while a repeating fill or nothing uses it
-        QImage bordered;  // made when a clipped fill uses it
+        QImage plain;    // kept while a repeating fill or nothing uses it
+        QImage bordered; // made when a clipped fill uses it
     };
     QHash<quint16, Picture> m_bitmaps;
 };

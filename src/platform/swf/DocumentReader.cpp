@@ -70,19 +70,33 @@ void skipFilters(BitReader &in)
     const int count = in.u8();
     for (int i = 0; i < count && !in.failed(); ++i) {
         switch (in.u8()) {
-        case 0: in.skip(23); break;  // drop shadow
-        case 1: in.skip(9); break;   // blur
-        case 2: in.skip(15); break;  // glow
-        case 3: in.skip(27); break;  // bevel
-        case 4:                      // gradient glow and bevel
-        case 7: in.skip(in.u8() * 5 + 19); break;
-        case 5: {                    // convolution
+        case 0:
+            in.skip(23);
+            break; // drop shadow
+        case 1:
+            in.skip(9);
+            break; // blur
+        case 2:
+            in.skip(15);
+            break; // glow
+        case 3:
+            in.skip(27);
+            break; // bevel
+        case 4:    // gradient glow and bevel
+        case 7:
+            in.skip(in.u8() * 5 + 19);
+            break;
+        case 5: { // convolution
             const int columns = in.u8(), rows = in.u8();
             in.skip(8 + 4 * columns * rows + 4 + 1);
             break;
         }
-        case 6: in.skip(80); break;  // colour matrix
-        default: in.fail(); break;
+        case 6:
+            in.skip(80);
+            break; // colour matrix
+        default:
+            in.fail();
+            break;
         }
     }
 }
@@ -164,12 +178,11 @@ void DocumentReader::prepareForDrawing()
         if (clipped.contains(picture.key()))
             picture->bordered = withBorder(picture->plain);
         if (!picture->bordered.isNull() && !repeated.contains(picture.key()))
-            picture->plain = QImage();  // one copy of a large picture is enough
+            picture->plain = QImage(); // one copy of a large picture is enough
     }
 }
 
-bool DocumentReader::readTimeline(QByteArrayView body, std::vector<Frame> &frames, bool sprite,
-                                  Document::Result &error)
+bool DocumentReader::readTimeline(QByteArrayView body, std::vector<Frame> &frames, bool sprite, Document::Result &error)
 {
     BitReader in(body);
     DisplayList list;
@@ -195,7 +208,7 @@ bool DocumentReader::readTimeline(QByteArrayView body, std::vector<Frame> &frame
             continue;
         }
         if (sprite)
-            continue;  // a sprite's own timeline holds nothing else that draws
+            continue; // a sprite's own timeline holds nothing else that draws
         if (tag.code == SetBackgroundColor) {
             BitReader colour(tag.body);
             const QColor background = colour.rgb();
@@ -251,12 +264,12 @@ bool DocumentReader::placeOrRemove(const Tag &tag, DisplayList &list)
         const quint8 more = tag.code == PlaceObject3 ? in.u8() : 0;
         const quint16 depth = in.u16();
         if (tag.code == PlaceObject3 && ((more & 0x08) || ((more & 0x10) && (flags & 0x02))))
-            in.string();  // class name
+            in.string(); // class name
         const bool move = flags & 0x01;
         const bool hasCharacter = flags & 0x02;
         auto existing = list.find(depth);
         if (move && !hasCharacter && existing == list.end())
-            return true;  // nothing there to change
+            return true; // nothing there to change
         Placement placement = move && existing != list.end() ? existing->second : Placement{};
         placement.depth = depth;
         if (hasCharacter)
@@ -266,18 +279,18 @@ bool DocumentReader::placeOrRemove(const Tag &tag, DisplayList &list)
         if (flags & 0x08)
             placement.colour = readColorTransform(in, true);
         if (flags & 0x10)
-            in.u16();  // morph ratio
+            in.u16(); // morph ratio
         if (flags & 0x20)
-            in.string();  // instance name
+            in.string(); // instance name
         if (flags & 0x40)
             placement.clipDepth = in.u16();
         if (tag.code == PlaceObject3) {
             if (more & 0x01)
                 skipFilters(in);
             if (more & 0x02)
-                in.u8();  // blend mode
+                in.u8(); // blend mode
             if (more & 0x04)
-                in.u8();  // bitmap caching
+                in.u8(); // bitmap caching
             if ((more & 0x20) && !in.failed())
                 placement.visible = in.u8() != 0;
         }
@@ -309,7 +322,10 @@ QString DocumentReader::define(const Tag &tag)
     case DefineShape3:
     case DefineShape4: {
         const quint16 id = in.u16();
-        const int version = tag.code == DefineShape ? 1 : tag.code == DefineShape2 ? 2 : tag.code == DefineShape3 ? 3 : 4;
+        const int version = tag.code == DefineShape ? 1
+            : tag.code == DefineShape2              ? 2
+            : tag.code == DefineShape3              ? 3
+                                                    : 4;
         Shape shape;
         if (QString error = readShape(in, version, shape, shapeLimits); !error.isEmpty())
             return u"shape %1: %2"_s.arg(id).arg(error);
@@ -353,7 +369,7 @@ QString DocumentReader::define(const Tag &tag)
         return defineBitmap(tag);
     case DefineSprite: {
         const quint16 id = in.u16();
-        in.u16();  // frame count: the shown frames tell
+        in.u16(); // frame count: the shown frames tell
         Sprite sprite;
         Document::Result error;
         if (in.failed() || !readTimeline(in.rest(), sprite.frames, true, error))
@@ -370,7 +386,7 @@ QString DocumentReader::define(const Tag &tag)
         return {};
     }
     default:
-        return {};  // scripts, symbol classes, metadata, font and text settings: nothing to draw
+        return {}; // scripts, symbol classes, metadata, font and text settings: nothing to draw
     }
 }
 
@@ -392,7 +408,7 @@ QString DocumentReader::defineBitmap(const Tag &tag)
     case DefineBitsJpeg4: {
         const quint32 alphaOffset = in.u32();
         if (tag.code == DefineBitsJpeg4)
-            in.u16();  // deblocking strength
+            in.u16(); // deblocking strength
         if (in.failed() || alphaOffset > quint32(in.remaining())) {
             error = u"the alpha plane lies outside the tag"_s;
             break;

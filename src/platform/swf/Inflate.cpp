@@ -27,7 +27,8 @@ Inflated inflateZlib(QByteArrayView input, qsizetype maxSize, qsizetype sizeHint
                 stream.next_out = &probe;
                 stream.avail_out = 1;
                 const int rc = inflate(&stream, Z_NO_FLUSH);
-                result.status = rc == Z_STREAM_END && stream.avail_out == 1 ? InflateStatus::Ok : InflateStatus::TooLarge;
+                result.status =
+                    rc == Z_STREAM_END && stream.avail_out == 1 ? InflateStatus::Ok : InflateStatus::TooLarge;
                 break;
             }
             result.data.resize(std::min(maxSize, produced * 2));

@@ -43,19 +43,14 @@ PageRenderer::~PageRenderer()
     m_thread->quit();
 }
 
-QSize PageRenderer::pageSize(int width) const
-{
-    return Renderer(m_document).pageSize(width);
-}
+QSize PageRenderer::pageSize(int width) const { return Renderer(m_document).pageSize(width); }
 
-bool PageRenderer::isCached(int page, int width) const
-{
-    return cached({page, width}) != nullptr;
-}
+bool PageRenderer::isCached(int page, int width) const { return cached({page, width}) != nullptr; }
 
 const QImage *PageRenderer::cached(Job job) const
 {
-    const auto found = std::find_if(m_cache.begin(), m_cache.end(), [&](const auto &entry) { return entry.first == job; });
+    const auto found =
+        std::find_if(m_cache.begin(), m_cache.end(), [&](const auto &entry) { return entry.first == job; });
     return found == m_cache.end() ? nullptr : &found->second;
 }
 
@@ -88,7 +83,7 @@ void PageRenderer::enqueue(Job job, bool wanted)
         return;
     const bool queued = std::find(m_queue.begin(), m_queue.end(), job) != m_queue.end();
     if (!wanted && queued)
-        return;  // drawing ahead never moves a page back
+        return; // drawing ahead never moves a page back
     m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), job), m_queue.end());
     if (wanted) {
         m_queue.push_front(job);
@@ -113,8 +108,8 @@ void PageRenderer::startNext()
     const Job job = m_queue.front();
     m_queue.pop_front();
     m_drawing = job;
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, job] { worker->draw(job.page, job.width); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, job] { worker->draw(job.page, job.width); }, Qt::QueuedConnection);
 }
 
 void PageRenderer::finished(int page, int width, const QImage &image)

@@ -61,11 +61,11 @@ private:
 
     std::shared_ptr<const Document> m_document;
     QThread *m_thread = nullptr;
-    PageWorker *m_worker = nullptr;  // lives on m_thread, deleted when it ends
-    std::deque<Job> m_queue;         // waiting, most urgent first
-    std::optional<Job> m_drawing;    // at most one page is on the worker
-    std::vector<Job> m_wanted;       // asked for and not yet delivered
-    std::list<std::pair<Job, QImage>> m_cache;  // most recently used first
+    PageWorker *m_worker = nullptr;            // lives on m_thread, deleted when it ends
+    std::deque<Job> m_queue;                   // waiting, most urgent first
+    std::optional<Job> m_drawing;              // at most one page is on the worker
+    std::vector<Job> m_wanted;                 // asked for and not yet delivered
+    std::list<std::pair<Job, QImage>> m_cache; // most recently used first
 };
 
 } // namespace swf

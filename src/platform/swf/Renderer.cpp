@@ -8,12 +8,12 @@ namespace swf {
 
 namespace {
 
-template<class... Ts>
+template <class... Ts>
 struct Overloaded : Ts...
 {
     using Ts::operator()...;
 };
-template<class... Ts>
+template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
 
 QImage transformed(const QImage &image, const ColorTransform &colour)
@@ -90,8 +90,8 @@ void Renderer::drawList(QPainter &painter, const Frame &frame, const QTransform 
         painter.restore();
 }
 
-void Renderer::drawCharacter(QPainter &painter, quint16 id, const QTransform &transform,
-                             const ColorTransform &colour, int depth) const
+void Renderer::drawCharacter(QPainter &painter, quint16 id, const QTransform &transform, const ColorTransform &colour,
+                             int depth) const
 {
     const Character *character = m_document->character(id);
     if (!character) {
@@ -128,8 +128,11 @@ void Renderer::drawShape(QPainter &painter, const Shape &shape, const QTransform
             fill(painter, area.path, group.fillStyles[size_t(area.style)], colour);
         for (const ShapeStroke &stroke : group.strokes) {
             const LineStyle &style = group.lineStyles[size_t(stroke.style)];
-            QPen pen(style.hasFill ? brush(style.fill, colour) : QBrush(colour.apply(style.colour)), style.width,
-                     Qt::SolidLine, style.cap, style.join);
+            QPen pen(style.hasFill ? brush(style.fill, colour) : QBrush(colour.apply(style.colour)),
+                     style.width,
+                     Qt::SolidLine,
+                     style.cap,
+                     style.join);
             pen.setMiterLimit(style.miterLimit);
             if (style.width <= 0) {
                 pen.setWidthF(1);
@@ -189,8 +192,8 @@ QBrush Renderer::brush(const FillStyle &style, const ColorTransform &colour) con
     for (QGradientStop &stop : stops)
         stop.second = colour.apply(stop.second);
     QGradient gradient = style.kind == Kind::LinearGradient
-                             ? QGradient(QLinearGradient(-16384, 0, 16384, 0))
-                             : QGradient(QRadialGradient(QPointF(0, 0), 16384, QPointF(style.focalPoint * 16384, 0)));
+        ? QGradient(QLinearGradient(-16384, 0, 16384, 0))
+        : QGradient(QRadialGradient(QPointF(0, 0), 16384, QPointF(style.focalPoint * 16384, 0)));
     gradient.setStops(stops);
     gradient.setSpread(style.spread);
     QBrush brush(gradient);

@@ -24,8 +24,8 @@ public:
     int pageCount() const { return m_document->frameCount(); }
     // The size of a page `width` pixels wide, at the stage's aspect ratio.
     QSize pageSize(int width) const;
-    // Page `page`, counted from 1; a null image for a page that is not there or a
-    // width outside 1..maxWidth.
+    // Page `page`, counted from 1; a null image for a page that is not there, a
+    // width outside 1..maxWidth, or a page that would be taller than maxWidth.
     QImage render(int page, int width) const;
     // Draws page `page` with `toDevice` mapping stage twips to the painter's device.
     void paint(QPainter &painter, int page, const QTransform &toDevice) const;

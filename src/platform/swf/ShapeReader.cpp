@@ -17,10 +17,7 @@ struct Edge
     Edge reversed() const { return {to, control, from, curved}; }
 };
 
-quint64 key(QPoint p)
-{
-    return (quint64(quint32(p.x())) << 32) | quint32(p.y());
-}
+quint64 key(QPoint p) { return (quint64(quint32(p.x())) << 32) | quint32(p.y()); }
 
 void addEdge(QPainterPath &path, const Edge &edge)
 {
@@ -60,7 +57,7 @@ QPainterPath linkContours(const std::vector<Edge> &edges, Qt::FillRule rule)
             auto [begin, last] = starts.equal_range(key(end));
             auto next = std::find_if(begin, last, [&](const auto &entry) { return !used[entry.second]; });
             if (next == last)
-                break;  // an open contour; filling closes it
+                break; // an open contour; filling closes it
             current = next->second;
             starts.erase(next);
         }
@@ -83,20 +80,20 @@ private:
     void startStrokeSegment(size_t style, QPoint from);
 
     BitReader &m_in;
-    int m_version;  // 0 for a glyph
+    int m_version; // 0 for a glyph
     ShapeLimits m_limits;
     int m_fillBits = 0;
     int m_lineBits = 0;
 
     ShapeGroup m_group;
-    std::vector<std::vector<Edge>> m_fillEdges;  // by fill style number, 1-based
+    std::vector<std::vector<Edge>> m_fillEdges; // by fill style number, 1-based
     struct Polyline
     {
         QPainterPath path;
         QPoint start, last;
         bool open = false;
     };
-    std::vector<Polyline> m_lines;  // by line style number, 1-based
+    std::vector<Polyline> m_lines; // by line style number, 1-based
 };
 
 QString Builder::readFillStyle(FillStyle &style)
@@ -110,22 +107,24 @@ QString Builder::readFillStyle(FillStyle &style)
     case 0x10:
     case 0x12:
     case 0x13: {
-        style.kind = type == 0x10   ? FillStyle::Kind::LinearGradient
-                     : type == 0x12 ? FillStyle::Kind::RadialGradient
-                                    : FillStyle::Kind::FocalGradient;
+        style.kind = type == 0x10 ? FillStyle::Kind::LinearGradient
+            : type == 0x12        ? FillStyle::Kind::RadialGradient
+                                  : FillStyle::Kind::FocalGradient;
         style.matrix = m_in.matrix();
         const quint32 spread = m_in.ub(2);
-        m_in.ub(2);  // interpolation in linear RGB: drawn in sRGB
+        m_in.ub(2); // interpolation in linear RGB: drawn in sRGB
         const quint32 count = m_in.ub(4);
-        style.spread = spread == 1 ? QGradient::ReflectSpread : spread == 2 ? QGradient::RepeatSpread
-                                                                            : QGradient::PadSpread;
+        style.spread = spread == 1 ? QGradient::ReflectSpread
+            : spread == 2          ? QGradient::RepeatSpread
+                                   : QGradient::PadSpread;
         for (quint32 i = 0; i < count; ++i) {
             const double ratio = m_in.u8() / 255.0;
             const QColor colour = m_version >= 3 ? m_in.rgba() : m_in.rgb();
             style.stops.append({ratio, colour});
         }
-        std::stable_sort(style.stops.begin(), style.stops.end(),
-                         [](const QGradientStop &a, const QGradientStop &b) { return a.first < b.first; });
+        std::stable_sort(style.stops.begin(), style.stops.end(), [](const QGradientStop &a, const QGradientStop &b) {
+            return a.first < b.first;
+        });
         if (type == 0x13)
             style.focalPoint = std::clamp(m_in.fixed8(), -1.0, 1.0);
         break;
@@ -159,10 +158,10 @@ QString Builder::readLineStyle(LineStyle &style)
     const quint32 join = m_in.ub(2);
     style.join = joins[join];
     style.hasFill = m_in.ub(1);
-    m_in.ub(4);  // no horizontal or vertical scaling, pixel hinting: a page scales evenly
+    m_in.ub(4); // no horizontal or vertical scaling, pixel hinting: a page scales evenly
     m_in.ub(5);
-    m_in.ub(1);  // no close: contours are closed only where they meet themselves anyway
-    m_in.ub(2);  // end cap: one cap style serves both ends
+    m_in.ub(1); // no close: contours are closed only where they meet themselves anyway
+    m_in.ub(2); // end cap: one cap style serves both ends
     if (join == 2)
         style.miterLimit = m_in.fixed8();
     if (style.hasFill) {
@@ -255,7 +254,7 @@ QString Builder::readRecords(Shape &shape, Qt::FillRule rule)
         if (m_in.ub(1) == 0) {
             const quint32 flags = m_in.ub(5);
             if (flags == 0)
-                break;  // end of shape
+                break; // end of shape
             if (flags & 0x01) {
                 const int bits = int(m_in.ub(5));
                 const int x = m_in.sb(bits);
@@ -332,7 +331,7 @@ QString readShape(BitReader &in, int shapeVersion, Shape &out, const ShapeLimits
     out.bounds = in.rect();
     Qt::FillRule rule = Qt::OddEvenFill;
     if (shapeVersion >= 4) {
-        in.rect();  // the bounds without strokes
+        in.rect(); // the bounds without strokes
         const quint8 flags = in.u8();
         if (flags & 0x04)
             rule = Qt::WindingFill;

@@ -14,7 +14,7 @@ namespace swf {
 
 struct ShapeLimits
 {
-    int maxRecords = 1 << 20;  // edge and style-change records of one shape
+    int maxRecords = 1 << 20; // edge and style-change records of one shape
 };
 
 // `shapeVersion` is 1..4 for the four shape tags. Returns an empty string on

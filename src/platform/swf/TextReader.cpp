@@ -43,8 +43,8 @@ QString readFont(BitReader &in, int version, Font &out, const ShapeLimits &limit
     }
 
     const quint8 flags = in.u8();
-    in.u8();  // language
-    in.bytes(in.u8());  // name
+    in.u8();           // language
+    in.bytes(in.u8()); // name
     const quint16 count = in.u16();
     if (in.failed())
         return u"the data ends inside the font's header"_s;

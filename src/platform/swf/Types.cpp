@@ -6,10 +6,7 @@ namespace swf {
 
 namespace {
 
-int channel(float value, float multiply, float add)
-{
-    return std::clamp(int(value * multiply + add + 0.5f), 0, 255);
-}
+int channel(float value, float multiply, float add) { return std::clamp(int(value * multiply + add + 0.5f), 0, 255); }
 
 } // namespace
 
@@ -17,8 +14,10 @@ QColor ColorTransform::apply(const QColor &colour) const
 {
     if (isIdentity())
         return colour;
-    return QColor(channel(colour.red(), multiply[0], add[0]), channel(colour.green(), multiply[1], add[1]),
-                  channel(colour.blue(), multiply[2], add[2]), channel(colour.alpha(), multiply[3], add[3]));
+    return QColor(channel(colour.red(), multiply[0], add[0]),
+                  channel(colour.green(), multiply[1], add[1]),
+                  channel(colour.blue(), multiply[2], add[2]),
+                  channel(colour.alpha(), multiply[3], add[3]));
 }
 
 QRgb ColorTransform::applyPremultiplied(QRgb pixel) const

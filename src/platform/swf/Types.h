@@ -18,7 +18,7 @@ namespace swf {
 // A colour transform: each channel times a factor, plus an offset (0..255 scale).
 struct ColorTransform
 {
-    std::array<float, 4> multiply{1, 1, 1, 1};  // red, green, blue, alpha
+    std::array<float, 4> multiply{1, 1, 1, 1}; // red, green, blue, alpha
     std::array<float, 4> add{0, 0, 0, 0};
 
     bool isIdentity() const { return multiply == std::array<float, 4>{1, 1, 1, 1} && add == std::array<float, 4>{}; }
@@ -38,10 +38,10 @@ struct FillStyle
     enum class Kind { Solid, LinearGradient, RadialGradient, FocalGradient, Bitmap };
     Kind kind = Kind::Solid;
     QColor colour;
-    QTransform matrix;  // gradient square (±16384) or bitmap pixels to shape twips
+    QTransform matrix; // gradient square (±16384) or bitmap pixels to shape twips
     QGradientStops stops;
     QGradient::Spread spread = QGradient::PadSpread;
-    double focalPoint = 0;  // -1..1 along the gradient's x axis
+    double focalPoint = 0; // -1..1 along the gradient's x axis
     quint16 bitmapId = 0;
     bool repeat = true;
     bool smooth = true;
@@ -49,7 +49,7 @@ struct FillStyle
 
 struct LineStyle
 {
-    double width = 0;  // twips; 0 is a hairline
+    double width = 0; // twips; 0 is a hairline
     QColor colour;
     Qt::PenCapStyle cap = Qt::RoundCap;
     Qt::PenJoinStyle join = Qt::RoundJoin;
@@ -61,13 +61,13 @@ struct LineStyle
 // One resolved area of a shape: closed contours filled with one style.
 struct ShapeFill
 {
-    int style = 0;  // index into the group's fill styles
+    int style = 0; // index into the group's fill styles
     QPainterPath path;
 };
 
 struct ShapeStroke
 {
-    int style = 0;  // index into the group's line styles
+    int style = 0; // index into the group's line styles
     QPainterPath path;
 };
 
@@ -108,7 +108,7 @@ struct Placement
     quint16 characterId = 0;
     QTransform matrix;
     ColorTransform colour;
-    quint16 clipDepth = 0;  // non-zero: a mask for the depths above it, up to this one inclusive
+    quint16 clipDepth = 0; // non-zero: a mask for the depths above it, up to this one inclusive
     bool visible = true;
 };
 

@@ -5,6 +5,9 @@
 
 #include "platform/swf/Renderer.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace swftest;
@@ -27,7 +30,7 @@ TEST(SwfDamaged, BrokenFilesEndInAnErrorOfTheirKind)
     damagedZlib[12] = char(~damagedZlib[12]);
     damagedZlib[13] = char(~damagedZlib[13]);
     QByteArray tagPastEnd = movie(tag(2, QByteArray(10, 'x')), stage);
-    tagPastEnd.chop(6);  // the end tag and most of the shape
+    tagPastEnd.chop(6); // the end tag and most of the shape
     Bits noArea;
     noArea.rect(QRect(QPoint(0, 0), QPoint(0, 0))).u16(0).u16(1);
 
@@ -84,17 +87,17 @@ TEST(SwfDamaged, DamagedTagsAreSkippedAndTheRestIsDrawn)
     ShapeWriter unknownFill(3);
     unknownFill.solidFill(Qt::blue);
     QByteArray badFill = unknownFill.beginRecords().rectangle(stage, 0, 1, 0).finish();
-    badFill[1] = char(0x77);  // a fill style type that does not exist
+    badFill[1] = char(0x77); // a fill style type that does not exist
     swf::Limits fewRecords;
     fewRecords.maxShapeRecords = 3;
 
-    const QByteArray tags = defineShape(32, 2, QByteArray("\x01\x00", 2))      // records cut short
-                            + defineShape(32, 3, badFill)                       // unknown fill type
-                            + tag(48, QByteArray("\x04\x00\x08\x00\x00\xff\xff", 7))  // glyph offsets past the end
-                            + tag(33, QByteArray("\x05\x00\x00", 3))            // text cut short
-                            + tag(39, QByteArray("\x06\x00\x01\x00\x3f\x00", 6))  // sprite with a tag past its end
-                            + tag(26, QByteArray("\x06", 1))                    // placement cut short
-                            + square(1) + place2(1, 2) + place2(2, 3) + place2(3, 1) + place2(4, 6) + showFrame();
+    const QByteArray tags = defineShape(32, 2, QByteArray("\x01\x00", 2)) // records cut short
+        + defineShape(32, 3, badFill)                                     // unknown fill type
+        + tag(48, QByteArray("\x04\x00\x08\x00\x00\xff\xff", 7))          // glyph offsets past the end
+        + tag(33, QByteArray("\x05\x00\x00", 3))                          // text cut short
+        + tag(39, QByteArray("\x06\x00\x01\x00\x3f\x00", 6))              // sprite with a tag past its end
+        + tag(26, QByteArray("\x06", 1))                                  // placement cut short
+        + square(1) + place2(1, 2) + place2(2, 3) + place2(3, 1) + place2(4, 6) + showFrame();
     const auto result = swf::Document::parse(movie(tags, stage));
     ASSERT_TRUE(result.document) << result.message.toStdString();
     for (int id : {2, 3, 5, 6})
@@ -106,6 +109,31 @@ TEST(SwfDamaged, DamagedTagsAreSkippedAndTheRestIsDrawn)
     const auto limited = swf::Document::parse(movie(square(1) + place2(1, 1) + showFrame(), stage), fewRecords);
     ASSERT_TRUE(limited.document);
     EXPECT_EQ(limited.document->character(1), nullptr);
+}
+
+TEST(SwfDamaged, FuzzerFindingsStayMended)
+{
+    // The fuzzer's seeds and whatever it once tripped over: each reads or
+    // fails cleanly, and what reads draws at the size it claims.
+    const QDir corpus(QStringLiteral(VELMORA_SOURCE_DIR "/tests/fuzz/corpus/swf"));
+    const QStringList files = corpus.entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &name : files) {
+        QFile file(corpus.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const auto result = swf::Document::parse(file.readAll());
+        if (!result.document) {
+            EXPECT_FALSE(result.message.isEmpty()) << name.toStdString();
+            continue;
+        }
+        const swf::Renderer renderer(result.document);
+        const QSize size = renderer.pageSize(64);
+        const QImage page = renderer.render(1, 64);
+        EXPECT_EQ(page.isNull(), size.height() > swf::Renderer::maxWidth) << name.toStdString();
+        if (!page.isNull()) {
+            EXPECT_EQ(page.size(), size) << name.toStdString();
+        }
+    }
 }
 
 } // namespace

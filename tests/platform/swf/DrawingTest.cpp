@@ -31,8 +31,8 @@ QImage draw(const QByteArray &tags, int page = 1)
 ::testing::AssertionResult near(const QImage &image, int x, int y, QColor expected, int tolerance = 6)
 {
     const QColor got = image.pixelColor(x, y);
-    if (std::abs(got.red() - expected.red()) <= tolerance && std::abs(got.green() - expected.green()) <= tolerance
-        && std::abs(got.blue() - expected.blue()) <= tolerance)
+    if (std::abs(got.red() - expected.red()) <= tolerance && std::abs(got.green() - expected.green()) <= tolerance &&
+        std::abs(got.blue() - expected.blue()) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "at " << x << "," << y << ": " << got.name().toStdString() << ", not "
                                          << expected.name().toStdString();
@@ -50,8 +50,8 @@ const QRect everything(QPoint(0, 0), QPoint(2000, 2000));
 TEST(SwfDrawing, EveryShapeTagFillsItsArea)
 {
     for (int code : {2, 22, 32, 83}) {
-        const QImage page = draw(rectangle(1, QRect(QPoint(400, 400), QPoint(1600, 1600)), red, code) + place2(1, 1)
-                                 + showFrame());
+        const QImage page =
+            draw(rectangle(1, QRect(QPoint(400, 400), QPoint(1600, 1600)), red, code) + place2(1, 1) + showFrame());
         EXPECT_TRUE(near(page, 50, 50, red)) << "tag " << code;
         EXPECT_TRUE(near(page, 10, 10, Qt::white)) << "tag " << code;
         EXPECT_TRUE(near(page, 85, 50, Qt::white)) << "tag " << code;
@@ -113,14 +113,14 @@ TEST(SwfDrawing, LineStylesGiveWidthCapsAndHairlines)
         return draw(defineShape(83, 1, shape.finish()) + place2(1, 1) + showFrame());
     };
     const QImage flat = stroke(1, 200), square = stroke(2, 200);
-    EXPECT_TRUE(near(flat, 30, 47, Qt::black));      // within the width
-    EXPECT_TRUE(near(flat, 30, 40, Qt::white));      // outside it
-    EXPECT_TRUE(near(flat, 53, 50, Qt::white));      // no cap past the end
-    EXPECT_TRUE(near(square, 53, 50, Qt::black));    // half the width past the end
+    EXPECT_TRUE(near(flat, 30, 47, Qt::black));   // within the width
+    EXPECT_TRUE(near(flat, 30, 40, Qt::white));   // outside it
+    EXPECT_TRUE(near(flat, 53, 50, Qt::white));   // no cap past the end
+    EXPECT_TRUE(near(square, 53, 50, Qt::black)); // half the width past the end
     const QImage hairline = stroke(1, 0);
     const QColor hair = hairline.pixelColor(30, 50).lightness() < hairline.pixelColor(30, 49).lightness()
-                            ? hairline.pixelColor(30, 50)
-                            : hairline.pixelColor(30, 49);
+        ? hairline.pixelColor(30, 50)
+        : hairline.pixelColor(30, 49);
     EXPECT_LT(hair.lightness(), 160) << "a width of 0 still draws one pixel";
     EXPECT_TRUE(near(hairline, 30, 46, Qt::white));
 
@@ -173,16 +173,16 @@ TEST(SwfDrawing, EachFrameHasItsOwnDisplayList)
 {
     Bits removeFirst;
     removeFirst.u16(1).u16(1);
-    Bits hide;  // the third placement tag: visible flag off
+    Bits hide; // the third placement tag: visible flag off
     hide.u8(0x01).u8(0x20).u16(2).u8(0);
-    Bits move;  // move depth 1 right by half the stage
+    Bits move; // move depth 1 right by half the stage
     move.u8(0x01 | 0x04).u16(1).matrix(1, 1, 0, 0, 1000, 0);
-    const QByteArray tags = rectangle(1, QRect(QPoint(0, 0), QPoint(1000, 2000)), red)
-                            + rectangle(2, QRect(QPoint(0, 0), QPoint(1000, 2000)), blue) + rectangle(3, everything, green)
-                            + place2(1, 1) + showFrame()                                // 1: red on the left
-                            + tag(5, removeFirst.data()) + place2(1, 2) + showFrame()   // 2: the depth used again
-                            + tag(26, move.data()) + showFrame()                        // 3: moved
-                            + place2(2, 3) + tag(70, hide.data()) + showFrame();        // 4: green placed, hidden
+    const QByteArray tags = rectangle(1, QRect(QPoint(0, 0), QPoint(1000, 2000)), red) +
+        rectangle(2, QRect(QPoint(0, 0), QPoint(1000, 2000)), blue) + rectangle(3, everything, green) + place2(1, 1) +
+        showFrame()                                               // 1: red on the left
+        + tag(5, removeFirst.data()) + place2(1, 2) + showFrame() // 2: the depth used again
+        + tag(26, move.data()) + showFrame()                      // 3: moved
+        + place2(2, 3) + tag(70, hide.data()) + showFrame();      // 4: green placed, hidden
     const auto document = read(tags);
     ASSERT_EQ(document->frameCount(), 4);
     const swf::Renderer renderer(document);
@@ -195,19 +195,18 @@ TEST(SwfDrawing, EachFrameHasItsOwnDisplayList)
 
 TEST(SwfDrawing, MasksCoverTheDepthsUpToTheirsAndNest)
 {
-    const QByteArray shapes = rectangle(1, QRect(QPoint(0, 0), QPoint(1000, 2000)), Qt::black)  // left half
-                              + rectangle(2, QRect(QPoint(0, 0), QPoint(2000, 1000)), Qt::black) // top half
-                              + rectangle(3, everything, red)
-                              + rectangle(4, QRect(QPoint(1200, 1200), QPoint(2000, 2000)), blue)
-                              + rectangle(5, QRect(QPoint(1600, 1600), QPoint(2000, 2000)), green);
+    const QByteArray shapes = rectangle(1, QRect(QPoint(0, 0), QPoint(1000, 2000)), Qt::black) // left half
+        + rectangle(2, QRect(QPoint(0, 0), QPoint(2000, 1000)), Qt::black)                     // top half
+        + rectangle(3, everything, red) + rectangle(4, QRect(QPoint(1200, 1200), QPoint(2000, 2000)), blue) +
+        rectangle(5, QRect(QPoint(1600, 1600), QPoint(2000, 2000)), green);
     // The left mask covers depths 2..4, the top one inside it 3..4; depth 5 is free.
-    const QImage page = draw(shapes + place2(1, 1, 4) + place2(2, 2, 4) + place2(3, 3) + place2(4, 4) + place2(5, 5)
-                             + showFrame());
-    EXPECT_TRUE(near(page, 25, 25, red));          // inside both masks
-    EXPECT_TRUE(near(page, 75, 25, Qt::white));    // outside the left one
-    EXPECT_TRUE(near(page, 25, 75, Qt::white));    // outside the top one; masks are never painted
-    EXPECT_TRUE(near(page, 70, 70, Qt::white));    // the last masked depth is masked too
-    EXPECT_TRUE(near(page, 90, 90, green));        // past the masked depths
+    const QImage page =
+        draw(shapes + place2(1, 1, 4) + place2(2, 2, 4) + place2(3, 3) + place2(4, 4) + place2(5, 5) + showFrame());
+    EXPECT_TRUE(near(page, 25, 25, red));       // inside both masks
+    EXPECT_TRUE(near(page, 75, 25, Qt::white)); // outside the left one
+    EXPECT_TRUE(near(page, 25, 75, Qt::white)); // outside the top one; masks are never painted
+    EXPECT_TRUE(near(page, 70, 70, Qt::white)); // the last masked depth is masked too
+    EXPECT_TRUE(near(page, 90, 90, green));     // past the masked depths
 }
 
 TEST(SwfDrawing, SpritesShowTheirFirstFrameAndCannotRecurseForever)
@@ -215,18 +214,19 @@ TEST(SwfDrawing, SpritesShowTheirFirstFrameAndCannotRecurseForever)
     const QByteArray inner = place2(1, 1) + showFrame() + place2(2, 2) + showFrame() + tag(0, {});
     Bits sprite;
     sprite.u16(10).u16(2).bytes(inner);
-    Bits mover;  // sprite 10 placed half the stage to the right
+    Bits mover; // sprite 10 placed half the stage to the right
     mover.u8(0x02 | 0x04).u16(1).u16(10).matrix(1, 1, 0, 0, 1000, 0);
-    const QImage page = draw(rectangle(1, QRect(QPoint(0, 0), QPoint(1000, 2000)), red) + rectangle(2, everything, blue)
-                             + tag(39, sprite.data()) + tag(26, mover.data()) + showFrame());
+    const QImage page =
+        draw(rectangle(1, QRect(QPoint(0, 0), QPoint(1000, 2000)), red) + rectangle(2, everything, blue) +
+             tag(39, sprite.data()) + tag(26, mover.data()) + showFrame());
     EXPECT_TRUE(near(page, 25, 50, Qt::white));
     EXPECT_TRUE(near(page, 75, 50, red));
 
     // A sprite that places itself is drawn to the depth limit and no further.
     Bits self;
     self.u16(11).u16(1).bytes(place2(1, 1) + place2(2, 11) + showFrame() + tag(0, {}));
-    const QImage loop = draw(rectangle(1, QRect(QPoint(0, 0), QPoint(1000, 2000)), green) + tag(39, self.data())
-                             + place2(1, 11) + showFrame());
+    const QImage loop = draw(rectangle(1, QRect(QPoint(0, 0), QPoint(1000, 2000)), green) + tag(39, self.data()) +
+                             place2(1, 11) + showFrame());
     EXPECT_TRUE(near(loop, 25, 50, green));
 }
 
@@ -234,8 +234,8 @@ TEST(SwfDrawing, ButtonsAndUnknownCharactersArePlacedAndDrawNothing)
 {
     Bits button;
     button.u16(5).u16(0).u8(0);
-    const QImage page = draw(tag(7, button.data()) + rectangle(1, QRect(QPoint(0, 0), QPoint(1000, 2000)), red)
-                             + place2(1, 5) + place2(2, 99) + place2(3, 1) + showFrame());
+    const QImage page = draw(tag(7, button.data()) + rectangle(1, QRect(QPoint(0, 0), QPoint(1000, 2000)), red) +
+                             place2(1, 5) + place2(2, 99) + place2(3, 1) + showFrame());
     EXPECT_TRUE(near(page, 25, 50, red));
     EXPECT_TRUE(near(page, 75, 50, Qt::white));
 }

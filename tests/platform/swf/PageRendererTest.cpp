@@ -21,7 +21,7 @@ std::shared_ptr<const swf::Document> review()
 }
 
 // Runs the event loop until `done` or `ms` milliseconds have passed.
-template<class Predicate>
+template <class Predicate>
 bool waitFor(Predicate done, int ms = 5000)
 {
     QElapsedTimer timer;
@@ -72,7 +72,7 @@ TEST(SwfPageRenderer, TheQueueIsShortAndTheNewestRequestsWin)
         delivered.append(signal[0].toInt());
     std::sort(delivered.begin(), delivered.end());
     EXPECT_EQ(delivered, QList<int>({1, 3, 4, 5, 6}));
-    waitFor([] { return false; }, 300);  // nothing else arrives
+    waitFor([] { return false; }, 300); // nothing else arrives
     EXPECT_EQ(ready.count(), 5);
 }
 

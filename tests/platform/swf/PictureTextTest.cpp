@@ -42,22 +42,34 @@ TEST(SwfPictures, LosslessFormatsDecodeToPremultipliedPixels)
         const char *what;
         QByteArray tag;
         QPoint at;
-        QRgb expected;  // premultiplied
+        QRgb expected; // premultiplied
     };
     const Case cases[] = {
         // 3 pixels wide: each row of indices is padded to 4 bytes (the 7 is padding).
-        {"palette, rows padded", lossless(20, 1, 3, 3, 2, bytes({255, 0, 0, 0, 0, 255, 0, 1, 0, 7, 1, 1, 0, 7}), 2),
-         QPoint(2, 1), qRgb(255, 0, 0)},
-        {"palette, second row", lossless(20, 1, 3, 3, 2, bytes({255, 0, 0, 0, 0, 255, 0, 1, 0, 7, 1, 1, 0, 7}), 2),
-         QPoint(0, 1), qRgb(0, 0, 255)},
-        {"palette with alpha", lossless(36, 1, 3, 1, 1, bytes({0, 0, 0, 0, 128, 0, 0, 128, 1, 0, 0, 0}), 2),
-         QPoint(0, 0), qRgba(128, 0, 0, 128)},
-        {"15 bits, rows padded", lossless(20, 1, 4, 1, 2, bytes({0x7C, 0x00, 0, 0, 0x00, 0x1F, 0, 0})), QPoint(0, 1),
+        {"palette, rows padded",
+         lossless(20, 1, 3, 3, 2, bytes({255, 0, 0, 0, 0, 255, 0, 1, 0, 7, 1, 1, 0, 7}), 2),
+         QPoint(2, 1),
+         qRgb(255, 0, 0)},
+        {"palette, second row",
+         lossless(20, 1, 3, 3, 2, bytes({255, 0, 0, 0, 0, 255, 0, 1, 0, 7, 1, 1, 0, 7}), 2),
+         QPoint(0, 1),
+         qRgb(0, 0, 255)},
+        {"palette with alpha",
+         lossless(36, 1, 3, 1, 1, bytes({0, 0, 0, 0, 128, 0, 0, 128, 1, 0, 0, 0}), 2),
+         QPoint(0, 0),
+         qRgba(128, 0, 0, 128)},
+        {"15 bits, rows padded",
+         lossless(20, 1, 4, 1, 2, bytes({0x7C, 0x00, 0, 0, 0x00, 0x1F, 0, 0})),
+         QPoint(0, 1),
          qRgb(0, 0, 255)},
         {"24 bits", lossless(20, 1, 5, 1, 1, bytes({0, 10, 20, 30})), QPoint(0, 0), qRgb(10, 20, 30)},
-        {"32 bits with alpha", lossless(36, 1, 5, 1, 1, bytes({128, 64, 32, 16})), QPoint(0, 0),
+        {"32 bits with alpha",
+         lossless(36, 1, 5, 1, 1, bytes({128, 64, 32, 16})),
+         QPoint(0, 0),
          qRgba(64, 32, 16, 128)},
-        {"colour above its alpha", lossless(36, 1, 5, 1, 1, bytes({100, 200, 50, 100})), QPoint(0, 0),
+        {"colour above its alpha",
+         lossless(36, 1, 5, 1, 1, bytes({100, 200, 50, 100})),
+         QPoint(0, 0),
          qRgba(100, 50, 100, 100)},
     };
     for (const Case &c : cases) {
@@ -80,13 +92,13 @@ TEST(SwfPictures, JpegInEveryTag)
 
     Bits bits, jpeg2, joined, jpeg3, jpeg4;
     bits.u16(1).bytes(rest);
-    jpeg2.u16(2).bytes(endStart + whole);            // the stray pair in front
-    joined.u16(3).bytes(tables + rest);              // tables and picture with a pair between
+    jpeg2.u16(2).bytes(endStart + whole); // the stray pair in front
+    joined.u16(3).bytes(tables + rest);   // tables and picture with a pair between
     ASSERT_TRUE(QByteArray(tables + rest).contains(endStart));
     jpeg3.u16(4).u32(quint32(whole.size())).bytes(whole + zlib(alpha));
     jpeg4.u16(5).u32(quint32(whole.size())).u16(0).bytes(whole + zlib(alpha));
-    const auto document = read(tag(8, tables) + tag(6, bits.data()) + tag(21, jpeg2.data()) + tag(21, joined.data())
-                               + tag(35, jpeg3.data()) + tag(90, jpeg4.data()) + showFrame());
+    const auto document = read(tag(8, tables) + tag(6, bits.data()) + tag(21, jpeg2.data()) + tag(21, joined.data()) +
+                               tag(35, jpeg3.data()) + tag(90, jpeg4.data()) + showFrame());
     for (int id : {1, 2, 3}) {
         const QImage image = document->bitmap(quint16(id));
         ASSERT_EQ(image.size(), QSize(16, 16)) << "picture " << id;
@@ -139,8 +151,11 @@ TEST(SwfPictures, SmoothedPicturesEndInTheirOwnColours)
     const QByteArray picture = lossless(20, 1, 5, 40, 40, pixels);
     const auto page = [&](int type) {
         ShapeWriter shape(3);
-        shape.bitmapFill(type, 1, 50, 50, 0, 0).beginRecords().rectangle(QRect(QPoint(0, 0), QPoint(2000, 2000)), 0, 1, 0);
-        return swf::Renderer(read(picture + defineShape(32, 2, shape.finish()) + place2(1, 2) + showFrame())).render(1, 100);
+        shape.bitmapFill(type, 1, 50, 50, 0, 0)
+            .beginRecords()
+            .rectangle(QRect(QPoint(0, 0), QPoint(2000, 2000)), 0, 1, 0);
+        return swf::Renderer(read(picture + defineShape(32, 2, shape.finish()) + place2(1, 2) + showFrame()))
+            .render(1, 100);
     };
     const QImage clipped = page(0x41);
     EXPECT_EQ(clipped.pixelColor(99, 50), QColor(0, 0, 255));

@@ -35,15 +35,9 @@ Bits &Bits::u8(int value)
     return *this;
 }
 
-Bits &Bits::u16(int value)
-{
-    return u8(value).u8(value >> 8);
-}
+Bits &Bits::u16(int value) { return u8(value).u8(value >> 8); }
 
-Bits &Bits::u32(quint32 value)
-{
-    return u16(int(value & 0xFFFF)).u16(int(value >> 16));
-}
+Bits &Bits::u32(quint32 value) { return u16(int(value & 0xFFFF)).u16(int(value >> 16)); }
 
 Bits &Bits::bytes(const QByteArray &data)
 {
@@ -52,15 +46,9 @@ Bits &Bits::bytes(const QByteArray &data)
     return *this;
 }
 
-Bits &Bits::rgb(QColor c)
-{
-    return u8(c.red()).u8(c.green()).u8(c.blue());
-}
+Bits &Bits::rgb(QColor c) { return u8(c.red()).u8(c.green()).u8(c.blue()); }
 
-Bits &Bits::rgba(QColor c)
-{
-    return rgb(c).u8(c.alpha());
-}
+Bits &Bits::rgba(QColor c) { return rgb(c).u8(c.alpha()); }
 
 int signedBits(std::initializer_list<qint64> values)
 {
@@ -111,8 +99,8 @@ ShapeWriter &ShapeWriter::solidFill(QColor colour)
     return *this;
 }
 
-ShapeWriter &ShapeWriter::gradientFill(int type, const std::vector<std::pair<int, QColor>> &stops, double sx,
-                                       double sy, int tx, int ty, int spread, double focal)
+ShapeWriter &ShapeWriter::gradientFill(int type, const std::vector<std::pair<int, QColor>> &stops, double sx, double sy,
+                                       int tx, int ty, int spread, double focal)
 {
     Bits b;
     b.u8(type).matrix(sx, sy, 0, 0, tx, ty);
@@ -128,8 +116,7 @@ ShapeWriter &ShapeWriter::gradientFill(int type, const std::vector<std::pair<int
     return *this;
 }
 
-ShapeWriter &ShapeWriter::bitmapFill(int type, int bitmapId, double sx, double sy, int tx, int ty, double r0,
-                                     double r1)
+ShapeWriter &ShapeWriter::bitmapFill(int type, int bitmapId, double sx, double sy, int tx, int ty, double r0, double r1)
 {
     Bits b;
     b.u8(type).u16(bitmapId).matrix(sx, sy, r0, r1, tx, ty);
@@ -163,7 +150,7 @@ ShapeWriter &ShapeWriter::lineStyle2(int width, QColor colour, int cap, int join
 ShapeWriter &ShapeWriter::beginRecords()
 {
     m_styles.u8(m_fills).bytes(m_fillData).u8(m_lines).bytes(m_lineData);
-    m_styles.ub(4, 4).ub(4, 4);  // four bits for style numbers
+    m_styles.ub(4, 4).ub(4, 4); // four bits for style numbers
     return *this;
 }
 
@@ -205,7 +192,7 @@ ShapeWriter &ShapeWriter::curve(int cdx, int cdy, int adx, int ady)
 
 ShapeWriter &ShapeWriter::rectangle(QRect r, int fill0, int fill1, int line)
 {
-    const int w = r.width() - 1, h = r.height() - 1;  // QRect(QPoint, QPoint) is inclusive
+    const int w = r.width() - 1, h = r.height() - 1; // QRect(QPoint, QPoint) is inclusive
     change(fill0, fill1, line, r.topLeft());
     return this->line(w, 0).line(0, h).line(-w, 0).line(0, -h);
 }
@@ -245,10 +232,7 @@ QByteArray place2(int depth, int id, int clipDepth)
     return tag(26, b.data());
 }
 
-QByteArray showFrame()
-{
-    return tag(1, {});
-}
+QByteArray showFrame() { return tag(1, {}); }
 
 static QByteArray lzma(const QByteArray &data, QByteArray &properties)
 {
@@ -262,19 +246,20 @@ static QByteArray lzma(const QByteArray &data, QByteArray &properties)
     stream.avail_in = size_t(data.size());
     stream.next_out = reinterpret_cast<uint8_t *>(out.data());
     stream.avail_out = size_t(out.size());
-    while (lzma_code(&stream, LZMA_FINISH) == LZMA_OK) {
-    }
+    while (lzma_code(&stream, LZMA_FINISH) == LZMA_OK) {}
     out.truncate(out.size() - qsizetype(stream.avail_out));
     lzma_end(&stream);
     properties = out.left(5);
-    return out.mid(13);  // after the properties and the unpacked size
+    return out.mid(13); // after the properties and the unpacked size
 }
 
 QByteArray zlib(const QByteArray &data)
 {
     uLongf size = compressBound(uLong(data.size()));
     QByteArray out(qsizetype(size), '\0');
-    compress(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(data.constData()),
+    compress(reinterpret_cast<Bytef *>(out.data()),
+             &size,
+             reinterpret_cast<const Bytef *>(data.constData()),
              uLong(data.size()));
     out.truncate(qsizetype(size));
     return out;
@@ -322,7 +307,7 @@ std::pair<QByteArray, QByteArray> splitJpeg(const QByteArray &jpeg)
         const quint8 marker = quint8(jpeg[p + 1]);
         const qsizetype length = (quint8(jpeg[p + 2]) << 8) | quint8(jpeg[p + 3]);
         if (marker == 0xDA) {
-            image += jpeg.mid(p);  // the scan and the end
+            image += jpeg.mid(p); // the scan and the end
             break;
         }
         (marker == 0xDB || marker == 0xC4 ? tables : image) += jpeg.mid(p, 2 + length);
@@ -338,8 +323,9 @@ ParsedMovie splitMovie(const QByteArray &file)
     QByteArray body = file.mid(8);
     if (file.startsWith("CWS")) {
         // qUncompress wants the unpacked size in front, big-endian.
-        const quint32 size = quint32(quint8(file[4]) | quint8(file[5]) << 8 | quint8(file[6]) << 16
-                                     | quint32(quint8(file[7])) << 24) - 8;
+        const quint32 size =
+            quint32(quint8(file[4]) | quint8(file[5]) << 8 | quint8(file[6]) << 16 | quint32(quint8(file[7])) << 24) -
+            8;
         const char framed[] = {char(size >> 24), char(size >> 16), char(size >> 8), char(size)};
         body = qUncompress(QByteArray(framed, 4) + file.mid(8));
     }
@@ -352,8 +338,8 @@ ParsedMovie splitMovie(const QByteArray &file)
         p += 2;
         qsizetype length = word & 0x3F;
         if (length == 0x3F) {
-            length = quint8(body[p]) | (quint8(body[p + 1]) << 8) | (quint8(body[p + 2]) << 16)
-                     | (qsizetype(quint8(body[p + 3])) << 24);
+            length = quint8(body[p]) | (quint8(body[p + 1]) << 8) | (quint8(body[p + 2]) << 16) |
+                (qsizetype(quint8(body[p + 3])) << 24);
             p += 4;
         }
         movie.tags.emplace_back(word >> 6, body.mid(p, length));

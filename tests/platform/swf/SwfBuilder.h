@@ -26,12 +26,16 @@ public:
     Bits &bytes(const QByteArray &data);
     Bits &rgb(QColor c);
     Bits &rgba(QColor c);
-    Bits &rect(QRect r);  // from x0,y0 to x1,y1 in twips: QRect(QPoint(x0, y0), QPoint(x1, y1))
+    Bits &rect(QRect r); // from x0,y0 to x1,y1 in twips: QRect(QPoint(x0, y0), QPoint(x1, y1))
     // scale and rotate are 16.16 numbers; a full matrix in the fewest bits that hold it.
     Bits &matrix(double sx = 1, double sy = 1, double r0 = 0, double r1 = 0, int tx = 0, int ty = 0);
     Bits &align();
 
-    QByteArray data() { align(); return m_data; }
+    QByteArray data()
+    {
+        align();
+        return m_data;
+    }
 
 private:
     QByteArray m_data;
@@ -49,8 +53,8 @@ public:
     explicit ShapeWriter(int version) : m_version(version) {}
 
     ShapeWriter &solidFill(QColor colour);
-    ShapeWriter &gradientFill(int type, const std::vector<std::pair<int, QColor>> &stops, double sx, double sy,
-                              int tx, int ty, int spread = 0, double focal = 0);
+    ShapeWriter &gradientFill(int type, const std::vector<std::pair<int, QColor>> &stops, double sx, double sy, int tx,
+                              int ty, int spread = 0, double focal = 0);
     ShapeWriter &bitmapFill(int type, int bitmapId, double sx, double sy, int tx, int ty, double r0 = 0, double r1 = 0);
     ShapeWriter &lineStyle(int width, QColor colour);
     // Line style 2: cap 0 round / 1 none / 2 square, join 0 round / 1 bevel / 2 miter.
@@ -98,7 +102,7 @@ QByteArray zlib(const QByteArray &data);
 struct ParsedMovie
 {
     int version = 0;
-    QByteArray header;  // stage, rate and frame count
+    QByteArray header; // stage, rate and frame count
     std::vector<std::pair<int, QByteArray>> tags;
 };
 ParsedMovie splitMovie(const QByteArray &file);
