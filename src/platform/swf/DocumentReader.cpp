@@ -306,7 +306,7 @@ bool DocumentReader::placeOrRemove(const Tag &tag, DisplayList &list)
     }
 }
 
-void DocumentReader::addCharacter(quint16 id, Character character)
+void DocumentReader::addCharacter(quint16 id, Character &&character)
 {
     // The first definition of an id is the one that counts.
     m_document.m_characters.try_emplace(id, std::move(character));

@@ -36,7 +36,7 @@ private:
     // A definition; returns why it was skipped, or nothing.
     QString define(const Tag &tag);
     QString defineBitmap(const Tag &tag);
-    void addCharacter(quint16 id, Character character);
+    void addCharacter(quint16 id, Character &&character);
     // Readies outlines and pictures for drawing once everything is read.
     void prepareForDrawing();
 

@@ -16,10 +16,11 @@ class PageWorker : public QObject
 public:
     explicit PageWorker(std::shared_ptr<const Document> document) : m_renderer(std::move(document)) {}
 
-    void draw(int page, int width) { Q_EMIT drawn(page, width, m_renderer.render(page, width)); }
+    Q_INVOKABLE void draw(int page, int width) { Q_EMIT drawn(page, width, m_renderer.render(page, width)); }
 
 Q_SIGNALS:
-    void drawn(int page, int width, const QImage &image);
+    // page, width, image; unnamed, since the generated definition names them otherwise
+    void drawn(int, int, const QImage &);
 
 private:
     Renderer m_renderer;
@@ -64,7 +65,7 @@ void PageRenderer::request(int page, int width)
         m_cache.splice(m_cache.begin(), m_cache, hit);
         const QImage image = hit->second;
         QMetaObject::invokeMethod(
-            this, [this, page, width, image] { Q_EMIT pageReady(page, width, image); }, Qt::QueuedConnection);
+            this, "pageReady", Qt::QueuedConnection, Q_ARG(int, page), Q_ARG(int, width), Q_ARG(QImage, image));
     } else {
         enqueue(job, true);
     }
@@ -108,8 +109,7 @@ void PageRenderer::startNext()
     const Job job = m_queue.front();
     m_queue.pop_front();
     m_drawing = job;
-    QMetaObject::invokeMethod(
-        m_worker, [worker = m_worker, job] { worker->draw(job.page, job.width); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_worker, "draw", Qt::QueuedConnection, Q_ARG(int, job.page), Q_ARG(int, job.width));
 }
 
 void PageRenderer::finished(int page, int width, const QImage &image)

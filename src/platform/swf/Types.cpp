@@ -1,12 +1,16 @@
 #include "platform/swf/Types.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace swf {
 
 namespace {
 
-int channel(float value, float multiply, float add) { return std::clamp(int(value * multiply + add + 0.5f), 0, 255); }
+int channel(float value, float multiply, float add)
+{
+    return std::clamp(int(std::lround(value * multiply + add)), 0, 255);
+}
 
 } // namespace
 

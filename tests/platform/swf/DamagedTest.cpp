@@ -49,7 +49,9 @@ TEST(SwfDamaged, BrokenFilesEndInAnErrorOfTheirKind)
         {"lzma data cut short", goodLzma.left(goodLzma.size() - 8), Error::Truncated},
         {"lzma header cut short", goodLzma.left(14), Error::Truncated},
         {"a tag longer than the file", tagPastEnd, Error::Truncated},
-        {"a stage without area", "FWS\x0a\x20\x00\x00\x00" + noArea.data() + tag(1, {}), Error::Malformed},
+        {"a stage without area",
+         QByteArray("FWS\x0a\x20\x00\x00\x00", 8) + noArea.data() + tag(1, {}),
+         Error::Malformed},
         {"no frames", movie(square(1), stage), Error::Malformed},
     };
     for (const Case &c : cases) {
