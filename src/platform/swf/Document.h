@@ -25,6 +25,7 @@ struct Limits
     int maxShapeRecords = 1 << 20;     // one shape or glyph
     qsizetype maxPlacements = 1 << 20; // summed over every frame's display list
     int maxSpriteDepth = 8;            // sprites inside sprites, when drawn
+    qint64 maxDrawnObjects = 1 << 18;  // objects drawn for one page, sprites' included
 };
 
 // A character placed on a frame. Buttons and edit fields carry nothing to

@@ -62,15 +62,21 @@ void Renderer::paint(QPainter &painter, int page, const QTransform &toDevice) co
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setPen(Qt::NoPen);
-    drawList(painter, m_document->frame(page - 1), toDevice, {}, 0);
+    qint64 budget = m_document->limits().maxDrawnObjects;
+    drawList(painter, m_document->frame(page - 1), toDevice, {}, 0, budget);
+    if (budget < 0)
+        qCWarning(lcSwf) << "page" << page << "holds more than" << m_document->limits().maxDrawnObjects
+                         << "objects; the rest is left out";
 }
 
 void Renderer::drawList(QPainter &painter, const Frame &frame, const QTransform &transform,
-                        const ColorTransform &colour, int depth) const
+                        const ColorTransform &colour, int depth, qint64 &budget) const
 {
     // Masks in force, by the last depth each covers; nested masks intersect.
     std::vector<quint16> masks;
     for (const Placement &object : frame.objects) {
+        if (--budget < 0)
+            break;
         while (!masks.empty() && object.depth > masks.back()) {
             painter.restore();
             masks.pop_back();
@@ -79,19 +85,19 @@ void Renderer::drawList(QPainter &painter, const Frame &frame, const QTransform 
         if (object.clipDepth) {
             painter.save();
             painter.setTransform(toDevice);
-            painter.setClipPath(outline(object.characterId, depth), Qt::IntersectClip);
+            painter.setClipPath(outline(object.characterId, depth, budget), Qt::IntersectClip);
             masks.push_back(object.clipDepth);
             continue;
         }
         if (object.visible)
-            drawCharacter(painter, object.characterId, toDevice, object.colour.after(colour), depth);
+            drawCharacter(painter, object.characterId, toDevice, object.colour.after(colour), depth, budget);
     }
     for (size_t i = 0; i < masks.size(); ++i)
         painter.restore();
 }
 
 void Renderer::drawCharacter(QPainter &painter, quint16 id, const QTransform &transform, const ColorTransform &colour,
-                             int depth) const
+                             int depth, qint64 &budget) const
 {
     const Character *character = m_document->character(id);
     if (!character) {
@@ -113,7 +119,7 @@ void Renderer::drawCharacter(QPainter &painter, quint16 id, const QTransform &tr
                        }
                        // A page is still: a sprite shows its first frame.
                        if (!sprite.frames.empty())
-                           drawList(painter, sprite.frames.front(), transform, colour, depth + 1);
+                           drawList(painter, sprite.frames.front(), transform, colour, depth + 1, budget);
                    },
                },
                *character);
@@ -201,7 +207,7 @@ QBrush Renderer::brush(const FillStyle &style, const ColorTransform &colour) con
     return brush;
 }
 
-QPainterPath Renderer::outline(quint16 id, int depth) const
+QPainterPath Renderer::outline(quint16 id, int depth, qint64 &budget) const
 {
     const Character *character = m_document->character(id);
     if (!character)
@@ -220,8 +226,8 @@ QPainterPath Renderer::outline(quint16 id, int depth) const
                               if (depth >= m_document->limits().maxSpriteDepth || sprite.frames.empty())
                                   return all;
                               for (const Placement &object : sprite.frames.front().objects)
-                                  if (!object.clipDepth)
-                                      all.addPath(object.matrix.map(outline(object.characterId, depth + 1)));
+                                  if (!object.clipDepth && --budget >= 0)
+                                      all.addPath(object.matrix.map(outline(object.characterId, depth + 1, budget)));
                               return all;
                           },
                       },

@@ -31,16 +31,19 @@ public:
     void paint(QPainter &painter, int page, const QTransform &toDevice) const;
 
 private:
+    // `depth` counts the sprites around a list; `budget` is what may still be
+    // drawn of the page, so that sprites placing each other cannot multiply
+    // without end.
     void drawList(QPainter &painter, const Frame &frame, const QTransform &transform, const ColorTransform &colour,
-                  int depth) const;
+                  int depth, qint64 &budget) const;
     void drawCharacter(QPainter &painter, quint16 id, const QTransform &transform, const ColorTransform &colour,
-                       int depth) const;
+                       int depth, qint64 &budget) const;
     void drawShape(QPainter &painter, const Shape &shape, const QTransform &transform,
                    const ColorTransform &colour) const;
     void fill(QPainter &painter, const QPainterPath &path, const FillStyle &style, const ColorTransform &colour) const;
     QBrush brush(const FillStyle &style, const ColorTransform &colour) const;
     // The area a character covers, for use as a mask.
-    QPainterPath outline(quint16 id, int depth) const;
+    QPainterPath outline(quint16 id, int depth, qint64 &budget) const;
 
     std::shared_ptr<const Document> m_document;
 };

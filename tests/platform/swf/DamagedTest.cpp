@@ -6,6 +6,7 @@
 #include "platform/swf/Renderer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,27 @@ TEST(SwfDamaged, DamagedTagsAreSkippedAndTheRestIsDrawn)
     const auto limited = swf::Document::parse(movie(square(1) + place2(1, 1) + showFrame(), stage), fewRecords);
     ASSERT_TRUE(limited.document);
     EXPECT_EQ(limited.document->character(1), nullptr);
+}
+
+TEST(SwfDamaged, SpritesThatMultiplyAreCutOffAtTheDrawingBudget)
+{
+    // A sprite that places itself forty times: forty to the power of the
+    // nesting limit, unless drawing stops at the budget.
+    QByteArray inner = place2(1, 1);
+    for (int depth = 2; depth <= 41; ++depth)
+        inner += place2(depth, 10);
+    Bits sprite;
+    sprite.u16(10).u16(1).bytes(inner + showFrame() + tag(0, {}));
+    swf::Limits limits;
+    limits.maxDrawnObjects = 20000;
+    const auto result =
+        swf::Document::parse(movie(square(1) + tag(39, sprite.data()) + place2(1, 10) + showFrame(), stage), limits);
+    ASSERT_TRUE(result.document);
+    QElapsedTimer timer;
+    timer.start();
+    const QImage page = swf::Renderer(result.document).render(1, 50);
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(page.pixelColor(25, 25), QColor(Qt::red));
 }
 
 TEST(SwfDamaged, FuzzerFindingsStayMended)
