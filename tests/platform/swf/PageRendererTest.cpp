@@ -1,24 +1,28 @@
-// The page renderer as the slide panel uses it: requests on the interface
-// thread, pages drawn on the worker, neighbours drawn ahead, a short queue.
+// Off the interface thread, as the slide panel uses it: reading a deck, and
+// pages drawn on the worker with their neighbours drawn ahead, a short queue.
 
 #include "platform/swf/PageRenderer.h"
+#include "platform/swf/BackgroundReader.h"
 #include "platform/swf/Renderer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::shared_ptr<const swf::Document> review()
+QByteArray reviewFile()
 {
     QFile file(QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/slides/review.swf"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return swf::Document::parse(file.readAll()).document;
+    return file.readAll();
 }
+
+std::shared_ptr<const swf::Document> review() { return swf::Document::parse(reviewFile()).document; }
 
 // Runs the event loop until `done` or `ms` milliseconds have passed.
 template <class Predicate>
@@ -95,6 +99,39 @@ TEST(SwfPageRenderer, IgnoresPagesThatAreNotThereAndDiesWithoutWaiting)
     pages.reset();
     EXPECT_LT(timer.elapsed(), 50) << "the destructor does not wait for the worker";
     waitFor([] { return false; }, 500);
+}
+
+TEST(SwfBackgroundReader, ReadsOffTheInterfaceThreadAndAnswersOnIt)
+{
+    QObject context;
+    std::optional<swf::Document::Result> result;
+    Qt::HANDLE answeredOn = nullptr;
+    swf::readInBackground(reviewFile(), &context, [&](swf::Document::Result read) {
+        result = std::move(read);
+        answeredOn = QThread::currentThreadId();
+    });
+    EXPECT_FALSE(result) << "the answer comes later";
+    ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+    EXPECT_EQ(answeredOn, QThread::currentThreadId());
+    ASSERT_TRUE(result->document);
+    EXPECT_EQ(result->document->frameCount(), 6);
+
+    bool failedCalled = false;
+    swf::readInBackground("not a deck", &context, [&](swf::Document::Result read) {
+        failedCalled = true;
+        EXPECT_EQ(read.error, swf::Document::Error::Malformed);
+    });
+    EXPECT_TRUE(waitFor([&] { return failedCalled; }));
+}
+
+TEST(SwfBackgroundReader, SkipsTheAnswerWhenItsContextHasGone)
+{
+    bool called = false;
+    auto context = std::make_unique<QObject>();
+    swf::readInBackground(reviewFile(), context.get(), [&](swf::Document::Result) { called = true; });
+    context.reset();
+    waitFor([] { return false; }, 500);
+    EXPECT_FALSE(called);
 }
 
 } // namespace
