@@ -1,7 +1,7 @@
-// slide-page: how long drawing page 1 of the review deck 1920 pixels wide
+// How long drawing page 1 of the review deck 1920 pixels wide
 // takes, from a fresh renderer (nothing cached), against a PDF viewer's
 // command-line renderer drawing the same page of the PDF it was made from.
-// Prints "slide-page RATIO TARGET", then the raw values.
+// Prints "slide-page RATIO TARGET", then the raw values; benchmarks/slide-page.sh runs it.
 
 #include "platform/swf/Renderer.h"
 
