@@ -37,6 +37,10 @@ ServerPeer::ServerPeer(QObject *parent) : QObject(parent)
 
 ServerPeer::~ServerPeer()
 {
+    if (m_tunnelSocket) {
+        m_tunnelSocket->disconnect(this);
+        m_tunnelSocket->abort();
+    }
     if (m_socket) {
         m_socket->disconnect(this);
         m_socket->abort();
@@ -69,6 +73,7 @@ void ServerPeer::accept()
         m_connect.reset();
         m_queue.clear();
         m_all.clear();
+        m_write = {};
         if (m_behaviour == Behaviour::CloseOnAccept) {
             m_socket->abort();
             m_socket.reset();
@@ -76,18 +81,99 @@ void ServerPeer::accept()
         }
         if (m_behaviour == Behaviour::Silent)
             continue;
-        m_endpoint = std::make_unique<rtmp::Endpoint>(rtmp::Endpoint::Role::Server);
         QTcpSocket *socket = m_socket.get();
-        connect(m_endpoint.get(), &rtmp::Endpoint::outgoing, socket, [socket](const QByteArray &b) { socket->write(b); });
-        connect(m_endpoint.get(), &rtmp::Endpoint::messageReceived, this, &ServerPeer::onMessage);
+        startSession([socket](const QByteArray &b) { socket->write(b); });
         connect(socket, &QIODevice::readyRead, this, [this, socket] {
             if (m_endpoint)
                 m_endpoint->receive(socket->readAll());
         });
         connect(socket, &QAbstractSocket::disconnected, this, [this, socket] {
-            if (m_socket.get() == socket)
+            if (m_socket.get() == socket) {
+                m_write = {};
                 m_socket.release()->deleteLater();
+            }
         });
+    }
+}
+
+void ServerPeer::startSession(std::function<void(const QByteArray &)> write)
+{
+    m_write = std::move(write);
+    m_connect.reset();
+    m_queue.clear();
+    m_all.clear();
+    m_endpoint = std::make_unique<rtmp::Endpoint>(rtmp::Endpoint::Role::Server);
+    connect(m_endpoint.get(), &rtmp::Endpoint::outgoing, this, &ServerPeer::write);
+    connect(m_endpoint.get(), &rtmp::Endpoint::messageReceived, this, &ServerPeer::onMessage);
+}
+
+void ServerPeer::write(const QByteArray &bytes)
+{
+    if (m_write)
+        m_write(bytes);
+}
+
+quint16 ServerPeer::listenTunnel()
+{
+    if (!m_tunnelServer.isListening()) {
+        m_tunnelServer.listen(QHostAddress::LocalHost, 0);
+        connect(&m_tunnelServer, &QTcpServer::newConnection, this, &ServerPeer::acceptTunnel);
+    }
+    return m_tunnelServer.serverPort();
+}
+
+void ServerPeer::acceptTunnel()
+{
+    while (QTcpSocket *incoming = m_tunnelServer.nextPendingConnection()) {
+        m_tunnelSocket.reset(incoming);
+        m_tunnelSocket->setParent(nullptr);
+        m_tunnelBuffer.clear();
+        connect(incoming, &QIODevice::readyRead, this, [this, incoming] { serveTunnel(incoming); });
+    }
+}
+
+// One request at a time: the client waits for each reply.
+void ServerPeer::serveTunnel(QTcpSocket *socket)
+{
+    m_tunnelBuffer += socket->readAll();
+    for (;;) {
+        const qsizetype end = m_tunnelBuffer.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        const QList<QByteArray> lines = m_tunnelBuffer.left(end).split('\n');
+        qsizetype length = 0;
+        for (const QByteArray &line : lines) {
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        }
+        if (m_tunnelBuffer.size() < end + 4 + length)
+            return;
+        const QByteArray body = m_tunnelBuffer.mid(end + 4, length);
+        const QByteArray path = lines.value(0).split(' ').value(1);
+        m_tunnelBuffer.remove(0, end + 4 + length);
+        m_tunnelRequests.push_back(path);
+
+        QByteArray reply;
+        int status = 200;
+        if (path == "/open/1") {
+            m_tunnelOpen = true;
+            m_tunnelPending.clear();
+            startSession([this](const QByteArray &b) { m_tunnelPending += b; });
+            reply = "s1\n";
+        } else if (!m_tunnelOpen || !path.contains("/s1/")) {
+            status = 404;
+        } else if (path.startsWith("/close/")) {
+            m_tunnelOpen = false;
+            m_endpoint.reset();
+            reply = QByteArray(1, '\0');
+        } else {
+            if (path.startsWith("/send/") && m_endpoint)
+                m_endpoint->receive(body);
+            reply = QByteArray(1, '\x01') + std::exchange(m_tunnelPending, {});
+        }
+        socket->write("HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : " Not Found")
+                      + "\r\nContent-Type: application/x-fcs\r\nContent-Length: " + QByteArray::number(reply.size())
+                      + "\r\nConnection: Keep-Alive\r\n\r\n" + reply);
     }
 }
 
@@ -128,7 +214,7 @@ bool ServerPeer::waitForConnect(int timeoutMs)
 
 bool ServerPeer::waitForDisconnect(int timeoutMs)
 {
-    return waitUntil([this] { return !m_socket; }, timeoutMs);
+    return waitUntil([this] { return !m_socket && !m_tunnelOpen; }, timeoutMs);
 }
 
 void ServerPeer::inject(const rtmp::Message &message)
@@ -175,16 +261,19 @@ void ServerPeer::injectSharedObject(const rtmp::SharedObjectMessage &message, qu
     inject(m);
 }
 
-void ServerPeer::injectBytes(const QByteArray &bytes)
-{
-    if (m_socket)
-        m_socket->write(bytes);
-}
+void ServerPeer::injectBytes(const QByteArray &bytes) { write(bytes); }
 
 void ServerPeer::drop()
 {
+    if (m_tunnelSocket) {
+        m_tunnelSocket->disconnect(this);
+        m_tunnelSocket->abort();
+        m_tunnelSocket.reset();
+        m_tunnelOpen = false;
+    }
     if (!m_socket)
         return;
+    m_write = {};
     m_socket->disconnect(this);
     m_socket->abort();
     m_socket.reset();

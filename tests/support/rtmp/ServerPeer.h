@@ -36,6 +36,10 @@ public:
 
     quint16 port() const { return m_server.serverPort(); }
     QUrl url(const QString &path = QStringLiteral("app/instance")) const;
+    // Also serves the HTTP tunnel, on a port of its own; returns that port.
+    quint16 listenTunnel();
+    // The paths of the tunnel requests so far, in order.
+    const QList<QByteArray> &tunnelRequests() const { return m_tunnelRequests; }
     // A loopback port where nothing listens.
     static quint16 closedPort();
 
@@ -48,7 +52,7 @@ public:
     // The connect of the current client, once it came.
     const std::optional<rtmp::Command> &connectCommand() const { return m_connect; }
     bool waitForConnect(int timeoutMs = 5000);
-    bool hasClient() const { return bool(m_socket); }
+    bool hasClient() const { return bool(m_socket) || m_tunnelOpen; }
     // Waits until the client is gone.
     bool waitForDisconnect(int timeoutMs = 5000);
 
@@ -78,7 +82,11 @@ public:
 
 private:
     void accept();
+    void startSession(std::function<void(const QByteArray &)> write);
     void onMessage(const rtmp::Message &message);
+    void write(const QByteArray &bytes);
+    void acceptTunnel();
+    void serveTunnel(QTcpSocket *socket);
     std::optional<rtmp::Message> next(int timeoutMs, const std::function<bool(const rtmp::Message &)> &wanted);
 
     QTcpServer m_server;
@@ -89,6 +97,13 @@ private:
     std::optional<amf::Value> m_reject;
     std::optional<rtmp::Command> m_connect;
     double m_nextStreamId = 1;
+    std::function<void(const QByteArray &)> m_write;
+    QTcpServer m_tunnelServer;
+    std::unique_ptr<QTcpSocket> m_tunnelSocket;
+    QByteArray m_tunnelBuffer;
+    QByteArray m_tunnelPending;  // bytes for the client's next reply
+    QList<QByteArray> m_tunnelRequests;
+    bool m_tunnelOpen = false;
     std::deque<rtmp::Message> m_queue;
     std::vector<rtmp::Message> m_all;
 };
