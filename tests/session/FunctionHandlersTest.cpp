@@ -1,4 +1,6 @@
 #include "ConnectionFixture.h"
+#include "controls/CustomAlert.h"
+#include "controls/PopUpLayer.h"
 #include "controls/SparkProgressBar.h"
 #include "session/BandwidthDetect.h"
 #include "session/Constants.h"
@@ -244,6 +246,20 @@ TEST_F(ClientObject, RecorderNoticesReachTheHostPageOfARecorderInstanceOnly)
     EXPECT_EQ(hostHook->commands[0].args, std::vector<Value>{Value(true)});
     EXPECT_EQ(hostHook->commands[1].name, u"onRecordingStop"_s);
     EXPECT_EQ(hostHook->commands[2].name, u"onMeetingEnd"_s);
+}
+
+TEST_F(ClientObject, TheRecordingErrorOpensTheMessageBox)
+{
+    controls::PopUpLayer layer;
+    controls::PopUpLayer::setMain(&layer);
+    serverCalls(u"ncShowAFCStartRecordingError"_s, {Value(1030)});
+    ASSERT_EQ(layer.rowCount(), 1);
+    auto *box = qobject_cast<controls::CustomAlert *>(
+        layer.data(layer.index(0), controls::PopUpLayer::HostRole).value<QObject *>());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->message(), u"An error has occured with code: 1030"_s);
+    EXPECT_TRUE(box->title().isEmpty());
+    controls::PopUpLayer::setMain(nullptr);
 }
 
 } // namespace
