@@ -36,7 +36,8 @@ PL_NetConnection::PL_NetConnection(device::Scheduler &scheduler, QObject *parent
 
 PL_NetConnection::~PL_NetConnection()
 {
-    // The client object goes after the connection has stopped calling it.
+    // Nothing the connection reports while it goes down reaches this half-destroyed object.
+    QObject::disconnect(&m_connection, nullptr, this, nullptr);
     m_connection.setClient(nullptr, nullptr);
 }
 
@@ -132,11 +133,18 @@ void PL_NetConnection::onStatus(const amf::Value &info)
     log(u"netStatusEventHandler - code:"_s + code);
     log(u"netStatusEventHandler - uri:"_s + m_uri);
     log(u"netStatusEventHandler - connected:"_s + (m_connection.connected() ? u"true"_s : u"false"_s));
-    if (m_uri.isEmpty()) {
+    QPointer<PL_NetConnection> alive(this);
+    if (m_uri.isEmpty())
         log(u"netStatusEventHandler - URI is NULL, returning"_s);
-        return;
-    }
+    else
+        handleOutcome(code, info);
+    // The application object follows every status, after this connection's own handling.
+    if (alive)
+        Q_EMIT netStatus(info);
+}
 
+void PL_NetConnection::handleOutcome(const QString &code, const amf::Value &info)
+{
     QPointer<PL_NetConnection> alive(this);
     if (code == NetConnectionCodes::CONNECT_SUCCESS) {
         m_retries = 0;
@@ -158,21 +166,19 @@ void PL_NetConnection::onStatus(const amf::Value &info)
         Q_EMIT connectFail(info);
     } else if (code == NetConnectionCodes::CONNECT_CLOSED) {
         stopStatsPoll();
-        if (m_handleCloseEvent) {
-            Q_EMIT disconnectResult(info);
-            // A listener may have closed the connection itself (the meeting is over).
-            if (alive && m_handleCloseEvent) {
-                setState(NotConnected);
-                device::cancelTimer(m_scheduler, m_reconnectTimer);
-                m_reconnectTimer = m_scheduler.after(this, RECONNECT_DELAY, [this] {
-                    m_reconnectTimer = 0;
-                    reconnect();
-                });
-            }
-        }
+        if (!m_handleCloseEvent)
+            return;
+        Q_EMIT disconnectResult(info);
+        // A listener may have closed the connection itself (the meeting is over).
+        if (!alive || !m_handleCloseEvent)
+            return;
+        setState(NotConnected);
+        device::cancelTimer(m_scheduler, m_reconnectTimer);
+        m_reconnectTimer = m_scheduler.after(this, RECONNECT_DELAY, [this] {
+            m_reconnectTimer = 0;
+            reconnect();
+        });
     }
-    if (alive)
-        Q_EMIT netStatus(info);
 }
 
 void PL_NetConnection::startStatsPoll()

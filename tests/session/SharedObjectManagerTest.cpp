@@ -236,6 +236,10 @@ TEST_F(PlaybackSlots, UnmutedCallersRefreshTheTalkControlsAndNoSyncEverComes)
     EXPECT_EQ(heard, std::vector<QString>{u"sendBroadcastButtonEvent"_s});
     EXPECT_EQ(manager->proxy().client(), nullptr);
     EXPECT_FALSE(model().plMainSharedObjectSynced());
+    // The model reads slots through the proxy it was given.
+    EXPECT_FALSE(model().isScreenShareOn());
+    manager->proxy().setProperty(u"PLScreenShare_on"_s, Value(true));
+    EXPECT_TRUE(model().isScreenShareOn());
 }
 
 TEST_F(PlaybackSlots, OnlyWebAddressesOfPushedLinksReachTheBrowser)
