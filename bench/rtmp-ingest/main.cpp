@@ -47,9 +47,13 @@ int main(int argc, char **argv)
             QObject::connect(stream.get(), &rtmp::Stream::audio, &app, count);
             QObject::connect(stream.get(), &rtmp::Stream::status, &app, [&](const amf::Value &status) {
                 const QString streamCode = status[u"code"].toString();
-                if (streamCode == u"NetStream.Play.Stop" || streamCode == u"NetStream.Play.Complete") {
+                // Complete comes first and Stop after it; media may still come between.
+                if (streamCode == u"NetStream.Play.Stop") {
                     exitCode = 0;
                     app.quit();
+                } else if (streamCode == u"NetStream.Play.Complete") {
+                    exitCode = 0;
+                    scheduler.after(&app, 1000, [&app] { app.quit(); });
                 } else if (streamCode == u"NetStream.Play.StreamNotFound" || streamCode == u"NetStream.Play.Failed") {
                     std::fprintf(stderr, "%s\n", qPrintable(streamCode));
                     app.quit();
@@ -66,9 +70,9 @@ int main(int argc, char **argv)
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    std::printf("bytes %lld messages %lld cpu %.3f\n", static_cast<long long>(bytes), static_cast<long long>(messages),
-                cpu);
+    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+        double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::printf(
+        "bytes %lld messages %lld cpu %.3f\n", static_cast<long long>(bytes), static_cast<long long>(messages), cpu);
     return exitCode;
 }

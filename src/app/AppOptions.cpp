@@ -29,14 +29,14 @@ ParseResult parseOptions(const QStringList &arguments, const QHash<QString, QStr
                                      "(velmora:eventKey=...), or start it without one and type the meeting's key."_s);
     const QCommandLineOption help({u"h"_s, u"help"_s}, u"Show this help."_s);
     const QCommandLineOption version(u"version"_s, u"Show the version."_s);
-    const QCommandLineOption param(u"param"_s, u"A launch parameter of the host, such as p=1 for a presenter."_s,
-                                   u"key=value"_s);
+    const QCommandLineOption param(
+        u"param"_s, u"A launch parameter of the host, such as p=1 for a presenter."_s, u"key=value"_s);
     const QCommandLineOption set(u"set"_s,
                                  u"A deployment setting, such as domain.velmora=www.velmora.example; "
                                  "VELMORA_<NAME> variables give the same."_s,
                                  u"name=value"_s);
-    const QCommandLineOption camera(u"camera"_s, u"Use the named camera; \"test-picture\" is a moving test picture."_s,
-                                    u"name"_s);
+    const QCommandLineOption camera(
+        u"camera"_s, u"Use the named camera; \"test-picture\" is a moving test picture."_s, u"name"_s);
     const QCommandLineOption hostBridge(u"host-bridge"_s,
                                         u"Talk to the program that started the client as its host page: "
                                         "one JSON message a line on standard input and output."_s);

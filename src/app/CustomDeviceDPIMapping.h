@@ -8,7 +8,7 @@ namespace app {
 
 struct ScreenMetrics
 {
-    QString operatingSystem;  // the system's name, e.g. "Linux 6.1" or "iPad OS 17"
+    QString operatingSystem; // the system's name, e.g. "Linux 6.1" or "iPad OS 17"
     int horizontalPixels = 0;
     int verticalPixels = 0;
     double dpi = 0;

@@ -47,9 +47,15 @@ Qt::KeyboardModifiers modifiersOf(const QJsonArray &names)
 Qt::Key keyOf(const QString &name)
 {
     static const QHash<QString, Qt::Key> named = {
-        {u"Return"_s, Qt::Key_Return}, {u"Escape"_s, Qt::Key_Escape}, {u"Tab"_s, Qt::Key_Tab},
-        {u"Backspace"_s, Qt::Key_Backspace}, {u"Space"_s, Qt::Key_Space}, {u"Left"_s, Qt::Key_Left},
-        {u"Right"_s, Qt::Key_Right}, {u"Up"_s, Qt::Key_Up}, {u"Down"_s, Qt::Key_Down},
+        {u"Return"_s, Qt::Key_Return},
+        {u"Escape"_s, Qt::Key_Escape},
+        {u"Tab"_s, Qt::Key_Tab},
+        {u"Backspace"_s, Qt::Key_Backspace},
+        {u"Space"_s, Qt::Key_Space},
+        {u"Left"_s, Qt::Key_Left},
+        {u"Right"_s, Qt::Key_Right},
+        {u"Up"_s, Qt::Key_Up},
+        {u"Down"_s, Qt::Key_Down},
     };
     if (const auto found = named.constFind(name); found != named.cend())
         return *found;
@@ -111,8 +117,10 @@ QJsonObject TestDriver::run(const QJsonObject &command)
             return failure(u"no visible item named "_s + name);
         if (cmd == u"get") {
             const QVariant value = item->property(command.value(u"property"_s).toString().toUtf8().constData());
-            return {{u"ok"_s, true}, {u"value"_s, QJsonValue::fromVariant(value)},
-                    {u"visible"_s, item->isVisible()}, {u"enabled"_s, item->isEnabled()}};
+            return {{u"ok"_s, true},
+                    {u"value"_s, QJsonValue::fromVariant(value)},
+                    {u"visible"_s, item->isVisible()},
+                    {u"enabled"_s, item->isEnabled()}};
         }
         if (!item->isEnabled())
             return failure(name + u" is disabled"_s);

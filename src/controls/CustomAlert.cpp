@@ -14,11 +14,11 @@ namespace controls {
 
 CustomAlert::CustomAlert(QString message, QString title) : m_message(std::move(message)), m_title(std::move(title)) {}
 
-void CustomAlert::show(const QString &message, const QString &title, unsigned flags, QObject *parent,
-                       QObject *context, std::function<void()> closeHandler)
+void CustomAlert::show(const QString &message, const QString &title, unsigned flags, QObject *parent, QObject *context,
+                       std::function<void()> closeHandler)
 {
-    Q_UNUSED(flags)   // one button whatever the caller asks
-    Q_UNUSED(parent)  // always over the main view
+    Q_UNUSED(flags)  // one button whatever the caller asks
+    Q_UNUSED(parent) // always over the main view
     PopUpLayer *layer = PopUpLayer::main();
     if (!layer) {
         qCWarning(lcAlert) << "no main view for the message box:" << message;

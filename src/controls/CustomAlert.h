@@ -28,8 +28,7 @@ public:
     // Opens a box over the main view. `closeHandler` runs once, after the box
     // has gone, unless `context` has gone first; a handler needs a context.
     static void show(const QString &message, const QString &title = {}, unsigned flags = kDefaultFlags,
-                     QObject *parent = nullptr, QObject *context = nullptr,
-                     std::function<void()> closeHandler = {});
+                     QObject *parent = nullptr, QObject *context = nullptr, std::function<void()> closeHandler = {});
 
     QString message() const { return m_message; }
     QString title() const { return m_title; }

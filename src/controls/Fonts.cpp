@@ -14,8 +14,11 @@ namespace controls {
 bool loadFonts()
 {
     static const char16_t *const files[] = {
-        u":/fonts/Inter-Regular.otf",  u":/fonts/Inter-Medium.otf", u":/fonts/Inter-SemiBold.otf",
-        u":/fonts/Inter-Bold.otf",     u":/fonts/MaterialIcons-Regular.ttf",
+        u":/fonts/Inter-Regular.otf",
+        u":/fonts/Inter-Medium.otf",
+        u":/fonts/Inter-SemiBold.otf",
+        u":/fonts/Inter-Bold.otf",
+        u":/fonts/MaterialIcons-Regular.ttf",
     };
     bool ok = true;
     for (const char16_t *file : files) {

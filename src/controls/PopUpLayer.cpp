@@ -27,8 +27,8 @@ void PopUpLayer::open(std::unique_ptr<QObject> host, const QUrl &skin, bool moda
 
 void PopUpLayer::close(QObject *host)
 {
-    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
-                                    [host](const Entry &e) { return e.host.get() == host; });
+    const auto found =
+        std::find_if(m_entries.begin(), m_entries.end(), [host](const Entry &e) { return e.host.get() == host; });
     if (found == m_entries.end())
         return;
     const int row = int(found - m_entries.begin());
@@ -52,10 +52,7 @@ bool PopUpLayer::hasModal() const
     return std::any_of(m_entries.begin(), m_entries.end(), [](const Entry &e) { return e.modal; });
 }
 
-int PopUpLayer::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_entries.size());
-}
+int PopUpLayer::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_entries.size()); }
 
 QVariant PopUpLayer::data(const QModelIndex &index, int role) const
 {
@@ -63,10 +60,14 @@ QVariant PopUpLayer::data(const QModelIndex &index, int role) const
         return {};
     const Entry &e = m_entries[std::size_t(index.row())];
     switch (role) {
-    case HostRole: return QVariant::fromValue(e.host.get());
-    case SkinRole: return e.skin;
-    case ModalRole: return e.modal;
-    default: return {};
+    case HostRole:
+        return QVariant::fromValue(e.host.get());
+    case SkinRole:
+        return e.skin;
+    case ModalRole:
+        return e.modal;
+    default:
+        return {};
     }
 }
 

@@ -16,10 +16,7 @@ using namespace Qt::StringLiterals;
 namespace session {
 
 BandwidthDetect::BandwidthDetect(ServerCalls &connection, device::Scheduler &scheduler, QObject *parent, Clock clock)
-    : QObject(parent)
-    , m_connection(connection)
-    , m_scheduler(scheduler)
-    , m_clock(std::move(clock))
+    : QObject(parent), m_connection(connection), m_scheduler(scheduler), m_clock(std::move(clock))
 {
     if (!m_clock) {
         auto timer = std::make_shared<QElapsedTimer>();

@@ -37,8 +37,7 @@ public:
     static constexpr qint64 MIN_ELAPSED_NS = 1000;
 
     // `connection` outlives the test; without a clock, a steady clock of the system.
-    BandwidthDetect(ServerCalls &connection, device::Scheduler &scheduler, QObject *parent = nullptr,
-                    Clock clock = {});
+    BandwidthDetect(ServerCalls &connection, device::Scheduler &scheduler, QObject *parent = nullptr, Clock clock = {});
 
     void startUploadTest();
     // One answer of the server; its value is not used.
@@ -65,10 +64,10 @@ private:
     int m_currentTry = 0;
     int m_answered = 0;
     bool m_running = false;
-    qint64 m_startUploadTime = 0;  // ns
-    double m_totalTestTime = 0;    // seconds
-    double m_bwSum = 0;            // bytes per second
-    int m_uploadBandwidth = 0;     // kbps
+    qint64 m_startUploadTime = 0; // ns
+    double m_totalTestTime = 0;   // seconds
+    double m_bwSum = 0;           // bytes per second
+    int m_uploadBandwidth = 0;    // kbps
     bool m_finished = false;
     quint64 m_deadline = 0;
 };

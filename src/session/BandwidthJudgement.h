@@ -12,9 +12,9 @@ class BandwidthJudgement
 public:
     enum class Direction { Download, Upload };
 
-    QString summary;      // "Grade: A+" .. "Grade: F"; null when no grade matched
-    QString description;  // what the grade means for this direction
-    unsigned value = 0;   // 1 to 5 for A+, B, C, D, F; 0 for a speed that is not a number
+    QString summary;     // "Grade: A+" .. "Grade: F"; null when no grade matched
+    QString description; // what the grade means for this direction
+    unsigned value = 0;  // 1 to 5 for A+, B, C, D, F; 0 for a speed that is not a number
 
     static BandwidthJudgement judge(double kbps, Direction direction);
     // The model's measured speeds.

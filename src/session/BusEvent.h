@@ -15,7 +15,8 @@ namespace session {
 class BusEvent
 {
 public:
-    explicit BusEvent(QString type, bool bubbles = false, bool cancelable = false, amf::Value data = amf::Value::null());
+    explicit BusEvent(QString type, bool bubbles = false, bool cancelable = false,
+                      amf::Value data = amf::Value::null());
     virtual ~BusEvent();
 
     BusEvent(const BusEvent &) = default;

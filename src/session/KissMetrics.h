@@ -33,7 +33,8 @@ struct KissMetricsEvents
     static constexpr QStringView PRESENTER_PRIVACY_DISABLED = u"Meeting - Presenter Privacy Disabled";
     static constexpr QStringView SCREEN_SHARING_CONNECTED = u"Meeting - Screen sharing was connected";
     static constexpr QStringView SCREEN_SHARING_DISCONNECTED = u"Meeting - Screen sharing was disconnected";
-    static constexpr QStringView SCREEN_SHARING_COULDNT_START_FIREWALL = u"Meeting - Screen sharing couldn't start - firewall";
+    static constexpr QStringView SCREEN_SHARING_COULDNT_START_FIREWALL =
+        u"Meeting - Screen sharing couldn't start - firewall";
     static constexpr QStringView SCREEN_SHARING_JAVA_NOT_FOUND = u"Meeting - Java not installed";
     static constexpr QStringView SCREEN_SHARING_JAVA_OUT_OF_DATE = u"Meeting - Java is out of date";
     static constexpr QStringView SCREEN_SHARING_JAVA_NOT_ALLOWED = u"Meeting - Java not allowed";

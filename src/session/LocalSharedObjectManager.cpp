@@ -11,9 +11,7 @@ namespace session {
 
 LocalSharedObjectManager::LocalSharedObjectManager(PL_ModelLocator &model, std::shared_ptr<device::LocalStore> store,
                                                    QObject *parent)
-    : QObject(parent)
-    , m_model(model)
-    , m_store(std::move(store))
+    : QObject(parent), m_model(model), m_store(std::move(store))
 {
     m_model.setPlLocalSharedObject(m_store);
     LogManager::infoLog(u"loadVarsFromLocalSO"_s, u"LocalSharedObjectManager"_s);
@@ -27,7 +25,8 @@ LocalSharedObjectManager::LocalSharedObjectManager(PL_ModelLocator &model, std::
     } else {
         SettingsManager::applyPreset(m_model, u"medium"_s);
     }
-    if (const QString settings = s.value(key(CAMERA_SETTINGS)).toString(); s.contains(key(CAMERA_SETTINGS)) && !settings.isEmpty())
+    if (const QString settings = s.value(key(CAMERA_SETTINGS)).toString();
+        s.contains(key(CAMERA_SETTINGS)) && !settings.isEmpty())
         m_model.setCAMERA_SETTINGS(settings);
     if (s.contains(key(CAM_INDEX)))
         m_model.setCAM_INDEX(s.value(key(CAM_INDEX)).toNumber());

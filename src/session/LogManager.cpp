@@ -43,9 +43,12 @@ public:
 QString levelName(LogManager::Level level)
 {
     switch (level) {
-    case LogManager::Level::Info: return u"INFO"_s;
-    case LogManager::Level::Error: return u"ERROR"_s;
-    case LogManager::Level::Debug: return u"DEBUG"_s;
+    case LogManager::Level::Info:
+        return u"INFO"_s;
+    case LogManager::Level::Error:
+        return u"ERROR"_s;
+    case LogManager::Level::Debug:
+        return u"DEBUG"_s;
     }
     return {};
 }
@@ -86,15 +89,14 @@ void LogManager::log(Level level, const QString &message, const QString &categor
 
 QString LogManager::formatLine(const QDateTime &when, Level level, const QString &category, const QString &message)
 {
-    return when.toString(u"yyyy-MM-dd"_s) + u' ' + when.toString(u"HH:mm:ss.zzz"_s) + u" ["_s + levelName(level)
-           + u"] "_s + category + u' ' + maskSecrets(message);
+    return when.toString(u"yyyy-MM-dd"_s) + u' ' + when.toString(u"HH:mm:ss.zzz"_s) + u" ["_s + levelName(level) +
+        u"] "_s + category + u' ' + maskSecrets(message);
 }
 
 QString LogManager::maskSecrets(const QString &message)
 {
-    static const QRegularExpression secret(
-        uR"((\b(?:password|passwd|passwort|pwd|secret)\b\s*[=:]\s*"?)[^\s&"',;]+)"_s,
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression secret(uR"((\b(?:password|passwd|passwort|pwd|secret)\b\s*[=:]\s*"?)[^\s&"',;]+)"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
     QString masked = message;
     masked.replace(secret, u"\\1*****"_s);
     return masked;
@@ -104,11 +106,14 @@ void LogManager::sendApplicationLog(ServerCalls &calls, QObject *context, SendRe
 {
     const QString text = PL_ModelLocator::getInstance()->applicationLog();
     calls.call(
-        u"client_storeLog"_s, context, [report](const amf::Value &) { report(u"Success"_s, u"Log was sent!"_s); },
+        u"client_storeLog"_s,
+        context,
+        [report](const amf::Value &) { report(u"Success"_s, u"Log was sent!"_s); },
         [report](const amf::Value &info) {
             // The failure's own words when it has them; its text form otherwise.
             const amf::Value words = info[u"description"].isMissing() ? info[u"code"] : info[u"description"];
-            report(u"Error"_s, u"We couldn't send the log: "_s + (words.isMissing() ? info.toString() : words.toString()));
+            report(u"Error"_s,
+                   u"We couldn't send the log: "_s + (words.isMissing() ? info.toString() : words.toString()));
         },
         {amf::Value(text)});
 }

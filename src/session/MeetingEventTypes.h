@@ -64,7 +64,8 @@ struct MeetingEventTypes
     static constexpr QStringView ON_CONF_CALL_JOINED = u"onConfCallJoined";
     static constexpr QStringView ON_CONF_CALL_LEFT = u"onConfCallLeft";
     static constexpr QStringView SEND_BROADCAST_BUTTON_EVENT = u"sendBroadcastButtonEvent";
-    static constexpr QStringView UPDATE_VIDEO_BROADCASTING_INDICATOR_IN_THE_ATTENDEE_LIST = u"UPDATE_VIDEO_BROADCASTING_INDICATOR_IN_THE_ATTENDEE_LIST";
+    static constexpr QStringView UPDATE_VIDEO_BROADCASTING_INDICATOR_IN_THE_ATTENDEE_LIST =
+        u"UPDATE_VIDEO_BROADCASTING_INDICATOR_IN_THE_ATTENDEE_LIST";
     static constexpr QStringView ON_MIC_IS_TALKING = u"onMicIsTalking";
     static constexpr QStringView ON_NO_MIC_FOUND = u"onNoMicFound";
     static constexpr QStringView ON_NO_CAM_FOUND = u"onNoCamFound";
@@ -95,7 +96,8 @@ struct MeetingEventTypes
     static constexpr QStringView ON_LOCAL_VIDEO_UNPAUSE_PREVIEW = u"onLocalVideoUnpausePreview";
     static constexpr QStringView ON_VIDEO_PREVIEW_START_BROADCASTING = u"VideoPreviewer_btnStartBroadcasting_click";
     static constexpr QStringView ON_TALK_PREVIEW_START_BROADCASTING = u"TalkPreviewer_btnStartBroadcasting_click";
-    static constexpr QStringView ON_VIDEO_PREVIEW_SHOW_ACCESS_SETTINGS = u"VideoPreviewer_btnStartBroadcastingShowAccessSettings_click";
+    static constexpr QStringView ON_VIDEO_PREVIEW_SHOW_ACCESS_SETTINGS =
+        u"VideoPreviewer_btnStartBroadcastingShowAccessSettings_click";
     static constexpr QStringView ON_VIDEO_PREVIEW_CANCEL = u"VideoPreviewer_btnCancel_click";
     static constexpr QStringView ON_TALK_PREVIEW_CANCEL = u"TalkPreviewer_btnCancel_click";
     static constexpr QStringView ON_BUTTON_BROADCAST = u"btnBroadcast";

@@ -6,10 +6,7 @@
 
 namespace session {
 
-MessageTarget::MessageTarget(QObject *parent)
-    : QObject(parent)
-{
-}
+MessageTarget::MessageTarget(QObject *parent) : QObject(parent) {}
 
 MessageTarget::~MessageTarget()
 {

@@ -23,7 +23,7 @@ namespace session {
 // Whether assigning `b` over `a` changes nothing. A null text ("none") differs
 // from an empty one, and NaN counts as the same as NaN so that an unknown
 // number assigned again stays quiet.
-template<typename T>
+template <typename T>
 bool sameValue(const T &a, const T &b)
 {
     return a == b;

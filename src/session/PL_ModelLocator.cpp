@@ -86,9 +86,9 @@ void PL_ModelLocator::releaseAll()
 }
 
 PL_ModelLocator::PL_ModelLocator(const Environment &environment)
-    : m_scheduler(environment.scheduler ? environment.scheduler : &defaultScheduler())
-    , m_host(environment.host ? environment.host : std::make_shared<HostCommandHook>())
-    , m_browser(environment.browser ? environment.browser : std::make_shared<device::DesktopBrowser>())
+    : m_scheduler(environment.scheduler ? environment.scheduler : &defaultScheduler()),
+      m_host(environment.host ? environment.host : std::make_shared<HostCommandHook>()),
+      m_browser(environment.browser ? environment.browser : std::make_shared<device::DesktopBrowser>())
 {
     m_messageTarget = new MessageTarget(this);
     m_messageTarget->setHostForward(this, [](const MeetingEvent &event) {
@@ -148,8 +148,9 @@ void PL_ModelLocator::startServerClock(const QDateTime &serverTime, double serve
                                        std::optional<double> deviceTimeZoneOffset)
 {
     // Minutes that turn the device's local time into universal time.
-    const double deviceOffset =
-        deviceTimeZoneOffset ? *deviceTimeZoneOffset : -m_scheduler->currentDateTime().toLocalTime().offsetFromUtc() / 60.0;
+    const double deviceOffset = deviceTimeZoneOffset
+        ? *deviceTimeZoneOffset
+        : -m_scheduler->currentDateTime().toLocalTime().offsetFromUtc() / 60.0;
     setCurrentServerTime(serverTime.addMSecs(qint64((deviceOffset - serverTimeZoneOffset) * 60'000)));
     device::cancelTimer(*m_scheduler, m_clockTimer);
     m_clockTimer = m_scheduler->every(this, 1000, [this] { updateServerTime(); });

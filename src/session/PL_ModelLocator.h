@@ -7,8 +7,8 @@
 // managers and views above the session are named here by QObject only; the
 // model keeps the managers alive and refers to views and the connection weakly.
 
-#include "session/ObservableField.h"
 #include "session/MessageTarget.h"
+#include "session/ObservableField.h"
 #include "session/PL_RootVariableVO.h"
 #include "session/User.h"
 
@@ -167,8 +167,8 @@ class PL_ModelLocator : public QObject
     VELMORA_FIELD(double, recordingEndPointTime, setRecordingEndPointTime, 0)
     VELMORA_FIELD(double, editedBeginningPoint_recording_command_offset,
                   setEditedBeginningPoint_recording_command_offset, 0)
-    VELMORA_FIELD(amf::Value, has_editedBeginningPoint_recording_command,
-                  setHas_editedBeginningPoint_recording_command, amf::Value::null())
+    VELMORA_FIELD(amf::Value, has_editedBeginningPoint_recording_command, setHas_editedBeginningPoint_recording_command,
+                  amf::Value::null())
     VELMORA_FIELD(amf::Value, has_editedEndPoint_recording_command, setHas_editedEndPoint_recording_command,
                   amf::Value::null())
 
@@ -189,10 +189,10 @@ public:
     // What the model is made from; set once at start, before the first getInstance.
     struct Environment
     {
-        device::Scheduler *scheduler = nullptr;  // none: a scheduler on Qt's event loop
+        device::Scheduler *scheduler = nullptr; // none: a scheduler on Qt's event loop
         std::optional<PL_RootVariableVO::HostParameters> hostParameters;
-        std::shared_ptr<HostCommandHook> host;  // none: the device's, which does nothing
-        std::shared_ptr<device::Browser> browser;  // none: the system browser
+        std::shared_ptr<HostCommandHook> host; // none: the device's, which does nothing
+        std::shared_ptr<device::Browser> browser; // none: the system browser
         // Makes the server-call bridge for a fresh model after a reset.
         std::function<QObject *(PL_ModelLocator &)> makeNetConnectionHandler;
     };

@@ -59,8 +59,7 @@ QString PL_RootVariableVO::defaultDomainLabel() { return domainLabel(); }
 
 void PL_RootVariableVO::setDefaultDomainLabel(const QString &label) { domainLabel() = label; }
 
-PL_RootVariableVO::PL_RootVariableVO(const std::optional<HostParameters> &host, QObject *parent)
-    : QObject(parent)
+PL_RootVariableVO::PL_RootVariableVO(const std::optional<HostParameters> &host, QObject *parent) : QObject(parent)
 {
     if (!host)
         return;
@@ -124,13 +123,26 @@ QString PL_RootVariableVO::encodeName(QStringView text)
     out.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '%': out += u"%25"; break;
-        case '&': out += u"%26"; break;
-        case '=': out += u"%3D"; break;
-        case ':': out += u"%3A"; break;
-        case '+': out += u"%2B"; break;
-        case ' ': out += u"%20"; break;
-        default: out += c;
+        case '%':
+            out += u"%25";
+            break;
+        case '&':
+            out += u"%26";
+            break;
+        case '=':
+            out += u"%3D";
+            break;
+        case ':':
+            out += u"%3A";
+            break;
+        case '+':
+            out += u"%2B";
+            break;
+        case ' ':
+            out += u"%20";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -206,8 +218,8 @@ QString PL_RootVariableVO::serializeStartupRootVariables() const
     // The screen name is escaped so that "&", "=", ":" and "%" in it cannot
     // end it early or set other pairs; the reader's decoding undoes it.
     const QString name = screenName().isNull() ? u"null"_s : encodeName(screenName());
-    return u"velmora:eventKey="_s + text(eventKey()) + u"&em="_s + text(em()) + u"&screenName="_s + name
-           + u"&pl_al="_s + amf::numberToString(pl_al()) + u"&wsdlDomain="_s + text(mobileWSDLDomain());
+    return u"velmora:eventKey="_s + text(eventKey()) + u"&em="_s + text(em()) + u"&screenName="_s + name +
+        u"&pl_al="_s + amf::numberToString(pl_al()) + u"&wsdlDomain="_s + text(mobileWSDLDomain());
 }
 
 std::optional<QXmlStreamAttributes> PL_RootVariableVO::rootAttributes(const QString &xml)

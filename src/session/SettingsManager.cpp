@@ -21,9 +21,7 @@ std::optional<SettingsManager::Preset> SettingsManager::preset(const QString &na
     return std::nullopt;
 }
 
-SettingsManager::SettingsManager(CameraSource &cameras, QObject *parent)
-    : QObject(parent)
-    , m_cameras(cameras)
+SettingsManager::SettingsManager(CameraSource &cameras, QObject *parent) : QObject(parent), m_cameras(cameras)
 {
     MessageTarget *bus = PL_ModelLocator::getInstance()->messageTarget();
     bus->listen(MeetingEvent::BANDWITH_SETTING, this, [](const BusEvent &event) { setBandwidth(&event); });

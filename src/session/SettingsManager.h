@@ -35,11 +35,11 @@ class SettingsManager : public QObject
 public:
     struct Preset
     {
-        double bandwidth;  // bytes per second
-        double quality;    // 0 lets the quality vary to hold the bandwidth
-        double keyframe;   // one key frame every so many frames
-        double micRate;    // kHz
-        double frames;     // frames per second
+        double bandwidth; // bytes per second
+        double quality;   // 0 lets the quality vary to hold the bandwidth
+        double keyframe;  // one key frame every so many frames
+        double micRate;   // kHz
+        double frames;    // frames per second
     };
     static std::optional<Preset> preset(const QString &name);
 

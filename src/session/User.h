@@ -26,10 +26,7 @@ class User : public QObject
     VELMORA_FIELD(amf::Value, freeSwitchMemberID, setFreeSwitchMemberID, amf::Value::null())
 
 public:
-    explicit User(QObject *parent = nullptr)
-        : QObject(parent)
-    {
-    }
+    explicit User(QObject *parent = nullptr) : QObject(parent) {}
 
 Q_SIGNALS:
     void fieldChanged(const QString &field, const QVariant &oldValue, const QVariant &newValue);

@@ -30,7 +30,7 @@ TEST(SparkProgressBar, FillsItsTemplate)
 {
     const Fill cases[] = {
         {"%1 of %2 (%3%)", 3, 12, u"3 of 12 (25%)"},
-        {"%1 of %2 (%3%)", 1, 8, u"1 of 8 (13%)"},  // 12.5 rounds up
+        {"%1 of %2 (%3%)", 1, 8, u"1 of 8 (13%)"}, // 12.5 rounds up
         {"%3%", 0.5, 0, u"50%"},                   // a total of 0 counts as 1
         {"%3%", 2, -4, u"100%"},                   // and the value stays within the range
         {"plain text", 5, 10, u"plain text"},
@@ -83,7 +83,7 @@ TEST_F(AlertTest, BoxesStackAndCloseOnTheirOwn)
 
     CustomAlert *lower = alertAt(0);
     lower->close();
-    lower->close();  // the close control after the button: still once
+    lower->close(); // the close control after the button: still once
     EXPECT_EQ(lowerClosed, 1);
     EXPECT_EQ(layer.rowCount(), 0);
 }
@@ -102,12 +102,11 @@ TEST_F(AlertTest, ATapOnTheButtonClosesTheBox)
 {
     controls::loadFonts();
     testing_support::QuickHarness harness({800, 600});
-    harness.show(QUrl(u"qrc:/Velmora/Controls/PopUpLayerSkin.qml"_s),
-                 {{u"host"_s, QVariant::fromValue(&layer)}});
+    harness.show(QUrl(u"qrc:/Velmora/Controls/PopUpLayerSkin.qml"_s), {{u"host"_s, QVariant::fromValue(&layer)}});
     QObject context;
     bool closed = false;
-    CustomAlert::show(u"The meeting is <b>locked</b> & full"_s, u"Cannot join"_s, 4, nullptr, &context,
-                      [&] { closed = true; });
+    CustomAlert::show(
+        u"The meeting is <b>locked</b> & full"_s, u"Cannot join"_s, 4, nullptr, &context, [&] { closed = true; });
     ASSERT_TRUE(harness.waitFor([&] { return harness.find(u"okButton"_s) != nullptr; }));
     // Outside text stays plain: the markup is shown, not applied.
     const QQuickItem *message = harness.find(u"message"_s);

@@ -25,8 +25,14 @@ struct Grade
 TEST(BandwidthJudgement, GradesEachBoundaryDown)
 {
     const Grade grades[] = {
-        {1025, 1, u"Grade: A+"}, {1024, 2, u"Grade: B"}, {513, 2, u"Grade: B"}, {512, 3, u"Grade: C"},
-        {256, 4, u"Grade: D"},   {129, 4, u"Grade: D"},  {128, 5, u"Grade: F"}, {0, 5, u"Grade: F"},
+        {1025, 1, u"Grade: A+"},
+        {1024, 2, u"Grade: B"},
+        {513, 2, u"Grade: B"},
+        {512, 3, u"Grade: C"},
+        {256, 4, u"Grade: D"},
+        {129, 4, u"Grade: D"},
+        {128, 5, u"Grade: F"},
+        {0, 5, u"Grade: F"},
     };
     for (const Grade &g : grades) {
         const auto down = BandwidthJudgement::judge(g.kbps, BandwidthJudgement::Direction::Download);
@@ -59,8 +65,11 @@ TEST(BandwidthJudgement, AdvisesByTheTableOfGradePairs)
     const QString dCam = d + u" Also, other attendees may experience poor quality should you share your camera."_s;
 
     const QString table[5][5] = {
-        {a, a, aCam, aCam, aNoCam}, {a, a, aCam, aCam, aNoCam}, {c, c, cCam, cCam, cNoCam},
-        {d, d, dCam, dCam, f},      {f, f, f, f, f},
+        {a, a, aCam, aCam, aNoCam},
+        {a, a, aCam, aCam, aNoCam},
+        {c, c, cCam, cCam, cNoCam},
+        {d, d, dCam, dCam, f},
+        {f, f, f, f, f},
     };
     for (unsigned down = 1; down <= 5; ++down)
         for (unsigned up = 1; up <= 5; ++up)
@@ -76,7 +85,8 @@ protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-        model().messageTarget()->listen(MeetingEvent::BANDWIDTH_UPLOAD_TEST_COMPLETE, &listener,
+        model().messageTarget()->listen(MeetingEvent::BANDWIDTH_UPLOAD_TEST_COMPLETE,
+                                        &listener,
                                         [this](const BusEvent &e) { completed.push_back(e.eventData()); });
     }
     // Answers the block in flight after `ms` milliseconds and `extraNs` nanoseconds.
@@ -122,7 +132,7 @@ TEST_F(UploadTest, ElevenQuickAnswersMeasureTheMean)
     ASSERT_EQ(completed.size(), 1u);
     EXPECT_EQ(completed[0].toNumber(), 1280);
     EXPECT_EQ(BandwidthJudgement::judgeUploadBandwidth().summary, u"Grade: A+");
-    answerAfter(100);  // a late answer changes nothing
+    answerAfter(100); // a late answer changes nothing
     EXPECT_EQ(calls.calls.size(), 11u);
     EXPECT_EQ(completed.size(), 1u);
 }
@@ -132,7 +142,7 @@ TEST_F(UploadTest, EndsAtTheAnswerThatUsesUpTenSeconds)
     test.startUploadTest();
     answerAfter(4000);
     answerAfter(4000);
-    answerAfter(4100);  // 12.1 s summed
+    answerAfter(4100); // 12.1 s summed
     EXPECT_EQ(calls.calls.size(), 3u);
     ASSERT_EQ(completed.size(), 1u);
     // samples 4096, 4096 and 3996.1 bytes/s: mean 4062.7 rounds to 4063, times 8 / 1024 is 31.7
@@ -143,12 +153,12 @@ TEST_F(UploadTest, TimesBlocksFinerThanAMillisecond)
 {
     test.startUploadTest();
     for (int i = 0; i < 11; ++i)
-        answerAfter(0, 500'000);  // half a millisecond each
+        answerAfter(0, 500'000); // half a millisecond each
     // 16384 bytes in 0.5 ms: 32768000 bytes/s, 256000 kbps
     EXPECT_EQ(test.uploadBandwidth(), 256000);
     BandwidthDetect sameTick(calls, scheduler, nullptr, [] { return qint64(0); });
     sameTick.startUploadTest();
-    sameTick.ack(amf::Value(1));  // no time at all counts as a microsecond, not a division by zero
+    sameTick.ack(amf::Value(1)); // no time at all counts as a microsecond, not a division by zero
     EXPECT_GT(sameTick.bw_sum(), 0);
 }
 

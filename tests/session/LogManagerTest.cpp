@@ -1,7 +1,7 @@
+#include "session/LogManager.h"
 #include "SessionFixture.h"
 #include "platform/device/LocalStore.h"
 #include "session/LocalSharedObjectManager.h"
-#include "session/LogManager.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +18,15 @@ TEST_F(Log, DropsLinesUntilCreatedThenWritesDateTimeLevelCategoryMessage)
     EXPECT_EQ(model().applicationLog(), u"");
 
     LogManager::createLog();
-    LogManager::createLog();  // once only: lines are not doubled
+    LogManager::createLog(); // once only: lines are not doubled
     LogManager::infoLog(u"main()"_s, u"Velmora"_s);
     scheduler.advance(1234);
     LogManager::errorLog(u"connect failed"_s, u"PL_NetConnection"_s);
     LogManager::debugLog(u"tick"_s, u"PL_ModelLocator"_s);
-    EXPECT_EQ(model().applicationLog(), u"2026-01-01 12:00:00.000 [INFO] Velmora main()\n"
-                                        u"2026-01-01 12:00:01.234 [ERROR] PL_NetConnection connect failed\n"
-                                        u"2026-01-01 12:00:01.234 [DEBUG] PL_ModelLocator tick\n");
+    EXPECT_EQ(model().applicationLog(),
+              u"2026-01-01 12:00:00.000 [INFO] Velmora main()\n"
+              u"2026-01-01 12:00:01.234 [ERROR] PL_NetConnection connect failed\n"
+              u"2026-01-01 12:00:01.234 [DEBUG] PL_ModelLocator tick\n");
 }
 
 TEST_F(Log, NeverWritesAPassword)
@@ -46,7 +47,8 @@ TEST_F(Log, AFreshModelStartsAFreshLogWithTheStoreLoad)
         new session::LocalSharedObjectManager(model(), device::LocalStore::open(u"pl_local"_s, dir.path())));
     LogManager::infoLog(u"before the close"_s, u"Velmora"_s);
     session::PL_ModelLocator::resetModelAfterDisconnect();
-    EXPECT_EQ(model().applicationLog(), u"2026-01-01 12:00:00.000 [INFO] LocalSharedObjectManager loadVarsFromLocalSO\n");
+    EXPECT_EQ(model().applicationLog(),
+              u"2026-01-01 12:00:00.000 [INFO] LocalSharedObjectManager loadVarsFromLocalSO\n");
 }
 
 TEST_F(Log, SendsTheWholeLogAndReportsTheOutcome)
@@ -64,9 +66,11 @@ TEST_F(Log, SendsTheWholeLogAndReportsTheOutcome)
     EXPECT_EQ(calls.calls[0].method, u"client_storeLog");
     EXPECT_EQ(calls.calls[0].args, amf::Elements{amf::Value(model().applicationLog())});
     calls.answer(0, amf::Value::null());
-    calls.fail(1, amf::Value::object({{u"code"_s, amf::Value(u"NetConnection.Call.Failed")},
-                                      {u"description"_s, amf::Value(u"no such method")}}));
-    EXPECT_EQ(reports, (QStringList{u"Success: Log was sent!"_s, u"Error: We couldn't send the log: no such method"_s}));
+    calls.fail(1,
+               amf::Value::object({{u"code"_s, amf::Value(u"NetConnection.Call.Failed")},
+                                   {u"description"_s, amf::Value(u"no such method")}}));
+    EXPECT_EQ(reports,
+              (QStringList{u"Success: Log was sent!"_s, u"Error: We couldn't send the log: no such method"_s}));
 
     {
         QObject closed;

@@ -1,7 +1,7 @@
+#include "session/MessageTarget.h"
 #include "SessionFixture.h"
 #include "session/Constants.h"
 #include "session/MeetingEvent.h"
-#include "session/MessageTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -39,12 +39,12 @@ TEST(MessageTarget, DeliversInRegistrationOrderOnlyToItsType)
     Bench b;
     QObject *a = b.owner();
     QObject *c = b.owner();
-    b.hear(MeetingEvent::ON_RECORDING_SEEK, c, u"hundred"_s);  // asked for priority 100 first
+    b.hear(MeetingEvent::ON_RECORDING_SEEK, c, u"hundred"_s); // asked for priority 100 first
     b.hear(MeetingEvent::ON_RECORDING_SEEK, a, u"tenThousand"_s);
     b.hear(MeetingEvent::CONNECT, a, u"connect"_s);
     b.send(MeetingEvent::ON_RECORDING_SEEK);
     EXPECT_EQ(b.trace, (QStringList{u"hundred:onRecordingSeek"_s, u"tenThousand:onRecordingSeek"_s}));
-    EXPECT_TRUE(b.bus.dispatchEvent(MeetingEvent(u"nobodyListens")));  // dropped, still true
+    EXPECT_TRUE(b.bus.dispatchEvent(MeetingEvent(u"nobodyListens"))); // dropped, still true
 }
 
 TEST(MessageTarget, RegisteringTwiceKeepsOneRegistrationAndItsPlace)
@@ -81,7 +81,7 @@ TEST(MessageTarget, UnlistenRemovesOneTypeOrEverything)
     b.hear(MeetingEvent::SYNC, o, u"o"_s);
     b.hear(MeetingEvent::DISCONNECT, o, u"o"_s);
     b.bus.unlisten(MeetingEvent::CONNECT, o);
-    b.bus.unlisten(MeetingEvent::CONNECT, o);  // none left: nothing happens
+    b.bus.unlisten(MeetingEvent::CONNECT, o); // none left: nothing happens
     b.send(MeetingEvent::CONNECT);
     b.send(MeetingEvent::SYNC);
     b.bus.unlistenAll(o);
@@ -201,9 +201,11 @@ TEST_F(HostForwarding, HandsMeetingEventsToTheHostAfterTheHandlersWhenVeIsSet)
         EXPECT_TRUE(hostHook->commands.empty()) << "the host hears after the handlers";
     });
     bus->dispatchEvent(MeetingEvent(MeetingEvent::MAKE_VIEWER_SCREEN));
-    bus->dispatchEvent(EndOfMeetingEvent(EndOfMeetingEvent::KICKED_FROM_MEETING, true, false,
+    bus->dispatchEvent(EndOfMeetingEvent(EndOfMeetingEvent::KICKED_FROM_MEETING,
+                                         true,
+                                         false,
                                          amf::Value(session::PL_Constants::TEXT_USER_IDLE.toString())));
-    bus->dispatchEvent(BusEvent(u"dialInNumbers"_s));  // a phone-bridge slot event: not a MeetingEvent
+    bus->dispatchEvent(BusEvent(u"dialInNumbers"_s)); // a phone-bridge slot event: not a MeetingEvent
 
     ASSERT_EQ(hostHook->commands.size(), 2u);
     EXPECT_EQ(hostHook->commands[0].name, u"makeViewerScreen");

@@ -22,13 +22,20 @@ namespace {
 QVariant differentValue(const QVariant &current, QObject *spare)
 {
     switch (current.metaType().id()) {
-    case QMetaType::Bool: return !current.toBool();
-    case QMetaType::Double: return std::isnan(current.toDouble()) ? 1.0 : current.toDouble() + 1;
-    case QMetaType::UInt: return current.toUInt() + 1;
-    case QMetaType::QString: return QString(current.toString() + u"x"_s);
-    case QMetaType::QDateTime: return current.toDateTime().addSecs(60);
-    case QMetaType::QObjectStar: return QVariant::fromValue(spare);
-    default: break;
+    case QMetaType::Bool:
+        return !current.toBool();
+    case QMetaType::Double:
+        return std::isnan(current.toDouble()) ? 1.0 : current.toDouble() + 1;
+    case QMetaType::UInt:
+        return current.toUInt() + 1;
+    case QMetaType::QString:
+        return QString(current.toString() + u"x"_s);
+    case QMetaType::QDateTime:
+        return current.toDateTime().addSecs(60);
+    case QMetaType::QObjectStar:
+        return QVariant::fromValue(spare);
+    default:
+        break;
     }
     if (current.metaType() == QMetaType::fromType<amf::Value>())
         return QVariant::fromValue(amf::Value(u"changed"));
@@ -60,8 +67,8 @@ void expectEveryFieldNotifiesOnlyOnChange(QObject &record, int expectedFields)
         ASSERT_EQ(any.count(), 1);
         EXPECT_EQ(any.at(0).at(0).toString(), QString::fromLatin1(property.name()));
         const QVariant reportedOld = any.at(0).at(1);
-        const bool bothNaN = before.metaType().id() == QMetaType::Double && std::isnan(before.toDouble())
-                             && std::isnan(reportedOld.toDouble());
+        const bool bothNaN = before.metaType().id() == QMetaType::Double && std::isnan(before.toDouble()) &&
+            std::isnan(reportedOld.toDouble());
         EXPECT_TRUE(bothNaN || reportedOld == before);
 
         ASSERT_TRUE(property.write(&record, property.read(&record)));
@@ -86,8 +93,8 @@ TEST_F(Model, NoneStaysApartFromEmptyAndNaNFromNumbers)
 {
     PL_ModelLocator &m = model();
     QSignalSpy spy(&m, &PL_ModelLocator::presenterNameChanged);
-    m.setPresenterName(QString());  // none again: quiet
-    m.setPresenterName(u""_s);      // empty differs from none
+    m.setPresenterName(QString()); // none again: quiet
+    m.setPresenterName(u""_s);     // empty differs from none
     EXPECT_EQ(spy.count(), 1);
     QSignalSpy id(&m, &PL_ModelLocator::sessionStatusIDChanged);
     m.setSessionStatusID(std::numeric_limits<double>::quiet_NaN());
@@ -141,9 +148,9 @@ TEST_F(Model, ResetKeepsConnectionParticipantAndParametersAndGivesANewBus)
     old->rootVariableVO()->InitializeMeetingParameters(u"velmora:eventKey=k&screenName=Ann"_s);
     old->setSessionID(1234);
     old->setUploadBandwidth(800);
-    old->setMainLocalSharedObjectManager(new session::LocalSharedObjectManager(
-        *old, device::LocalStore::open(u"pl_local"_s, dir.path())));
-    old->plLocalSharedObject()->setValue(u"CAM_INDEX"_s, 3);  // not flushed: the same store must be reopened
+    old->setMainLocalSharedObjectManager(
+        new session::LocalSharedObjectManager(*old, device::LocalStore::open(u"pl_local"_s, dir.path())));
+    old->plLocalSharedObject()->setValue(u"CAM_INDEX"_s, 3); // not flushed: the same store must be reopened
 
     QObject listener;
     QStringList heard;
@@ -213,7 +220,7 @@ TEST_F(Model, ServerClockFollowsTheServerAndTicksUnobserved)
     EXPECT_EQ(ticks, 3);
     EXPECT_EQ(spy.count(), 0);
 
-    m.startServerClock(server, 0, 0);  // a new answer restarts the one tick
+    m.startServerClock(server, 0, 0); // a new answer restarts the one tick
     scheduler.advance(1000);
     EXPECT_EQ(ticks, 4);
     EXPECT_EQ(m.currentServerTime(), server.addMSecs(1000));
@@ -233,7 +240,8 @@ TEST(Constants, ComposedNamesArePrefixAndSuffix)
     using session::SharedObjectNames;
     EXPECT_EQ(SharedObjectNames::CHAT_SO.toString(), PL_Constants::CHAT_MESSAGE_PREFIX.toString() + u"message"_s);
     EXPECT_EQ(SharedObjectNames::RUNNING_POLL_SO.toString(), PL_Constants::POLLS_PREFIX.toString() + u"votes"_s);
-    EXPECT_EQ(SharedObjectNames::ATTENDEE_LIST_SO.toString(), PL_Constants::ATTENDEE_LIST_PREFIX.toString() + u"users"_s);
+    EXPECT_EQ(SharedObjectNames::ATTENDEE_LIST_SO.toString(),
+              PL_Constants::ATTENDEE_LIST_PREFIX.toString() + u"users"_s);
     EXPECT_TRUE(PL_Constants::isPresenterPriority(1));
     EXPECT_TRUE(PL_Constants::isPresenterPriority(2));
     EXPECT_FALSE(PL_Constants::isPresenterPriority(10));

@@ -16,7 +16,7 @@ const double nan = std::numeric_limits<double>::quiet_NaN();
 struct LaunchCase
 {
     const char *name;
-    QString before;  // event key known before; null: none
+    QString before; // event key known before; null: none
     QString text;
     bool accepted;
     QString eventKey;
@@ -49,22 +49,30 @@ TEST_P(LaunchStrings, ApplyTheirPairs)
 INSTANTIATE_TEST_SUITE_P(
     Table, LaunchStrings,
     ::testing::Values(
-        LaunchCase{"full", {}, u"velmora:eventKey=abc&em=a@b.c&screenName=Ann+Lee&pl_al=42"_s, true, u"abc"_s,
-                   u"a@b.c"_s, u"Ann Lee"_s, 42},
-        LaunchCase{"percent escape", {}, u"velmora:eventKey=k&screenName=Jos%E9"_s, true, u"k"_s, {},
-                   u"Jos\u00e9"_s, nan},
-        LaunchCase{"utf8 escapes stay two characters", {}, u"velmora:eventKey=k&screenName=%C3%A9"_s, true,
-                   u"k"_s, {}, u"\u00c3\u00a9"_s, nan},
-        LaunchCase{"unicode escape", {}, u"velmora:eventKey=k&screenName=%u263A"_s, true, u"k"_s, {},
-                   u"\u263a"_s, nan},
-        LaunchCase{"escaped plus is a blank", {}, u"velmora:eventKey=k&screenName=a%2Bb"_s, true, u"k"_s, {},
-                   u"a b"_s, nan},
-        LaunchCase{"lone percent stays", {}, u"velmora:eventKey=k&screenName=100%"_s, true, u"k"_s, {},
-                   u"100%"_s, nan},
-        LaunchCase{"slashes hide the key, none known", {}, u"velmora://eventKey=k&em=x"_s, false, {}, u"x"_s, {},
+        LaunchCase{"full",
+                   {},
+                   u"velmora:eventKey=abc&em=a@b.c&screenName=Ann+Lee&pl_al=42"_s,
+                   true,
+                   u"abc"_s,
+                   u"a@b.c"_s,
+                   u"Ann Lee"_s,
+                   42},
+        LaunchCase{
+            "percent escape", {}, u"velmora:eventKey=k&screenName=Jos%E9"_s, true, u"k"_s, {}, u"Jos\u00e9"_s, nan},
+        LaunchCase{"utf8 escapes stay two characters",
+                   {},
+                   u"velmora:eventKey=k&screenName=%C3%A9"_s,
+                   true,
+                   u"k"_s,
+                   {},
+                   u"\u00c3\u00a9"_s,
                    nan},
-        LaunchCase{"slashes hide the key, one known", u"old"_s, u"velmora://eventKey=k"_s, true, u"old"_s, {}, {},
-                   nan},
+        LaunchCase{"unicode escape", {}, u"velmora:eventKey=k&screenName=%u263A"_s, true, u"k"_s, {}, u"\u263a"_s, nan},
+        LaunchCase{
+            "escaped plus is a blank", {}, u"velmora:eventKey=k&screenName=a%2Bb"_s, true, u"k"_s, {}, u"a b"_s, nan},
+        LaunchCase{"lone percent stays", {}, u"velmora:eventKey=k&screenName=100%"_s, true, u"k"_s, {}, u"100%"_s, nan},
+        LaunchCase{"slashes hide the key, none known", {}, u"velmora://eventKey=k&em=x"_s, false, {}, u"x"_s, {}, nan},
+        LaunchCase{"slashes hide the key, one known", u"old"_s, u"velmora://eventKey=k"_s, true, u"old"_s, {}, {}, nan},
         LaunchCase{"no colon", u"old"_s, u"eventKey=k&em=x"_s, false, u"old"_s, {}, {}, nan},
         LaunchCase{"empty", {}, QString(), false, {}, {}, {}, nan},
         LaunchCase{"colon ends the body", {}, u"velmora:eventKey=a:b&em=x"_s, true, u"a"_s, {}, {}, nan},
@@ -77,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         LaunchCase{"signed with blanks", {}, u"velmora:eventKey=k&pl_al= -7"_s, true, u"k"_s, {}, {}, -7},
         LaunchCase{"later pair wins", {}, u"velmora:eventKey=a&eventKey=b"_s, true, u"b"_s, {}, {}, nan},
         LaunchCase{"second equals ends the value", {}, u"velmora:eventKey=a=b"_s, true, u"a"_s, {}, {}, nan},
-        LaunchCase{"pieces without a name are skipped", {}, u"velmora:=x&&eventKey=k&junk"_s, true, u"k"_s, {}, {},
-                   nan}),
+        LaunchCase{
+            "pieces without a name are skipped", {}, u"velmora:=x&&eventKey=k&junk"_s, true, u"k"_s, {}, {}, nan}),
     [](const auto &info) {
         std::string name = info.param.name;
         for (char &ch : name)
@@ -145,7 +153,7 @@ TEST(LaunchString, KnowsTheParticipantWithoutAnAttendeeId)
     PL_RootVariableVO record;
     EXPECT_FALSE(record.hasInitiatializedUserVariables());
     record.InitializeMeetingParameters(u"velmora:em=a@b&screenName=Ann"_s);
-    EXPECT_TRUE(record.hasInitiatializedUserVariables());  // NaN counts as known
+    EXPECT_TRUE(record.hasInitiatializedUserVariables()); // NaN counts as known
     record.setPl_al(0);
     EXPECT_FALSE(record.hasInitiatializedUserVariables());
 }
@@ -182,13 +190,18 @@ TEST(HostParameters, ReadEachFlagByItsOwnRule)
 
 TEST(HostParameters, TextsNumbersAndAbsence)
 {
-    PL_RootVariableVO none;  // no parameter object: defaults
+    PL_RootVariableVO none; // no parameter object: defaults
     EXPECT_TRUE(none.eventKey().isNull());
     EXPECT_TRUE(std::isnan(none.pl_al()));
 
-    PL_RootVariableVO record(PL_RootVariableVO::HostParameters{
-        {u"c_ek"_s, u"ek"_s}, {u"sn"_s, u"Ann"_s}, {u"s"_s, u"77"_s}, {u"pl_al"_s, u" 0x10 "_s},
-        {u"murl"_s, u"http://m"_s}, {u"af"_s, u"1"_s}, {u"ed"_s, u"1"_s}, {u"enableStageVideo"_s, u"1"_s}});
+    PL_RootVariableVO record(PL_RootVariableVO::HostParameters{{u"c_ek"_s, u"ek"_s},
+                                                               {u"sn"_s, u"Ann"_s},
+                                                               {u"s"_s, u"77"_s},
+                                                               {u"pl_al"_s, u" 0x10 "_s},
+                                                               {u"murl"_s, u"http://m"_s},
+                                                               {u"af"_s, u"1"_s},
+                                                               {u"ed"_s, u"1"_s},
+                                                               {u"enableStageVideo"_s, u"1"_s}});
     EXPECT_EQ(record.eventKey(), u"ek");
     EXPECT_EQ(record.screenName(), u"Ann");
     EXPECT_EQ(record.presentationSessionId(), u"77");
@@ -249,7 +262,7 @@ TEST_F(SignInReply, RefusesNoDocumentAndReadsOddSessionIds)
 
     EXPECT_TRUE(record.InitializeParametersFromXML(PL_RootVariableVO::rootAttributes(u"<r bg=\"b\"/>"_s)));
     EXPECT_EQ(record.bg(), u"http://null/null/b");
-    EXPECT_EQ(model().sessionID(), 0);  // no session id: 0
+    EXPECT_EQ(model().sessionID(), 0); // no session id: 0
     record.InitializeParametersFromXML(PL_RootVariableVO::rootAttributes(u"<r presentationSessionID=\"x1\"/>"_s));
     EXPECT_TRUE(std::isnan(model().sessionID()));
 }

@@ -49,7 +49,8 @@ public:
     void call(const QString &method, QObject *context, ResultHandler onResult, FaultHandler onFault,
               amf::Elements args) override
     {
-        calls.push_back({method, context, std::move(onResult), std::move(onFault), std::move(args), context != nullptr});
+        calls.push_back(
+            {method, context, std::move(onResult), std::move(onFault), std::move(args), context != nullptr});
     }
     void answer(size_t index, const amf::Value &result)
     {

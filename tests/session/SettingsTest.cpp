@@ -117,7 +117,7 @@ TEST_F(Settings, PresetsByBusEventStoreAndFlush)
         EXPECT_EQ(model().CAM_KEYFRAME(), c.keyframe);
         EXPECT_EQ(model().MIC_RATE(), c.micRate);
         EXPECT_EQ(model().CAM_FRAMES(), c.frames);
-        const auto onDevice = reopened();  // flushed at once
+        const auto onDevice = reopened(); // flushed at once
         EXPECT_EQ(onDevice->value(u"CONNECTION_TYPE"_s), amf::Value(QString::fromUtf16(c.inForce)));
         EXPECT_EQ(onDevice->value(u"CAM_BANDWIDTH"_s), amf::Value(c.bandwidth));
     }
@@ -142,7 +142,7 @@ TEST_F(Settings, TheChosenCameraIsRememberedWithoutAFlush)
 TEST_F(Settings, PerMeetingValuesOutliveTheClient)
 {
     LocalSharedObjectManager &first = load();
-    first.setLocalIsPresenter(true);  // meeting id 0: not stored
+    first.setLocalIsPresenter(true); // meeting id 0: not stored
     EXPECT_FALSE(first.getLocalIsPresenter());
     first.setSessionOnlyLocalVariable(u"WELCOME_SCREEN_FINISHED"_s, true);
     EXPECT_TRUE(model().plLocalSharedObject()->contains(u"0_WELCOME_SCREEN_FINISHED"_s));

@@ -35,17 +35,20 @@ ClientProcess::ClientProcess(const QStringList &arguments, const QString &name)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    QObject::connect(&m_process, &QProcess::readyReadStandardError,
-                     [this] { m_stderr += m_process.readAllStandardError(); });
-    m_process.start(QStringLiteral(VELMORA_BINARY_DIR "/bin/velmora"), QStringList{u"--driver"_s, m_socketName} + arguments);
+    QObject::connect(
+        &m_process, &QProcess::readyReadStandardError, [this] { m_stderr += m_process.readAllStandardError(); });
+    m_process.start(QStringLiteral(VELMORA_BINARY_DIR "/bin/velmora"),
+                    QStringList{u"--driver"_s, m_socketName} + arguments);
     if (!m_process.waitForStarted(10000))
         return;
-    waitUntil([this] {
-        if (m_process.state() != QProcess::Running)
-            return true;
-        m_socket.connectToServer(m_socketName);
-        return m_socket.waitForConnected(100);
-    }, 20000);
+    waitUntil(
+        [this] {
+            if (m_process.state() != QProcess::Running)
+                return true;
+            m_socket.connectToServer(m_socketName);
+            return m_socket.waitForConnected(100);
+        },
+        20000);
 }
 
 ClientProcess::~ClientProcess() { quit(); }

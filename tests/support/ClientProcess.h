@@ -35,8 +35,7 @@ public:
     bool isVisible(const QString &name);
     // Waits until the named item is visible (or until it is not, with `visible` false).
     bool waitForVisible(const QString &name, int timeoutMs = 15000, bool visible = true);
-    bool waitForProperty(const QString &name, const QString &property, const QJsonValue &value,
-                         int timeoutMs = 15000);
+    bool waitForProperty(const QString &name, const QString &property, const QJsonValue &value, int timeoutMs = 15000);
     // Saves a picture of the client's window into build/screenshots/NAME.png.
     bool screenshot(const QString &name);
     bool resize(int width, int height);

@@ -91,7 +91,7 @@ void ManualScheduler::advance(qint64 ms)
         Entry &entry = m_entries.at(next);
         if (entry.interval > 0) {
             entry.due += entry.interval;
-            auto fn = entry.fn;  // the entry may be cancelled from inside
+            auto fn = entry.fn; // the entry may be cancelled from inside
             fn();
         } else {
             Entry once = std::move(entry);

@@ -37,7 +37,7 @@ private:
     {
         QPointer<QObject> owner;
         qint64 due = 0;
-        qint64 interval = 0;  // 0: once
+        qint64 interval = 0; // 0: once
         bool frame = false;
         std::function<void()> fn;
     };

@@ -37,8 +37,7 @@ int main(int argc, char **argv)
         if (text.isEmpty())
             continue;
         const QByteArray bytes = QByteArray::fromHex(text);
-        const bool isHex = !text.isEmpty() && text.size() % 2 == 0 &&
-                           bytes.toHex() == text.toLower();
+        const bool isHex = !text.isEmpty() && text.size() % 2 == 0 && bytes.toHex() == text.toLower();
         if (!isHex) {
             std::cout << "error: not hexadecimal\n";
             continue;

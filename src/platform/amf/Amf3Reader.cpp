@@ -9,9 +9,23 @@ namespace amf {
 namespace {
 
 enum : quint8 {
-    kUndefined = 0x00, kNull = 0x01, kFalse = 0x02, kTrue = 0x03, kInteger = 0x04, kDouble = 0x05,
-    kString = 0x06, kXmlDocument = 0x07, kDate = 0x08, kArray = 0x09, kObject = 0x0A, kXml = 0x0B,
-    kByteArray = 0x0C, kVectorInt = 0x0D, kVectorUint = 0x0E, kVectorDouble = 0x0F, kVectorObject = 0x10,
+    kUndefined = 0x00,
+    kNull = 0x01,
+    kFalse = 0x02,
+    kTrue = 0x03,
+    kInteger = 0x04,
+    kDouble = 0x05,
+    kString = 0x06,
+    kXmlDocument = 0x07,
+    kDate = 0x08,
+    kArray = 0x09,
+    kObject = 0x0A,
+    kXml = 0x0B,
+    kByteArray = 0x0C,
+    kVectorInt = 0x0D,
+    kVectorUint = 0x0E,
+    kVectorDouble = 0x0F,
+    kVectorObject = 0x10,
     kDictionary = 0x11,
 };
 
@@ -35,10 +49,14 @@ std::optional<Value> Reader::amf3Value(int depth)
     if (!marker)
         return std::nullopt;
     switch (*marker) {
-    case kUndefined: return Value();
-    case kNull: return Value::null();
-    case kFalse: return Value(false);
-    case kTrue: return Value(true);
+    case kUndefined:
+        return Value();
+    case kNull:
+        return Value::null();
+    case kFalse:
+        return Value(false);
+    case kTrue:
+        return Value(true);
     case kInteger: {
         const auto v = u29();
         return v ? std::optional<Value>(Value(int(signExtend29(*v)))) : std::nullopt;
@@ -99,13 +117,17 @@ std::optional<Value> Reader::amf3Value(int depth)
         objects.emplace_back(v);
         return v;
     }
-    case kArray: return amf3Array(*header, depth);
-    case kObject: return amf3Object(*header, depth);
+    case kArray:
+        return amf3Array(*header, depth);
+    case kObject:
+        return amf3Object(*header, depth);
     case kVectorInt:
     case kVectorUint:
     case kVectorDouble:
-    case kVectorObject: return amf3Vector(*marker, *header, depth);
-    case kDictionary: return amf3Dictionary(*header, depth);
+    case kVectorObject:
+        return amf3Vector(*marker, *header, depth);
+    case kDictionary:
+        return amf3Dictionary(*header, depth);
     default:
         fail(Error::Malformed);
         return std::nullopt;
@@ -224,9 +246,9 @@ std::optional<Value> Reader::amf3Vector(quint8 marker, quint32 header, int depth
 {
     const qsizetype n = qsizetype(header >> 1);
     auto &objects = m_tables->objects;
-    if (!readU8())  // fixed-length flag, of no use here
+    if (!readU8()) // fixed-length flag, of no use here
         return std::nullopt;
-    if (marker == kVectorObject && !amf3String())  // the element type's name
+    if (marker == kVectorObject && !amf3String()) // the element type's name
         return std::nullopt;
     const qsizetype width = marker == kVectorDouble ? 8 : marker == kVectorObject ? 1 : 4;
     if (n > remaining() / width) {
@@ -261,7 +283,7 @@ std::optional<Value> Reader::amf3Dictionary(quint32 header, int depth)
 {
     const qsizetype n = qsizetype(header >> 1);
     auto &objects = m_tables->objects;
-    if (!readU8() || !countItems(n))  // weak-keys flag, of no use here
+    if (!readU8() || !countItems(n)) // weak-keys flag, of no use here
         return std::nullopt;
     const std::size_t slot = objects.size();
     objects.emplace_back();

@@ -24,11 +24,11 @@ namespace amf {
 
 enum class Error {
     None,
-    Truncated,     // the data ends inside a value
-    Malformed,     // an unknown marker, a bad length, text that is not UTF-8
-    TooDeep,       // nested deeper than the limit
-    TooLarge,      // more elements, members or bytes than the limit
-    BadReference,  // a reference to nothing, or to a value still being read (a cycle)
+    Truncated,    // the data ends inside a value
+    Malformed,    // an unknown marker, a bad length, text that is not UTF-8
+    TooDeep,      // nested deeper than the limit
+    TooLarge,     // more elements, members or bytes than the limit
+    BadReference, // a reference to nothing, or to a value still being read (a cycle)
 };
 
 const char *errorText(Error error);
@@ -36,8 +36,8 @@ const char *errorText(Error error);
 struct Limits
 {
     int maxDepth = 64;
-    qsizetype maxItems = 1 << 20;       // elements and members of one message, summed
-    qsizetype maxBytes = 64 << 20;      // text and byte arrays of one message, summed
+    qsizetype maxItems = 1 << 20;  // elements and members of one message, summed
+    qsizetype maxBytes = 64 << 20; // text and byte arrays of one message, summed
 };
 
 class Reader
@@ -122,7 +122,7 @@ private:
     bool amf3Reference(const Value &value, Tables *tables);
 
     QByteArray m_data;
-    int m_amf3Values = 0;  // how many AMF3 values were written; only the first uses references
+    int m_amf3Values = 0; // how many AMF3 values were written; only the first uses references
 };
 
 } // namespace amf

@@ -11,10 +11,22 @@ namespace {
 
 // AMF0 markers.
 enum : quint8 {
-    kAmf0Number = 0x00, kAmf0Boolean = 0x01, kAmf0String = 0x02, kAmf0Object = 0x03,
-    kAmf0Null = 0x05, kAmf0Undefined = 0x06, kAmf0Reference = 0x07, kAmf0EcmaArray = 0x08,
-    kAmf0ObjectEnd = 0x09, kAmf0StrictArray = 0x0A, kAmf0Date = 0x0B, kAmf0LongString = 0x0C,
-    kAmf0Unsupported = 0x0D, kAmf0XmlDocument = 0x0F, kAmf0TypedObject = 0x10, kAmf0SwitchToAmf3 = 0x11,
+    kAmf0Number = 0x00,
+    kAmf0Boolean = 0x01,
+    kAmf0String = 0x02,
+    kAmf0Object = 0x03,
+    kAmf0Null = 0x05,
+    kAmf0Undefined = 0x06,
+    kAmf0Reference = 0x07,
+    kAmf0EcmaArray = 0x08,
+    kAmf0ObjectEnd = 0x09,
+    kAmf0StrictArray = 0x0A,
+    kAmf0Date = 0x0B,
+    kAmf0LongString = 0x0C,
+    kAmf0Unsupported = 0x0D,
+    kAmf0XmlDocument = 0x0F,
+    kAmf0TypedObject = 0x10,
+    kAmf0SwitchToAmf3 = 0x11,
 };
 
 // A canonical array index ("0", "17", not "01" or "-1"), for AMF0 ECMA arrays.
@@ -30,12 +42,18 @@ bool isIndex(const QString &key, std::size_t expected)
 const char *errorText(Error error)
 {
     switch (error) {
-    case Error::None: return "no error";
-    case Error::Truncated: return "the data ends inside a value";
-    case Error::Malformed: return "malformed value";
-    case Error::TooDeep: return "values nested too deeply";
-    case Error::TooLarge: return "value too large";
-    case Error::BadReference: return "reference to a missing or unfinished value";
+    case Error::None:
+        return "no error";
+    case Error::Truncated:
+        return "the data ends inside a value";
+    case Error::Malformed:
+        return "malformed value";
+    case Error::TooDeep:
+        return "values nested too deeply";
+    case Error::TooLarge:
+        return "value too large";
+    case Error::BadReference:
+        return "reference to a missing or unfinished value";
     }
     return "unknown error";
 }
@@ -239,7 +257,7 @@ std::optional<Value> Reader::amf0Value(int depth)
                 return std::nullopt;
             className = std::move(*name);
         }
-        if (*marker == kAmf0EcmaArray && !readU32())  // the count is a hint only
+        if (*marker == kAmf0EcmaArray && !readU32()) // the count is a hint only
             return std::nullopt;
         const std::size_t slot = objects.size();
         objects.emplace_back();
@@ -269,7 +287,7 @@ std::optional<Value> Reader::amf0Value(int depth)
     }
     case kAmf0Date: {
         const auto ms = readDouble();
-        if (!ms || !readU16())  // the time zone is always 0 in practice and never used
+        if (!ms || !readU16()) // the time zone is always 0 in practice and never used
             return std::nullopt;
         return Value::date(*ms);
     }

@@ -26,8 +26,20 @@ const Members kNoMembers;
 bool isEcmaWhiteSpace(QChar c)
 {
     switch (c.unicode()) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0xA0:
-    case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
+    case 0x09:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x20:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+    case 0xFEFF:
         return true;
     default:
         return c.unicode() >= 0x2000 && c.unicode() <= 0x200A;
@@ -227,18 +239,12 @@ qint32 Value::toInt32() const
     return qint32(quint32(m));
 }
 
-QString Value::stringValue() const
-{
-    return (m_type == Type::String || m_type == Type::Xml) ? m_text : QString();
-}
+QString Value::stringValue() const { return (m_type == Type::String || m_type == Type::Xml) ? m_text : QString(); }
 
 QByteArray Value::bytesValue() const { return m_type == Type::Bytes ? m_bytes : QByteArray(); }
 bool Value::isXmlDocument() const { return m_type == Type::Xml && m_scalar.b; }
 
-const Value::Container *Value::container() const
-{
-    return isContainer() ? m_container.get() : nullptr;
-}
+const Value::Container *Value::container() const { return isContainer() ? m_container.get() : nullptr; }
 
 Value::Container &Value::mutableContainer()
 {
@@ -446,7 +452,7 @@ QString numberToString(double d)
     }
     const int exponent = std::stoi(std::string(sci.substr(ePos + 1)));
     const int k = int(digits.size());
-    const int n = exponent + 1;  // the decimal point stands after n digits
+    const int n = exponent + 1; // the decimal point stands after n digits
 
     std::string out = d < 0 ? "-" : "";
     if (k <= n && n <= 21) {

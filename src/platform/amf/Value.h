@@ -32,7 +32,7 @@ public:
     Value(const QString &s);
     Value(QString &&s);
     Value(const char16_t *s);
-    Value(const char *) = delete;  // say u"..." so that the encoding is never in doubt
+    Value(const char *) = delete; // say u"..." so that the encoding is never in doubt
 
     static Value null();
     static Value date(double millisecondsSinceEpoch);
@@ -74,7 +74,7 @@ public:
     bool boolValue() const { return m_type == Type::Boolean && m_scalar.b; }
     qint32 intValue() const { return m_type == Type::Integer ? m_scalar.i : 0; }
     double dateValue() const { return m_type == Type::Date ? m_scalar.d : 0.0; }
-    QString stringValue() const;  // text of a string or of XML, else empty
+    QString stringValue() const; // text of a string or of XML, else empty
     QByteArray bytesValue() const;
     bool isXmlDocument() const;
 

@@ -62,7 +62,7 @@ void Writer::writeShortString(const QString &s)
 {
     QByteArray utf8 = s.toUtf8();
     if (utf8.size() > 0xFFFF)
-        utf8.truncate(0xFFFF);  // a key never comes close; cutting beats writing a corrupt length
+        utf8.truncate(0xFFFF); // a key never comes close; cutting beats writing a corrupt length
     writeU16(quint16(utf8.size()));
     m_data.append(utf8);
 }
@@ -143,7 +143,7 @@ void Writer::amf0(const Value &value, int depth)
     }
     for (const Member &m : value.members()) {
         if (m.key.isEmpty())
-            continue;  // an empty name is the end marker
+            continue; // an empty name is the end marker
         writeShortString(m.key);
         amf0(m.value, depth + 1);
     }
@@ -289,7 +289,7 @@ void Writer::amf3Array(const Value &value, Tables *tables)
     u29((quint32(value.elements().size()) << 1) | 1);
     for (const Member &m : value.members()) {
         if (m.key.isEmpty())
-            continue;  // an empty key would end the list early
+            continue; // an empty key would end the list early
         amf3String(m.key, tables);
         amf3(m.value, tables);
     }

@@ -58,12 +58,7 @@ std::shared_ptr<LocalStore> LocalStore::open(const QString &name, const QString 
     return store;
 }
 
-LocalStore::LocalStore(QString name, QString path)
-    : m_name(std::move(name))
-    , m_path(std::move(path))
-{
-    load();
-}
+LocalStore::LocalStore(QString name, QString path) : m_name(std::move(name)), m_path(std::move(path)) { load(); }
 
 LocalStore::~LocalStore() { openStores().erase(m_path); }
 
@@ -88,8 +83,9 @@ void LocalStore::load()
     amf::Reader reader(QByteArrayView(bytes).sliced(kMagic.size()));
     const std::optional<amf::Value> root = reader.readAmf3();
     if (!root || !root->isObject() || !reader.atEnd()) {
-        qCWarning(lcStore) << "store" << m_name << "is damaged:"
-                           << (reader.failed() ? amf::errorText(reader.error()) : "not one object") << "; starting empty";
+        qCWarning(lcStore) << "store" << m_name
+                           << "is damaged:" << (reader.failed() ? amf::errorText(reader.error()) : "not one object")
+                           << "; starting empty";
         return;
     }
     for (const amf::Member &member : root->members())
@@ -140,8 +136,8 @@ bool LocalStore::flush()
     }
     // Written beside the file, synced, then renamed over it.
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(writer.data()) != writer.data().size() || !file.flush()
-        || ::fsync(file.handle()) != 0) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(writer.data()) != writer.data().size() || !file.flush() ||
+        ::fsync(file.handle()) != 0) {
         qCWarning(lcStore) << "cannot write store" << m_name << file.errorString();
         file.cancelWriting();
         return false;

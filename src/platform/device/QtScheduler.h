@@ -46,7 +46,7 @@ private:
     TimerId m_lastId = 0;
     std::unordered_map<TimerId, QTimer *> m_timers;
     std::vector<Frame> m_frames;
-    std::vector<Frame> *m_running = nullptr;  // the frame being run, for cancels from inside it
+    std::vector<Frame> *m_running = nullptr; // the frame being run, for cancels from inside it
     QTimer m_frameTimer;
 };
 

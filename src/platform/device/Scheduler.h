@@ -15,7 +15,7 @@ namespace device {
 class Scheduler
 {
 public:
-    using TimerId = quint64;  // 0 is never a timer
+    using TimerId = quint64; // 0 is never a timer
 
     virtual ~Scheduler() = default;
 

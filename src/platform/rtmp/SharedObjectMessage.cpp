@@ -66,7 +66,7 @@ bool readEvent(amf::Reader &reader, qsizetype end, SharedObjectEvent &event)
         event.level = std::move(*level);
         return reader.readBytes(left()).has_value();
     }
-    default:  // use, release, clear, use accepted: nothing, or nothing we read
+    default: // use, release, clear, use accepted: nothing, or nothing we read
         return reader.readBytes(left()).has_value();
     }
 }
@@ -102,8 +102,9 @@ std::optional<SharedObjectMessage> decodeSharedObject(const Message &message, QS
             continue;
         }
         if (!readEvent(reader, end, event))
-            return fail(error, u"bad shared-object event %1: "_s.arg(*type)
-                                   + QString::fromLatin1(amf::errorText(reader.error())));
+            return fail(error,
+                        u"bad shared-object event %1: "_s.arg(*type) +
+                            QString::fromLatin1(amf::errorText(reader.error())));
         so.events.push_back(std::move(event));
     }
     return so;
@@ -119,7 +120,7 @@ Message encodeSharedObject(const SharedObjectMessage &so)
     writer.writeU32(0);
     // One writer for all events, so that only the first AMF3 value of the
     // message uses references; lengths are filled in afterwards.
-    std::vector<std::pair<qsizetype, qsizetype>> lengths;  // where each length goes, where its payload starts
+    std::vector<std::pair<qsizetype, qsizetype>> lengths; // where each length goes, where its payload starts
     for (const SharedObjectEvent &event : so.events) {
         writer.writeU8(event.type);
         const qsizetype at = writer.data().size();

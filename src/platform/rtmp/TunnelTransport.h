@@ -36,7 +36,7 @@ private:
 
     void request(const QByteArray &path, const QByteArray &body);
     void readReply();
-    void handleReply(int status, QByteArray body);
+    void handleReply(int status, const QByteArray &body);
     void pump();
     void fail(const QString &error);
 
@@ -46,9 +46,9 @@ private:
     Phase m_phase = Phase::Idle;
     QByteArray m_session;
     quint64 m_sequence = 0;
-    QByteArray m_outgoing;        // RTMP bytes waiting for the next request
-    QByteArray m_reply;           // the reply being read
-    bool m_waiting = false;       // a request is out
+    QByteArray m_outgoing;  // RTMP bytes waiting for the next request
+    QByteArray m_reply;     // the reply being read
+    bool m_waiting = false; // a request is out
     device::Scheduler::TimerId m_poll = 0;
     int m_emptyReplies = 0;
 };

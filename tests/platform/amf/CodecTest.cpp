@@ -28,7 +28,7 @@ std::vector<Row> loadRows()
     if (!file.open(QIODevice::ReadOnly))
         return {};
     std::vector<Row> rows;
-    file.readLine();  // the header
+    file.readLine(); // the header
     while (!file.atEnd()) {
         const QList<QByteArray> cells = file.readLine().trimmed().split('\t');
         if (cells.size() != 3)
@@ -128,8 +128,7 @@ TEST(Amf0, ReadsEveryKind)
                                  "0a 00000002 05 06"
                                  "0b 4271f71fb0450000 0000"
                                  "0c 00000002 6869"
-                                 "07 0001"
-);
+                                 "07 0001");
     Reader reader(bytes);
     std::vector<Value> values;
     while (!reader.atEnd()) {
@@ -150,8 +149,7 @@ TEST(Amf0, ReadsEveryKind)
 
 TEST(Amf0, RefusesAReferenceToAnUnfinishedObject)
 {
-    Reader reader(hex("03 0001 61 07 0000 000009"
-));
+    Reader reader(hex("03 0001 61 07 0000 000009"));
     EXPECT_FALSE(reader.readAmf0());
     EXPECT_EQ(reader.error(), Error::BadReference);
 }
@@ -160,8 +158,7 @@ TEST(Amf0, SwitchedValuesShareOneSetOfTables)
 {
     // A command from a server: "who", id 2, null, "abc", then a string
     // reference reaching across the second switch marker.
-    Reader reader(hex("02000377686f 004000000000000000 05 1106076162 63 110600"
-));
+    Reader reader(hex("02000377686f 004000000000000000 05 1106076162 63 110600"));
     std::vector<Value> values;
     while (!reader.atEnd()) {
         auto v = reader.readAmf0();

@@ -14,7 +14,7 @@ struct Conversion
 {
     const char *name;
     Value value;
-    double number;  // NaN where NaN is expected
+    double number; // NaN where NaN is expected
     const char16_t *text;
     bool truth;
 };
@@ -38,6 +38,8 @@ TEST_P(Conversions, FollowEcmaScript)
 const double nan = std::numeric_limits<double>::quiet_NaN();
 const double inf = std::numeric_limits<double>::infinity();
 
+// One case a line, so that the cases read as a table.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, Conversions,
     ::testing::Values(
@@ -76,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
             ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
     });
+// clang-format on
 
 TEST(Value, TellsUndefinedFromNullFromEmpty)
 {

@@ -46,9 +46,10 @@ TEST(LocalStore, KeepsEveryTypeAcrossRuns)
     auto again = nextRun(store, dir.path());
     for (const auto &[key, value] : values) {
         EXPECT_EQ(again->value(key), value) << key.toStdString();
-        EXPECT_EQ(again->value(key).type(), value.type() == Value::Type::Integer && value.toNumber() >= (1 << 28)
-                                                ? Value::Type::Double  // beyond AMF3's integers
-                                                : value.type())
+        EXPECT_EQ(again->value(key).type(),
+                  value.type() == Value::Type::Integer && value.toNumber() >= (1 << 28)
+                      ? Value::Type::Double // beyond AMF3's integers
+                      : value.type())
             << key.toStdString();
     }
     EXPECT_EQ(again->keys().size(), qsizetype(std::size(values)));
@@ -97,13 +98,13 @@ TEST(LocalStore, ADamagedFileReadsAsEmpty)
     const QByteArray good = file.readAll();
     file.close();
     const QByteArray damaged[] = {
-        good.left(good.size() - 3),                    // cut short
-        good.left(4),                                  // header only
-        QByteArray("not a store at all"),              // foreign
-        good.left(4) + QByteArray::fromHex("0401"),    // an integer, not an object
-        good + QByteArray("trailing"),                 // more than one value
-        QByteArray(),                                  // empty file
-        good.left(4) + QByteArray::fromHex("0aff"),    // nonsense after the header
+        good.left(good.size() - 3),                 // cut short
+        good.left(4),                               // header only
+        QByteArray("not a store at all"),           // foreign
+        good.left(4) + QByteArray::fromHex("0401"), // an integer, not an object
+        good + QByteArray("trailing"),              // more than one value
+        QByteArray(),                               // empty file
+        good.left(4) + QByteArray::fromHex("0aff"), // nonsense after the header
     };
     for (const QByteArray &bytes : damaged) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Layouts
+import Velmora.Controls
+import Velmora.App
+
+// The ways on from a screen that ends the road into the meeting: try again,
+// open the meeting's page in the browser, or close the client.
+ColumnLayout {
+    id: links
+    required property Velmora host
+    spacing: Theme.spacingSmall
+    TouchButton {
+        objectName: "btnRetry"
+        text: qsTr("Try again")
+        Layout.fillWidth: true
+        onClicked: links.host.pressRetry()
+    }
+    TouchButton {
+        objectName: "btnMeetingPage"
+        kind: TouchButton.Kind.Secondary
+        onDark: true
+        text: qsTr("Open the meeting's page")
+        Layout.fillWidth: true
+        onClicked: links.host.pressOpenMeetingPage()
+    }
+    TouchButton {
+        objectName: "btnCloseApp"
+        kind: TouchButton.Kind.Quiet
+        onDark: true
+        text: qsTr("Close")
+        Layout.fillWidth: true
+        onClicked: links.host.pressCloseApp()
+    }
+}

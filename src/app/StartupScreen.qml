@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Layouts
+import Velmora.Controls
+
+// The frame of the screens before and after the meeting: the brand mark on
+// the meeting's dark background, a card for the screen's own content, and a
+// tap on the background takes the focus away from any field (which closes the
+// soft keyboard).
+Rectangle {
+    id: screen
+    default property alias content: body.data
+    property string iconName: "groups"
+    property color iconColor: Theme.accent
+    signal backgroundTapped()
+
+    color: Theme.stage
+    TapHandler { onTapped: screen.backgroundTapped() }
+
+    Rectangle {
+        id: card
+        anchors.centerIn: parent
+        width: Math.min(460, parent.width - 2 * Theme.spacingLarge)
+        height: body.implicitHeight + 2 * Theme.spacingLarge
+        radius: Theme.radius * 1.5
+        color: Theme.surface
+        border.color: Theme.divider
+
+        ColumnLayout {
+            id: body
+            anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.spacingLarge }
+            spacing: Theme.spacing
+            Rectangle {
+                Layout.alignment: Qt.AlignHCenter
+                width: 56; height: 56; radius: 16
+                color: screen.iconColor
+                Icon { anchors.centerIn: parent; name: screen.iconName; color: Theme.textOnAccent; size: 32 }
+            }
+        }
+    }
+}
