@@ -24,10 +24,8 @@ double roundHalfUp(double value) { return std::floor(value + 0.5); }
 } // namespace
 
 PL_NetConnection::PL_NetConnection(device::Scheduler &scheduler, QObject *parent)
-    : QObject(parent)
-    , m_scheduler(scheduler)
-    , m_connection(scheduler)
-    , m_client(std::make_unique<FunctionHandlers>(*this))
+    : QObject(parent), m_scheduler(scheduler), m_connection(scheduler),
+      m_client(std::make_unique<FunctionHandlers>(*this))
 {
     m_connection.setClient(m_client.get(), m_client.get());
     // Registered first, so that every listener of netStatus sees the status after this handling.
@@ -44,17 +42,20 @@ PL_NetConnection::~PL_NetConnection()
 QString PL_NetConnection::composeUri()
 {
     const PL_RootVariableVO &p = *PL_ModelLocator::getInstance()->rootVariableVO();
-    return u"rtmp://"_s + p.srv() + u'/' + FMS_APPLICATION_NAME + p.versionFramework() + u'/' + p.eventKey() + u'/'
-           + p.presentationSessionId();
+    return u"rtmp://"_s + p.srv() + u'/' + FMS_APPLICATION_NAME + p.versionFramework() + u'/' + p.eventKey() + u'/' +
+        p.presentationSessionId();
 }
 
 QString PL_NetConnection::proxySettingForAttempt(int attempt)
 {
     switch (attempt) {
     case 1:
-    case 2: return u"CONNECT"_s;
-    case 3: return u"HTTP"_s;
-    default: return {};
+    case 2:
+        return u"CONNECT"_s;
+    case 3:
+        return u"HTTP"_s;
+    default:
+        return {};
     }
 }
 
@@ -80,15 +81,16 @@ void PL_NetConnection::connectToServer()
     log(u"connection name: "_s + user.name());
     log(u"connection email: "_s + p.em());
 
-    m_connection.connectTo(QUrl(m_uri), {
-                                            textArgument(user.name()),
-                                            textArgument(p.em()),
-                                            amf::Value(p.pl_al()),
-                                            amf::Value(user.userType()),
-                                            amf::Value(true),
-                                            textArgument(p.websrv()),
-                                            textArgument(user.deviceType()),
-                                        });
+    m_connection.connectTo(QUrl(m_uri),
+                           {
+                               textArgument(user.name()),
+                               textArgument(p.em()),
+                               amf::Value(p.pl_al()),
+                               amf::Value(user.userType()),
+                               amf::Value(true),
+                               textArgument(p.websrv()),
+                               textArgument(user.deviceType()),
+                           });
 }
 
 void PL_NetConnection::reconnect()

@@ -1,10 +1,10 @@
+#include "session/FunctionHandlers.h"
 #include "ConnectionFixture.h"
 #include "controls/CustomAlert.h"
 #include "controls/PopUpLayer.h"
 #include "controls/SparkProgressBar.h"
 #include "session/BandwidthDetect.h"
 #include "session/Constants.h"
-#include "session/FunctionHandlers.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,8 @@ protected:
     {
         ConnectionTest::SetUp();
         ASSERT_TRUE(connectToPeer());
-        QObject::connect(connection.get(), &PL_NetConnection::disconnectResult, &context,
-                         [this] { disconnects.push_back(true); });
+        QObject::connect(
+            connection.get(), &PL_NetConnection::disconnectResult, &context, [this] { disconnects.push_back(true); });
     }
 
     // The server calls `method` and waits for the answer it asked for.
@@ -55,33 +55,49 @@ TEST_F(ClientObject, EachServerCallBecomesItsBusEvent)
     {
         QString method;
         std::vector<Value> args;
-        QString event;  // none: no event at all
+        QString event; // none: no event at all
         Value data;
     };
     const Value message = Value::object({{u"text"_s, u"hello"_s}});
     const Value history = Value::array({message, message});
     const std::vector<Case> cases = {
         {u"serverFunctionDispatcher"_s, {Value(u"frameNum"_s), Value(7)}, u"frameNum"_s, Value(7)},
-        {u"ncChatMessageToFrom"_s, {message, Value(5), Value(9)}, u"addMessageToHistory"_s,
+        {u"ncChatMessageToFrom"_s,
+         {message, Value(5), Value(9)},
+         u"addMessageToHistory"_s,
          Value::object({{u"toUniqueID"_s, 5}, {u"fromUniqueID"_s, 9}, {u"msgData"_s, message}})},
         {u"receiveHistory"_s, {history}, u"receiveHistory"_s, Value::object({{u"hArray"_s, history}})},
-        {u"ncAllowSharing"_s, {Value(true)}, u"onPeopleListAllowSharingChange"_s,
+        {u"ncAllowSharing"_s,
+         {Value(true)},
+         u"onPeopleListAllowSharingChange"_s,
          Value::object({{u"canShare"_s, true}})},
-        {u"setUserID"_s, {Value(12), Value(u"77"_s)}, u"setUserID"_s,
+        {u"setUserID"_s,
+         {Value(12), Value(u"77"_s)},
+         u"setUserID"_s,
          Value::object({{u"newID"_s, 12}, {u"callPrefix"_s, u"77"_s}})},
-        {u"update"_s, {Value(30), Value(400), Value(900)}, u"updateDetails"_s,
+        {u"update"_s,
+         {Value(30), Value(400), Value(900)},
+         u"updateDetails"_s,
          Value::object({{u"ping"_s, 30}, {u"up"_s, 400}, {u"down"_s, 900}})},
         {u"ncStopSpeaker"_s, {}, u"makePresenterScreen"_s, Value::null()},
-        {u"ncEndPresentation"_s, {Value(u"https://web.example/thanks"_s)}, u"disconnectedMeetingEnded"_s,
+        {u"ncEndPresentation"_s,
+         {Value(u"https://web.example/thanks"_s)},
+         u"disconnectedMeetingEnded"_s,
          Value::object({{u"endURL"_s, u"https://web.example/thanks"_s}})},
         {u"ncMakePresenter"_s, {}, {}, {}},
         {u"ncMakeSpeaker"_s, {}, {}, {}},
         {u"close"_s, {}, {}, {}},
     };
-    record({u"frameNum", MeetingEvent::ADD_MESSAGE_TO_HISTORY, MeetingEvent::RECEIVE_HISTORY,
-            MeetingEvent::ON_PEOPLELIST_ALLOW_SHARING_CHANGE, MeetingEvent::SET_USER_ID,
-            MeetingEvent::PL_CL_UPDATEDETAILS, MeetingEvent::MAKE_PRESENTER_SCREEN, MeetingEvent::MAKE_VIEWER_SCREEN,
-            EndOfMeetingEvent::END_OF_MEETING, EndOfMeetingEvent::KICKED_FROM_MEETING});
+    record({u"frameNum",
+            MeetingEvent::ADD_MESSAGE_TO_HISTORY,
+            MeetingEvent::RECEIVE_HISTORY,
+            MeetingEvent::ON_PEOPLELIST_ALLOW_SHARING_CHANGE,
+            MeetingEvent::SET_USER_ID,
+            MeetingEvent::PL_CL_UPDATEDETAILS,
+            MeetingEvent::MAKE_PRESENTER_SCREEN,
+            MeetingEvent::MAKE_VIEWER_SCREEN,
+            EndOfMeetingEvent::END_OF_MEETING,
+            EndOfMeetingEvent::KICKED_FROM_MEETING});
     model().setIsPresenter(true);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.method.toStdString());
@@ -95,9 +111,9 @@ TEST_F(ClientObject, EachServerCallBecomesItsBusEvent)
         ASSERT_EQ(events, std::vector<QString>{c.event});
         EXPECT_EQ(data.front(), c.data) << data.front().debugString().toStdString();
     }
-    EXPECT_TRUE(model().isPresenter());  // promotions are ignored on a device
+    EXPECT_TRUE(model().isPresenter()); // promotions are ignored on a device
     EXPECT_TRUE(disconnects.empty());
-    EXPECT_TRUE(hostHook->commands.empty());  // not a recorder instance
+    EXPECT_TRUE(hostHook->commands.empty()); // not a recorder instance
 }
 
 TEST_F(ClientObject, TheServerSetsTheParticipantsIdAndMakesItAnAttendee)
@@ -174,7 +190,7 @@ TEST_F(ClientObject, ZeroDownloadSpeedsAreRetriedTwiceThenTheUploadTestStarts)
     serverSends(u"onBWDone"_s, {Value(0)});
     EXPECT_TRUE(peer.expectCall(u"recData"_s));
     EXPECT_EQ(events, std::vector<QString>{u"BANDWIDTH_DOWNLOAD_TEST_COMPLETE"_s});
-    EXPECT_TRUE(std::isnan(model().avgPing()));  // no latency given
+    EXPECT_TRUE(std::isnan(model().avgPing())); // no latency given
 
     // Without arguments the speed is not a number, and the test is over too.
     events.clear();

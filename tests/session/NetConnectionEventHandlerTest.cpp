@@ -1,7 +1,7 @@
+#include "session/NetConnectionEventHandler.h"
 #include "QtPrinters.h"
 #include "SessionFixture.h"
 #include "session/MeetingEvent.h"
-#include "session/NetConnectionEventHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ TEST_F(BridgeTest, EachServedEventMakesTheSameNamedCall)
         QStringView event;
         Value data;
         std::vector<Value> args;
-        bool answered = false;  // a responder goes with the call
+        bool answered = false; // a responder goes with the call
     };
     const Value none = Value::null();
     const std::vector<Case> cases = {
@@ -55,21 +55,26 @@ TEST_F(BridgeTest, EachServedEventMakesTheSameNamedCall)
         {Bridge::CLEAR_STATUS, Value(19), {Value(19.0)}},
         {Bridge::ALLOW_SHARING, Value(20), {Value(20.0)}},
         {Bridge::CLEAR_ALL_STATUS, none, {}},
-        {Bridge::SEND_MESSAGE, Value::object({{u"mesg"_s, u"hi all"_s}, {u"toUniqueID"_s, u"-1"_s}}),
+        {Bridge::SEND_MESSAGE,
+         Value::object({{u"mesg"_s, u"hi all"_s}, {u"toUniqueID"_s, u"-1"_s}}),
          {Value(u"hi all"_s), Value(u"-1"_s)}},
         {Bridge::CLEAR_HISTORY, none, {}},
         {Bridge::CHAT_CONNECT, none, {}},
-        {Bridge::SET_QUESTION_DISPLAYED, Value::object({{u"question"_s, u"why?"_s}, {u"id"_s, 3}}),
+        {Bridge::SET_QUESTION_DISPLAYED,
+         Value::object({{u"question"_s, u"why?"_s}, {u"id"_s, 3}}),
          {Value(u"why?"_s), Value(3)}},
         {Bridge::CLEAR_QUESTIONS_DISPLAYED, none, {}},
         {Bridge::QA_MODULE_QUESTION, Value(u"q"_s), {Value(u"q"_s)}},
         {Bridge::POINTER_MOVE, Value::object({{u"x"_s, 1}}), {Value::object({{u"x"_s, 1}})}},
         {Bridge::POLLS_CONNECT, none, {}, true},
         {Bridge::POLLS_SAVE, none, {}, true},
-        {Bridge::SEND_AUDIENCE_URL, Value(u"https://web.example/next"_s),
+        {Bridge::SEND_AUDIENCE_URL,
+         Value(u"https://web.example/next"_s),
          {Value(u"https://web.example/next"_s), Value(u"_blank"_s)}},
         {Bridge::STOP_AUTOROTATE, none, {}},
-        {Bridge::START_AUTOROTATE, Value::object({{u"slideToRotate"_s, 2}, {u"duration"_s, 30}}), {Value(2), Value(30)}},
+        {Bridge::START_AUTOROTATE,
+         Value::object({{u"slideToRotate"_s, 2}, {u"duration"_s, 30}}),
+         {Value(2), Value(30)}},
         {Bridge::GET_RECORDING_STATUS, none, {}, true},
         {Bridge::RECORD_SESSION, Value(false), {Value(false)}},
         {Bridge::RECORD_SESSION, Value(1), {Value(true)}},
@@ -89,8 +94,11 @@ TEST_F(BridgeTest, EachServedEventMakesTheSameNamedCall)
 
 TEST_F(BridgeTest, NamesCalledDirectlyAreNotServed)
 {
-    for (QStringView name : {Bridge::POLLS_CLEAR, Bridge::POLLS_VOTE, Bridge::ATTENDEES_CONNECT,
-                             Bridge::SET_MEETING_AUDIO_STATE, Bridge::RECORDING_APP_INIT})
+    for (QStringView name : {Bridge::POLLS_CLEAR,
+                             Bridge::POLLS_VOTE,
+                             Bridge::ATTENDEES_CONNECT,
+                             Bridge::SET_MEETING_AUDIO_STATE,
+                             Bridge::RECORDING_APP_INIT})
         raise(name, Value(1));
     EXPECT_TRUE(server.calls.empty());
 }
@@ -99,8 +107,8 @@ TEST_F(BridgeTest, TheRecordingStatusSetsTheModelAndRefreshesTheWizard)
 {
     int refreshes = 0;
     QObject context;
-    model().messageTarget()->listen(MeetingEvent::INIT_RECORDING_WIZARD, &context,
-                                    [&](const session::BusEvent &) { ++refreshes; });
+    model().messageTarget()->listen(
+        MeetingEvent::INIT_RECORDING_WIZARD, &context, [&](const session::BusEvent &) { ++refreshes; });
     raise(Bridge::GET_RECORDING_STATUS);
     server.fail(0, Value::object({{u"code"_s, u"NetConnection.Call.Failed"_s}}));
     EXPECT_EQ(refreshes, 0);
@@ -126,8 +134,9 @@ TEST_F(BridgeTest, TheServerClockShowsTheServersWallTimeAndTicksOnOneTimer)
 
     const QDateTime serverTime(QDate(2026, 3, 2), QTime(15, 0), Qt::UTC);
     const auto answer = [&](std::size_t index) {
-        server.answer(index, Value::object({{u"serverTime"_s, Value::date(double(serverTime.toMSecsSinceEpoch()))},
-                                            {u"serverTimeZoneOffset"_s, 300}}));
+        server.answer(index,
+                      Value::object({{u"serverTime"_s, Value::date(double(serverTime.toMSecsSinceEpoch()))},
+                                     {u"serverTimeZoneOffset"_s, 300}}));
     };
     answer(0);
     EXPECT_EQ(model().currentServerTime(), serverTime.addSecs(-360 * 60));
@@ -149,8 +158,8 @@ TEST_F(BridgeTest, PlaybackMakesNoCallsWhileTheEventsStillReachOthers)
     model().rootVariableVO()->setIsRecordingPlayback(true);
     int heard = 0;
     QObject screenShare;
-    model().messageTarget()->listen(MeetingEvent::SCREEN_SHARE_STOP, &screenShare,
-                                    [&](const session::BusEvent &) { ++heard; });
+    model().messageTarget()->listen(
+        MeetingEvent::SCREEN_SHARE_STOP, &screenShare, [&](const session::BusEvent &) { ++heard; });
     raise(MeetingEvent::SCREEN_SHARE_STOP, Value(u"s1"_s));
     raise(Bridge::SEND_MESSAGE, Value::object({{u"mesg"_s, u"x"_s}}));
     raise(Bridge::CLIENT_SERVER_TIME);

@@ -1,6 +1,6 @@
+#include "session/SharedObjectManager.h"
 #include "ConnectionFixture.h"
 #include "session/Constants.h"
-#include "session/SharedObjectManager.h"
 #include "session/SharedObjectProxy.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +64,8 @@ TEST_F(MainSharedObject, ChangeSetsGoOutSlotBySlotThenConnectOnceThenSync)
 {
     ASSERT_TRUE(connectToPeer());
     record({u"session_id", u"presenter_name", u"frameNum", MeetingEvent::CONNECT, MeetingEvent::SYNC});
-    open({soEvent(Ev::Clear), soEvent(Ev::Change, {{u"session_id"_s, Value(7)}, {u"presenter_name"_s, Value(u"Ann"_s)}})});
+    open({soEvent(Ev::Clear),
+          soEvent(Ev::Change, {{u"session_id"_s, Value(7)}, {u"presenter_name"_s, Value(u"Ann"_s)}})});
     EXPECT_EQ(events, (std::vector<QString>{u"session_id"_s, u"presenter_name"_s, u"CONNECT"_s}));
     EXPECT_EQ(data[0], Value(7));
     EXPECT_EQ(model().plMainSharedObject(), &manager->proxy());
@@ -103,8 +104,8 @@ TEST_F(MainSharedObject, ServerMessagesRaisePublishingAndOpenPushedLinks)
     record({MeetingEvent::CONNECT, MeetingEvent::VID_CONF_START_PUBLISH, MeetingEvent::VID_CONF_STOP_PUBLISH});
     open({});
     const Value publisher = Value::object({{u"seat"_s, u"s2"_s}, {u"v"_s, true}});
-    serverSends({soMessage(u"vidConfStartPublish"_s, {publisher}), soMessage(u"openURL"_s,
-                 {Value(u"https://docs.example/a?b=1"_s), Value(u"_blank"_s)}),
+    serverSends({soMessage(u"vidConfStartPublish"_s, {publisher}),
+                 soMessage(u"openURL"_s, {Value(u"https://docs.example/a?b=1"_s), Value(u"_blank"_s)}),
                  soMessage(u"openURL"_s, {Value(u"javascript:alert(1)"_s), Value(u"_blank"_s)}),
                  soMessage(u"vidConfStopPublish"_s, {publisher})});
     ASSERT_TRUE(waitUntil([&] { return events.size() == 3; }));
@@ -158,21 +159,29 @@ TEST_F(PlaybackSlots, MeetingLevelSlotsSetTheModel)
     };
     const Value contents = Value::array({Value(u"a.pdf"_s)});
     const std::vector<Case> cases = {
-        {"presenter name", [](auto &t) { t.replay(u"presenter_name"_s, Value(12)); },
+        {"presenter name",
+         [](auto &t) { t.replay(u"presenter_name"_s, Value(12)); },
          [](auto &m) { return m.presenterName() == u"12"; }},
-        {"status from text", [](auto &t) { t.replay(u"session_status_id"_s, Value(u"3"_s)); },
+        {"status from text",
+         [](auto &t) { t.replay(u"session_status_id"_s, Value(u"3"_s)); },
          [](auto &m) { return m.sessionStatusID() == 3; }},
-        {"session id", [](auto &t) { t.replay(u"session_id"_s, Value(u"88"_s)); },
+        {"session id",
+         [](auto &t) { t.replay(u"session_id"_s, Value(u"88"_s)); },
          [](auto &m) { return m.sessionID() == 88; }},
-        {"content array", [&](auto &t) { t.replay(u"content_array"_s, contents); },
+        {"content array",
+         [&](auto &t) { t.replay(u"content_array"_s, contents); },
          [&](auto &m) { return m.contantArray() == contents; }},
-        {"content that is no array", [](auto &t) { t.replay(u"content_array"_s, Value(u"x"_s)); },
+        {"content that is no array",
+         [](auto &t) { t.replay(u"content_array"_s, Value(u"x"_s)); },
          [](auto &m) { return m.contantArray().isNull(); }},
-        {"end address", [](auto &t) { t.replay(u"end_url"_s, Value(u"https://web.example/bye"_s)); },
+        {"end address",
+         [](auto &t) { t.replay(u"end_url"_s, Value(u"https://web.example/bye"_s)); },
          [](auto &m) { return m.endURL() == u"https://web.example/bye"; }},
-        {"screen-sharing session", [](auto &t) { t.replay(u"PLScreenShare_ScreenSharingSessionID"_s, Value(5)); },
+        {"screen-sharing session",
+         [](auto &t) { t.replay(u"PLScreenShare_ScreenSharingSessionID"_s, Value(5)); },
          [](auto &m) { return m.screenSharingSessionID() == 5; }},
-        {"audience path", [](auto &t) { t.replay(u"audience_path"_s, Value(u"/join/x"_s)); },
+        {"audience path",
+         [](auto &t) { t.replay(u"audience_path"_s, Value(u"/join/x"_s)); },
          [](auto &m) { return m.audiencePath() == u"/join/x"; }},
         {"audience path of a free meeting",
          [](auto &t) {
@@ -181,23 +190,34 @@ TEST_F(PlaybackSlots, MeetingLevelSlotsSetTheModel)
              t.replay(u"audience_path"_s, Value(u"/join/x"_s));
          },
          [](auto &m) { return m.audiencePath() == u"https://web.example/m/abc"; }},
-        {"free account from text", [](auto &t) { t.replay(u"isAccountFree"_s, Value(u"true"_s)); },
+        {"free account from text",
+         [](auto &t) { t.replay(u"isAccountFree"_s, Value(u"true"_s)); },
          [](auto &m) { return m.isAccountFreeMeeting(); }},
-        {"audio mode", [](auto &t) { t.replay(u"meetingAudioMutingState"_s, Value(u"3"_s)); },
+        {"audio mode",
+         [](auto &t) { t.replay(u"meetingAudioMutingState"_s, Value(u"3"_s)); },
          [](auto &m) { return m.meetingAudioMutingState() == 3; }},
-        {"audio mode deleted", [](auto &t) { t.replay(u"meetingAudioMutingState"_s, Value()); },
+        {"audio mode deleted",
+         [](auto &t) { t.replay(u"meetingAudioMutingState"_s, Value()); },
          [](auto &m) { return m.meetingAudioMutingState() == 0; }},
-        {"conference calling", [](auto &t) { t.replay(u"defaultToConferenceCalling"_s, Value(true)); },
+        {"conference calling",
+         [](auto &t) { t.replay(u"defaultToConferenceCalling"_s, Value(true)); },
          [](auto &m) { return m.defaultToConferenceCalling(); }},
-        {"auto rotate", [](auto &t) { t.replay(u"autoRotate"_s, Value::object({{u"on"_s, true}})); },
+        {"auto rotate",
+         [](auto &t) {
+             t.replay(u"autoRotate"_s, Value::object({{u"on"_s, true}}));
+         },
          [](auto &m) { return m.slidesRotating()[u"on"].toBool(); }},
-        {"auto rotate deleted", [](auto &t) { t.raise(u"autoRotate"); },
+        {"auto rotate deleted",
+         [](auto &t) { t.raise(u"autoRotate"); },
          [](auto &m) { return m.slidesRotating() == Value::object(); }},
-        {"chimes off", [](auto &t) { t.replay(u"entry_chimes"_s, Value(false)); },
+        {"chimes off",
+         [](auto &t) { t.replay(u"entry_chimes"_s, Value(false)); },
          [](auto &m) { return !m.entryChimesOn(); }},
-        {"locked", [](auto &t) { t.replay(u"session_locked"_s, Value(true)); },
+        {"locked",
+         [](auto &t) { t.replay(u"session_locked"_s, Value(true)); },
          [](auto &m) { return m.isSessionLocked(); }},
-        {"presenter privacy", [](auto &t) { t.replay(u"presenter_privacy"_s, Value(1)); },
+        {"presenter privacy",
+         [](auto &t) { t.replay(u"presenter_privacy"_s, Value(1)); },
          [](auto &m) { return m.presenterPrivacyOn(); }},
         {"video playing",
          [](auto &t) {
@@ -205,7 +225,8 @@ TEST_F(PlaybackSlots, MeetingLevelSlotsSetTheModel)
              t.replay(u"YouTubeCurrentState"_s, Value(u"1"_s));
          },
          [](auto &m) { return m.isYouTubeVideoPlaying(); }},
-        {"video paused", [](auto &t) { t.replay(u"YouTubeCurrentState"_s, Value(2)); },
+        {"video paused",
+         [](auto &t) { t.replay(u"YouTubeCurrentState"_s, Value(2)); },
          [](auto &m) { return !m.isYouTubeVideoPlaying(); }},
         {"video sharing off while playing",
          [](auto &t) {
@@ -213,9 +234,11 @@ TEST_F(PlaybackSlots, MeetingLevelSlotsSetTheModel)
              t.replay(u"YouTubeSharingOn"_s, Value(false));
          },
          [](auto &m) { return !m.isYouTubeVideoPlaying(); }},
-        {"web attendees", [](auto &t) { t.replay(u"totalWebAttendeeCount"_s, Value(u"14"_s)); },
+        {"web attendees",
+         [](auto &t) { t.replay(u"totalWebAttendeeCount"_s, Value(u"14"_s)); },
          [](auto &m) { return m.totalWebAttendeeCount() == 14; }},
-        {"callers deleted", [](auto &t) { t.raise(u"totalCallerCount"); },
+        {"callers deleted",
+         [](auto &t) { t.raise(u"totalCallerCount"); },
          [](auto &m) { return std::isnan(m.totalCallerCount()); }},
     };
     for (const Case &c : cases) {
@@ -248,7 +271,7 @@ TEST_F(PlaybackSlots, OnlyWebAddressesOfPushedLinksReachTheBrowser)
     struct Case
     {
         QString data;
-        QString opened;  // empty: nothing opened
+        QString opened; // empty: nothing opened
         QString window;
     };
     const std::vector<Case> cases = {
@@ -288,8 +311,12 @@ TEST_F(PlaybackSlots, OnlyWebAddressesOfPushedLinksReachTheBrowser)
 TEST_F(PlaybackSlots, TheEndAddressIsHandedOnOnlyWhenItIsAWebAddress)
 {
     const std::pair<QString, bool> cases[] = {
-        {u"https://web.example/thanks"_s, true}, {u"http://web.example/"_s, true}, {u"javascript:alert(1)"_s, false},
-        {u"thanks.html"_s, false},               {QString(), false},              {u"file:///tmp/x"_s, false},
+        {u"https://web.example/thanks"_s, true},
+        {u"http://web.example/"_s, true},
+        {u"javascript:alert(1)"_s, false},
+        {u"thanks.html"_s, false},
+        {QString(), false},
+        {u"file:///tmp/x"_s, false},
     };
     for (const auto &[address, opens] : cases) {
         SCOPED_TRACE(address.toStdString());
