@@ -65,7 +65,7 @@ private:
     struct Entry
     {
         QStringView name;
-        Method method;
+        Method method = nullptr;
     };
     static const Entry s_methods[];
 

@@ -55,7 +55,7 @@ NetConnectionEventHandler::NetConnectionEventHandler(PL_ModelLocator &model, QOb
     serve(MeetingEvent::SCREEN_SHARE_STOP, asIs);
 }
 
-void NetConnectionEventHandler::serve(QStringView method, Arguments arguments, Answer answer)
+void NetConnectionEventHandler::serve(QStringView method, const Arguments &arguments, Answer answer)
 {
     const QString name = method.toString();
     m_model->messageTarget()->listen(name, this, [this, name, arguments, answer](const BusEvent &event) {
