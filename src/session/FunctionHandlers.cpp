@@ -78,14 +78,6 @@ std::optional<amf::Value> FunctionHandlers::invoke(const QString &method, const 
     return std::nullopt;
 }
 
-QStringList FunctionHandlers::methodNames()
-{
-    QStringList names;
-    for (const Entry &entry : s_methods)
-        names.append(entry.name.toString());
-    return names;
-}
-
 amf::Value FunctionHandlers::serverFunctionDispatcher(const Args &args)
 {
     raise(arg(args, 0).toString(), arg(args, 1));

@@ -150,8 +150,8 @@ TEST_F(ClientObject, ZeroDownloadSpeedsAreRetriedTwiceThenTheUploadTestStarts)
     // The bars of the application object, which the probes and answers step.
     QObject app;
     controls::SparkProgressBar download, upload;
-    app.setProperty("downloadBandwidthProgress", QVariant::fromValue<QObject *>(&download));
-    app.setProperty("uploadBandwidthProgress", QVariant::fromValue<QObject *>(&upload));
+    app.setProperty("downloadBandwidthProgress", QVariant::fromValue(&download));
+    app.setProperty("uploadBandwidthProgress", QVariant::fromValue(&upload));
     model().setMainAppContainer(&app);
 
     EXPECT_EQ(serverCalls(u"onBWCheck"_s, {Value(1), Value(2)}), Value(0));

@@ -140,12 +140,20 @@ TEST_F(NetConnection, ARejectionLeavesTheCounterAtThreeAndTheCloseAfterItReconne
     EXPECT_EQ(outcomes.back(), u"connectResult"_s);
 }
 
-TEST_F(NetConnection, AnUnexpectedCloseReconnectsAfterTwoSecondsThenTenMilliseconds)
+TEST_F(NetConnection, AnUnexpectedCloseReconnectsAfterTwoSecondsThenTenMillisecondsAsBefore)
 {
     ASSERT_TRUE(connectToPeer());
+    const rtmp::Command firstConnect = *peer.connectCommand();
+    // What the application object does: a fresh model that keeps the connection and the participant.
+    QObject::connect(connection.get(), &PL_NetConnection::disconnectResult, &context, [] {
+        session::PL_ModelLocator::resetModelAfterDisconnect();
+    });
+    model().clientStatsArrayInPlace().append(stats(1, 1, 1, 1));
     peer.drop();
     ASSERT_TRUE(waitUntil([&] { return outcomes.size() == 2; }));
     EXPECT_EQ(outcomes.back(), u"disconnectResult"_s);
+    EXPECT_EQ(model().plNetConnection(), connection.get());
+    EXPECT_EQ(model().clientStatsArray().size(), 0);
     EXPECT_EQ(codes.back(), u"NetConnection.Connect.Closed"_s);
     EXPECT_EQ(connection->currentState(), PL_NetConnection::NotConnected);
     ASSERT_TRUE(peer.waitForDisconnect());
@@ -158,6 +166,9 @@ TEST_F(NetConnection, AnUnexpectedCloseReconnectsAfterTwoSecondsThenTenMilliseco
     ASSERT_TRUE(attemptArrives(3000));
     ASSERT_TRUE(waitUntil([&] { return connection->connected(); }));
     EXPECT_EQ(connection->numConnectionRetries(), 0);
+    EXPECT_EQ(connection->rtmpConnection().proxyType(), ProxyType::Connect);
+    EXPECT_EQ(peer.connectCommand()->object[u"tcUrl"], firstConnect.object[u"tcUrl"]);
+    EXPECT_EQ(peer.connectCommand()->arguments, firstConnect.arguments);
 }
 
 TEST_F(NetConnection, ACloseByTheClientOrByADisconnectListenerCancelsTheReconnect)
