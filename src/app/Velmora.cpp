@@ -1,7 +1,7 @@
 #include "app/Velmora.h"
 
-#include "app/Browser.h"
 #include "app/LoginScreen.h"
+#include "platform/device/Browser.h"
 #include "platform/device/LocalStore.h"
 #include "platform/device/Scheduler.h"
 #include "session/BandwidthJudgement.h"
@@ -35,11 +35,11 @@ void log(const QString &message) { session::LogManager::infoLog(message, kCatego
 
 } // namespace
 
-Velmora::Velmora(device::Scheduler &scheduler, std::shared_ptr<Browser> browser, session::CameraSource &cameras,
-                 QObject *parent)
-    : QObject(parent), m_scheduler(scheduler), m_browser(std::move(browser)), m_cameras(cameras)
+Velmora::Velmora(device::Scheduler &scheduler, session::CameraSource &cameras, QObject *parent)
+    : QObject(parent), m_scheduler(scheduler), m_cameras(cameras), m_toolTips(scheduler)
 {
     controls::PopUpLayer::setMain(&m_popUps);
+    controls::ToolTipManager::setMain(&m_toolTips);
     m_upload.setVisible(false);
 
     // Pre-initialisation: the store, the trip to the background, the screen
@@ -61,6 +61,8 @@ Velmora::~Velmora()
 {
     if (controls::PopUpLayer::main() == &m_popUps)
         controls::PopUpLayer::setMain(nullptr);
+    if (controls::ToolTipManager::main() == &m_toolTips)
+        controls::ToolTipManager::setMain(nullptr);
 }
 
 PL_ModelLocator &Velmora::model() const { return *PL_ModelLocator::getInstance(); }
@@ -376,8 +378,11 @@ void Velmora::onEndOfMeeting(const session::BusEvent &event)
     } else {
         m_endMessage = tr("The meeting has ended. Thank you for taking part.");
         const QString endUrl = model().endURL();
-        if (!endUrl.isEmpty())
-            m_browser->openWebAddress(QUrl(endUrl));
+        // The end address comes from outside: only a web address reaches the browser.
+        if (const auto address = device::webAddress(endUrl))
+            model().browser().open(*address, u"_blank"_s);
+        else if (!endUrl.isEmpty())
+            log(u"not opening the end address, which is not on the web: "_s + endUrl);
         else
             model().hostCommand(u"returnToAccountManager"_s);
     }
@@ -389,7 +394,8 @@ void Velmora::pressRetry() { connectToServer(); }
 void Velmora::pressOpenMeetingPage()
 {
     const session::PL_RootVariableVO &root = *model().rootVariableVO();
-    m_browser->openWebAddress(QUrl(u"http://"_s + root.websrv() + u'/' + root.eventKey()));
+    if (const auto address = device::webAddress(u"http://"_s + root.websrv() + u'/' + root.eventKey()))
+        model().browser().open(*address, u"_blank"_s);
 }
 
 void Velmora::pressCloseApp() { Q_EMIT exitRequested(); }

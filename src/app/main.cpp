@@ -1,7 +1,6 @@
 // velmora: the meeting client.
 
 #include "app/AppOptions.h"
-#include "app/Browser.h"
 #include "app/CameraInUse.h"
 #include "app/LoginScreen.h"
 #include "app/ScreenAwake.h"
@@ -106,7 +105,7 @@ int main(int argc, char **argv)
                                      return std::pair<int, QString>(store->value(u"CAM_INDEX"_s).toInt32(),
                                                                     store->value(u"CAM_NAME"_s).toString());
                                  });
-    app::Velmora velmora(scheduler, std::make_shared<app::Browser>(), cameraInUse);
+    app::Velmora velmora(scheduler, cameraInUse);
     QObject::connect(&velmora, &app::Velmora::exitRequested, &application, &QCoreApplication::quit);
     velmora.OnApplicationInvoke(options.launchString.isEmpty() ? QStringList() : QStringList{options.launchString});
 
