@@ -77,12 +77,13 @@ void Velmora::setState(State state)
     if (state == m_state)
         return;
     m_state = state;
+    Q_EMIT stateChanged();
     if (state != State::Login && m_login) {
-        // The join screen goes away once the application leaves "Login".
+        // The join screen goes away once the application leaves "Login" (its
+        // skin has gone with the state change).
         m_login.release()->deleteLater();
         Q_EMIT loginScreenChanged();
     }
-    Q_EMIT stateChanged();
 }
 
 void Velmora::OnApplicationInvoke(const QStringList &arguments)
