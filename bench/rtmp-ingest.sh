@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# CPU time of our client taking in a recorded stream of 200 MB or more from
+# nginx, over rtmpdump's CPU time for the same stream. Target: at most 1.0.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build"
+media="$build/bench-media"
+mkdir -p "$media"
+
+# The stream: made once, at a high bitrate, with a keyframe index.
+if [ ! -s "$media/ingest.flv" ] || [ "$(stat -c %s "$media/ingest.flv")" -lt 200000000 ]; then
+    # Noise keeps every frame large, as a busy camera would.
+    ffmpeg -v error -y -f lavfi -i "testsrc2=size=1280x720:rate=30:duration=9,noise=alls=40:allf=t+u" \
+        -f lavfi -i sine=frequency=440:sample_rate=44100:duration=9 \
+        -c:v flv -q:v 1 -g 30 -c:a nellymoser -ac 1 -flvflags add_keyframe_index "$media/ingest.flv"
+fi
+
+work=$(mktemp -d)
+chmod 755 "$work"  # nginx workers may run as another user when started by root
+nginx_pid=
+cleanup() {
+    [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])' 2>/dev/null \
+    || echo $((20000 + RANDOM % 20000)))
+ln -s /usr/lib/nginx/modules "$work/modules"
+ln -s "$media" "$work/media"
+cat >"$work/nginx.conf" <<CONF
+load_module modules/ngx_rtmp_module.so;
+daemon off; pid nginx.pid; error_log error.log info; events {}
+rtmp { access_log off; server { listen 127.0.0.1:$port;
+    application vod { play media; } } }
+CONF
+(cd "$work" && exec nginx -p "$work" -e error.log -c nginx.conf) &
+nginx_pid=$!
+for _ in $(seq 100); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+    sleep 0.1
+done
+
+# CPU time (user + system) of one child, in seconds, from the shell's `times`.
+cpu_of() {
+    local out
+    out=$( { "$@" >/dev/null 2>&1; times; } | tail -n 1)
+    # e.g. "0m1.234s 0m0.567s"
+    echo "$out" | awk '{ split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.3f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }'
+}
+
+url="rtmp://127.0.0.1:$port/vod"
+ours_bytes=$("$build/bin/rtmp-ingest" "$url" ingest.flv | awk '{ print $2 }') || { cat "$work/error.log" >&2; exit 1; }
+ours=$(cpu_of "$build/bin/rtmp-ingest" "$url" ingest.flv)
+theirs=$(cpu_of rtmpdump -q -r "$url/ingest.flv" -o /dev/null)
+ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 99) }')
+echo "rtmp-ingest $ratio 1.0"
+echo "  ours ${ours}s cpu, rtmpdump ${theirs}s cpu, $ours_bytes media bytes, file $(stat -c %s "$media/ingest.flv") bytes"
