@@ -66,9 +66,9 @@ int main(int argc, char **argv)
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    std::printf("bytes %lld messages %lld cpu %.3f\n", static_cast<long long>(bytes), static_cast<long long>(messages),
-                cpu);
+    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+        double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::printf(
+        "bytes %lld messages %lld cpu %.3f\n", static_cast<long long>(bytes), static_cast<long long>(messages), cpu);
     return exitCode;
 }

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
         return 0;
-    const qsizetype piece = 1 + data[0] % 64;  // how the input is cut
+    const qsizetype piece = 1 + data[0] % 64; // how the input is cut
     const QByteArrayView bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     rtmp::ChunkReader reader({.maxChunkStreams = 64, .maxPendingBytes = 4 << 20});
     const auto sink = [&](rtmp::Message &&message) {

@@ -23,15 +23,28 @@ using testing_support::waitUntil;
 
 namespace {
 
-const QStringList kTestInput = {u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc=size=324x243:rate=25:duration=2"_s,
-                                u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=frequency=440:sample_rate=22050:duration=2"_s,
-                                u"-c:v"_s, u"flv"_s, u"-c:a"_s, u"nellymoser"_s, u"-ac"_s, u"1"_s,
-                                u"-fflags"_s, u"+bitexact"_s};
+const QStringList kTestInput = {u"-f"_s,
+                                u"lavfi"_s,
+                                u"-i"_s,
+                                u"testsrc=size=324x243:rate=25:duration=2"_s,
+                                u"-f"_s,
+                                u"lavfi"_s,
+                                u"-i"_s,
+                                u"sine=frequency=440:sample_rate=22050:duration=2"_s,
+                                u"-c:v"_s,
+                                u"flv"_s,
+                                u"-c:a"_s,
+                                u"nellymoser"_s,
+                                u"-ac"_s,
+                                u"1"_s,
+                                u"-fflags"_s,
+                                u"+bitexact"_s};
 
 std::vector<FlvTag> media(const std::vector<FlvTag> &tags)
 {
     std::vector<FlvTag> out;
-    std::copy_if(tags.begin(), tags.end(), std::back_inserter(out), [](const FlvTag &t) { return t.type == 8 || t.type == 9; });
+    std::copy_if(
+        tags.begin(), tags.end(), std::back_inserter(out), [](const FlvTag &t) { return t.type == 8 || t.type == 9; });
     return out;
 }
 
@@ -56,8 +69,9 @@ protected:
     std::vector<FlvTag> referenceTags()
     {
         const QString path = nginx.dir() + u"/reference.flv"_s;
-        EXPECT_TRUE(testing_support::runProgram(u"ffmpeg"_s, QStringList{u"-v"_s, u"error"_s, u"-y"_s} + kTestInput
-                                                                 + QStringList{u"-f"_s, u"flv"_s, path}));
+        EXPECT_TRUE(testing_support::runProgram(u"ffmpeg"_s,
+                                                QStringList{u"-v"_s, u"error"_s, u"-y"_s} + kTestInput +
+                                                    QStringList{u"-f"_s, u"flv"_s, path}));
         return testing_support::readFlv(path).value_or(std::vector<FlvTag>{});
     }
 
@@ -86,13 +100,15 @@ TEST_F(NginxInterop, PlaysWhatFfmpegPublishesWithTheSamePayloads)
     // -re keeps the publisher at real time, so that nginx's queues never drop.
     QProcess publisher;
     publisher.setProcessChannelMode(QProcess::MergedChannels);
-    publisher.start(u"ffmpeg"_s, QStringList{u"-v"_s, u"error"_s, u"-re"_s} + kTestInput
-                                     + QStringList{u"-f"_s, u"flv"_s, nginx.url(u"live/x"_s)});
+    publisher.start(u"ffmpeg"_s,
+                    QStringList{u"-v"_s, u"error"_s, u"-re"_s} + kTestInput +
+                        QStringList{u"-f"_s, u"flv"_s, nginx.url(u"live/x"_s)});
     ASSERT_TRUE(waitUntil([&] { return publisher.state() == QProcess::NotRunning; }, 30000));
     EXPECT_EQ(publisher.exitCode(), 0) << publisher.readAll().toStdString();
     ASSERT_TRUE(waitUntil([&] { return got.size() >= reference.size(); }, 5000))
         << got.size() << " of " << reference.size();
-    EXPECT_TRUE(waitUntil([&] { return std::count(codes.begin(), codes.end(), u"NetStream.Play.UnpublishNotify"_s) > 0; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return std::count(codes.begin(), codes.end(), u"NetStream.Play.UnpublishNotify"_s) > 0; }));
 
     ASSERT_EQ(got.size(), reference.size());
     std::vector<FlvTag> gotVideo, refVideo, gotAudio, refAudio;
@@ -128,15 +144,27 @@ TEST_F(NginxInterop, FfmpegReadsWhatWePublishWithTheSamePayloads)
     const QString copy = nginx.dir() + u"/copy.flv"_s;
     QProcess reader;
     reader.setProcessChannelMode(QProcess::MergedChannels);
-    reader.start(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-y"_s, u"-i"_s, nginx.url(u"live/ours"_s), u"-c"_s, u"copy"_s,
-                               u"-f"_s, u"flv"_s, copy});
+    reader.start(u"ffmpeg"_s,
+                 {u"-v"_s,
+                  u"error"_s,
+                  u"-y"_s,
+                  u"-i"_s,
+                  nginx.url(u"live/ours"_s),
+                  u"-c"_s,
+                  u"copy"_s,
+                  u"-f"_s,
+                  u"flv"_s,
+                  copy});
     ASSERT_TRUE(reader.waitForStarted());
-    QTest::qWait(1000);  // ffmpeg needs a moment to connect and play; what comes before is not its
+    QTest::qWait(1000); // ffmpeg needs a moment to connect and play; what comes before is not its
 
     stream.sendData(u"@setDataFrame"_s,
-                    {Value(u"onMetaData"_s), Value::object({{u"width"_s, Value(324)}, {u"height"_s, Value(243)},
-                                                           {u"videocodecid"_s, Value(2)}, {u"audiocodecid"_s, Value(6)},
-                                                           {u"audiosamplerate"_s, Value(22050)}})});
+                    {Value(u"onMetaData"_s),
+                     Value::object({{u"width"_s, Value(324)},
+                                    {u"height"_s, Value(243)},
+                                    {u"videocodecid"_s, Value(2)},
+                                    {u"audiocodecid"_s, Value(6)},
+                                    {u"audiosamplerate"_s, Value(22050)}})});
     // Four times real time: fast, yet within what nginx queues for a viewer.
     std::size_t next = 0;
     QElapsedTimer clock;
@@ -154,7 +182,7 @@ TEST_F(NginxInterop, FfmpegReadsWhatWePublishWithTheSamePayloads)
         },
         10000));
     QTest::qWait(300);
-    stream.deleteStream();  // the viewer gets UnpublishNotify and ends
+    stream.deleteStream(); // the viewer gets UnpublishNotify and ends
     ASSERT_TRUE(waitUntil([&] { return reader.state() == QProcess::NotRunning; }, 15000)) << "ffmpeg did not end";
     EXPECT_EQ(reader.exitCode(), 0) << reader.readAll().toStdString();
 
@@ -166,4 +194,39 @@ TEST_F(NginxInterop, FfmpegReadsWhatWePublishWithTheSamePayloads)
         ASSERT_EQ(got[i].type, source[i].type) << i;
         ASSERT_EQ(got[i].payload, source[i].payload) << i;
     }
+}
+
+TEST_F(NginxInterop, RecordedPlayReportsItsEventsAndSeeks)
+{
+    const QString file = nginx.mediaDir() + u"/rec.flv"_s;
+    ASSERT_TRUE(
+        testing_support::runProgram(u"ffmpeg"_s,
+                                    QStringList{u"-v"_s, u"error"_s, u"-y"_s} + kTestInput +
+                                        QStringList{u"-g"_s, u"25"_s, u"-flvflags"_s, u"add_keyframe_index"_s, file}));
+    ASSERT_TRUE(connectTo(u"vod"_s));
+    rtmp::Stream stream(connection);
+    stream.setBufferTime(60000); // lets nginx send ahead, so that the test is quick
+    std::vector<QString> log;
+    std::vector<quint32> videoTimes;
+    QObject::connect(&stream, &rtmp::Stream::status, [&](const Value &i) { log.push_back(i[u"code"].toString()); });
+    QObject::connect(&stream, &rtmp::Stream::streamEvent, [&](quint16 e) { log.push_back(u"event %1"_s.arg(e)); });
+    QObject::connect(&stream, &rtmp::Stream::data, [&](const QString &name, const std::vector<Value> &, quint32) {
+        log.push_back(name);
+    });
+    QObject::connect(&stream, &rtmp::Stream::video, [&](quint32 t, const QByteArray &) { videoTimes.push_back(t); });
+    stream.play(u"rec.flv"_s, 0);
+    ASSERT_TRUE(waitUntil([&] { return std::count(log.begin(), log.end(), u"NetStream.Play.Stop"_s) > 0; }, 15000));
+    const std::vector<QString> start(log.begin(), log.begin() + std::min<std::size_t>(log.size(), 5));
+    EXPECT_EQ(start,
+              (std::vector<QString>{
+                  u"event 0"_s, u"NetStream.Play.Start"_s, u"event 4"_s, u"|RtmpSampleAccess"_s, u"onMetaData"_s}));
+    EXPECT_TRUE(std::count(log.begin(), log.end(), u"NetStream.Play.Complete"_s) > 0);
+    EXPECT_EQ(videoTimes.size(), 50u);
+
+    log.clear();
+    videoTimes.clear();
+    stream.seek(1000);
+    ASSERT_TRUE(waitUntil([&] { return std::count(log.begin(), log.end(), u"NetStream.Seek.Notify"_s) > 0; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !videoTimes.empty(); }, 5000));
+    EXPECT_GE(videoTimes.front(), 1000u); // the next keyframe, with the file's times
 }

@@ -48,6 +48,11 @@ bool NginxPeer::start()
 
     const QDir dir(m_dir.path());
     dir.mkpath(u"media"_s);
+    // nginx's workers may run as another user when the test runs as root.
+    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+        QFile::ReadOther | QFile::ExeOther;
+    QFile::setPermissions(m_dir.path(), open);
+    QFile::setPermissions(dir.filePath(u"media"_s), open);
     QFile::link(kModules, dir.filePath(u"modules"_s));
     QFile conf(dir.filePath(u"nginx.conf"_s));
     conf.open(QIODevice::WriteOnly);

@@ -36,7 +36,6 @@ private:
 };
 
 // Runs a program to its end, within `timeoutMs`; true when it exits with 0.
-bool runProgram(const QString &program, const QStringList &arguments, int timeoutMs = 60000,
-                QString *output = nullptr);
+bool runProgram(const QString &program, const QStringList &arguments, int timeoutMs = 60000, QString *output = nullptr);
 
 } // namespace testing_support

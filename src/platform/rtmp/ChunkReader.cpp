@@ -129,7 +129,7 @@ ChunkReader::Parse ChunkReader::parseHeader(const uchar *p, qsizetype n, qsizety
     const bool newMessage = !s->inMessage;
     if (format == 0) {
         s->timestamp = field;
-        s->delta = field;  // a format-3 header after this one repeats it as a delta
+        s->delta = field; // a format-3 header after this one repeats it as a delta
     } else if (format <= 2) {
         s->delta = field;
         s->timestamp += field;
@@ -175,14 +175,14 @@ bool ChunkReader::feed(QByteArrayView data, const Sink &sink)
                 const qsizetype had = m_partialHeader.size();
                 const qsizetype add = std::min(n, kMaxHeader - had);
                 m_partialHeader.append(reinterpret_cast<const char *>(p), add);
-                result = parseHeader(reinterpret_cast<const uchar *>(m_partialHeader.constData()),
-                                     m_partialHeader.size(), used);
+                result = parseHeader(
+                    reinterpret_cast<const uchar *>(m_partialHeader.constData()), m_partialHeader.size(), used);
                 if (result == Parse::Done) {
                     p += used - had;
                     n -= used - had;
                     m_partialHeader.clear();
                 } else if (result == Parse::Incomplete) {
-                    return true;  // all of the input is in the partial header now
+                    return true; // all of the input is in the partial header now
                 }
             } else {
                 result = parseHeader(p, n, used);
@@ -208,7 +208,7 @@ bool ChunkReader::feed(QByteArrayView data, const Sink &sink)
             m_chunkLeft -= quint32(take);
         }
         if (m_chunkLeft > 0)
-            return true;  // the chunk goes on in the next input
+            return true; // the chunk goes on in the next input
         m_current = nullptr;
         if (quint32(s.pending.payload.size()) == s.length) {
             s.inMessage = false;

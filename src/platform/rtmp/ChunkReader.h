@@ -18,8 +18,8 @@ namespace rtmp {
 
 struct ChunkLimits
 {
-    qsizetype maxChunkStreams = 256;       // chunk streams ever seen
-    qsizetype maxPendingBytes = 64 << 20;  // bodies of unfinished messages, summed
+    qsizetype maxChunkStreams = 256;      // chunk streams ever seen
+    qsizetype maxPendingBytes = 64 << 20; // bodies of unfinished messages, summed
 };
 
 class ChunkReader
@@ -56,11 +56,11 @@ private:
         quint32 delta = 0;
         quint32 length = 0;
         quint32 streamId = 0;
-        quint32 extended = 0;     // the last extended timestamp field
+        quint32 extended = 0; // the last extended timestamp field
         quint8 type = 0;
         bool hasExtended = false;
-        bool started = false;     // a full header has been seen
-        Message pending;          // the message being assembled
+        bool started = false; // a full header has been seen
+        Message pending;      // the message being assembled
         bool inMessage = false;
     };
 
@@ -73,10 +73,10 @@ private:
     Limits m_limits;
     quint32 m_chunkSize = kDefaultChunkSize;
     std::unordered_map<quint32, StreamState> m_streams;
-    StreamState *m_current = nullptr;   // the chunk whose payload is being read
-    quint32 m_chunkLeft = 0;            // payload bytes of that chunk still to come
+    StreamState *m_current = nullptr; // the chunk whose payload is being read
+    quint32 m_chunkLeft = 0;          // payload bytes of that chunk still to come
     qsizetype m_pendingBytes = 0;
-    QByteArray m_partialHeader;         // a header cut by the end of the input
+    QByteArray m_partialHeader; // a header cut by the end of the input
     const char *m_error = nullptr;
 };
 

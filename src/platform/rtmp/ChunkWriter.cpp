@@ -63,9 +63,8 @@ quint32 defaultChunkStream(quint8 type)
 
 void ChunkWriter::write(const Message &message, QByteArray &out)
 {
-    const quint32 id = message.chunkStreamId >= 2 && message.chunkStreamId < 65600
-        ? message.chunkStreamId
-        : defaultChunkStream(message.type);
+    const quint32 id = message.chunkStreamId >= 2 && message.chunkStreamId < 65600 ? message.chunkStreamId
+                                                                                   : defaultChunkStream(message.type);
     const auto length = quint32(std::min<qsizetype>(message.payload.size(), 0xFFFFFF));
     StreamState &s = m_streams[id];
 

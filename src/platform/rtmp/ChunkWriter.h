@@ -33,7 +33,7 @@ private:
         quint32 streamId = 0;
         quint8 type = 0;
         bool started = false;
-        bool deltaKnown = false;  // the last header was format 1 or 2
+        bool deltaKnown = false; // the last header was format 1 or 2
     };
 
     quint32 m_chunkSize = kDefaultChunkSize;

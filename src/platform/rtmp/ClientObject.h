@@ -43,7 +43,7 @@ public:
         const auto found = m_handlers.find(method);
         if (found == m_handlers.end() || !found->second.context)
             return std::nullopt;
-        const Handler handler = found->second.handler;  // the handler may replace itself
+        const Handler handler = found->second.handler; // the handler may replace itself
         return handler(arguments);
     }
 

@@ -18,13 +18,8 @@ namespace {
 constexpr quint32 kOwnChunkSize = 4096;
 constexpr double kConnectTransaction = 1;
 
-amf::Value info(const QString &level, const QString &code, const QString &description)
-{
-    return amf::Value::object({{u"level"_s, level}, {u"code"_s, code}, {u"description"_s, description}});
-}
-
 // Deletes a transport or endpoint later: it may be emitting right now.
-template<typename T>
+template <typename T>
 void dispose(std::unique_ptr<T> &object)
 {
     if (!object)
@@ -34,6 +29,11 @@ void dispose(std::unique_ptr<T> &object)
 }
 
 } // namespace
+
+amf::Value statusInfo(const QString &level, const QString &code, const QString &description)
+{
+    return amf::Value::object({{u"level"_s, level}, {u"code"_s, code}, {u"description"_s, description}});
+}
 
 Connection::Connection(device::Scheduler &scheduler, QObject *parent) : QObject(parent), m_scheduler(scheduler) {}
 
@@ -66,7 +66,8 @@ void Connection::connectTo(const QUrl &url, std::vector<amf::Value> arguments)
     QString app = url.path(QUrl::FullyEncoded);
     if (app.startsWith(u'/'))
         app.remove(0, 1);
-    m_connectCommand = Command{u"connect"_s, kConnectTransaction,
+    m_connectCommand = Command{u"connect"_s,
+                               kConnectTransaction,
                                amf::Value::object({
                                    {u"app"_s, app},
                                    {u"flashVer"_s, u"LNX 11,2,202,0"_s},
@@ -163,7 +164,7 @@ void Connection::onConnectAnswer(const Command &answer)
         details.set(u"code"_s, QString::fromUtf16(StatusCode::ConnectRejected));
     if (!details[u"level"].isString())
         details.set(u"level"_s, u"error"_s);
-    m_state = State::Closed;  // the rejection is the outcome; the close after it is reported too
+    m_state = State::Closed; // the rejection is the outcome; the close after it is reported too
     QPointer<Connection> alive(this);
     const quint64 generation = m_generation;
     emitStatus(details);
@@ -193,7 +194,7 @@ void Connection::end(QStringView code, const QString &description, bool error)
         m_transport->abort();
     dispose(m_endpoint);
     dispose(m_transport);
-    m_pending.erase(kConnectTransaction);  // the status below is the connect's outcome
+    m_pending.erase(kConnectTransaction); // the status below is the connect's outcome
     QPointer<Connection> alive(this);
     faultAll(description);
     if (!alive)
@@ -208,7 +209,7 @@ void Connection::end(QStringView code, const QString &description, bool error)
     }
     if (!alive || code.isEmpty())
         return;
-    emitStatus(info(error ? u"error"_s : u"status"_s, code.toString(), description));
+    emitStatus(statusInfo(error ? u"error"_s : u"status"_s, code.toString(), description));
 }
 
 void Connection::faultAll(const QString &description)
@@ -219,10 +220,12 @@ void Connection::faultAll(const QString &description)
         if (!alive)
             return;
         if (call.internal) {
-            call.internal(Command{u"_error"_s, id, amf::Value::null(),
-                                  {info(u"error"_s, QString::fromUtf16(StatusCode::CallFailed), description)}});
+            call.internal(Command{u"_error"_s,
+                                  id,
+                                  amf::Value::null(),
+                                  {statusInfo(u"error"_s, QString::fromUtf16(StatusCode::CallFailed), description)}});
         } else if (call.context && call.onFault) {
-            call.onFault(info(u"error"_s, QString::fromUtf16(StatusCode::CallFailed), description));
+            call.onFault(statusInfo(u"error"_s, QString::fromUtf16(StatusCode::CallFailed), description));
         }
     }
 }
@@ -245,7 +248,7 @@ void Connection::call(const QString &method, QObject *context, ResultHandler onR
                 this,
                 [guard, onFault = std::move(onFault)] {
                     if (guard)
-                        onFault(info(u"error"_s, QString::fromUtf16(StatusCode::CallFailed), u"not connected"_s));
+                        onFault(statusInfo(u"error"_s, QString::fromUtf16(StatusCode::CallFailed), u"not connected"_s));
                 },
                 Qt::QueuedConnection);
         }
@@ -262,7 +265,8 @@ void Connection::call(const QString &method, QObject *context, ResultHandler onR
             m_pending.erase(found);
             qCWarning(lcRtmp) << "call" << method << "timed out";
             if (call.context && call.onFault)
-                call.onFault(info(u"error"_s, QString::fromUtf16(StatusCode::CallFailed), u"the call timed out"_s));
+                call.onFault(
+                    statusInfo(u"error"_s, QString::fromUtf16(StatusCode::CallFailed), u"the call timed out"_s));
         });
         m_pending[id] = std::move(pending);
     }
@@ -281,8 +285,11 @@ double Connection::sendInternalCall(const QString &method, std::vector<amf::Valu
             return;
         PendingCall call = std::move(found->second);
         m_pending.erase(found);
-        call.internal(Command{u"_error"_s, id, amf::Value::null(),
-                              {info(u"error"_s, QString::fromUtf16(StatusCode::CallFailed), u"the call timed out"_s)}});
+        call.internal(
+            Command{u"_error"_s,
+                    id,
+                    amf::Value::null(),
+                    {statusInfo(u"error"_s, QString::fromUtf16(StatusCode::CallFailed), u"the call timed out"_s)}});
     });
     m_pending[id] = std::move(pending);
     sendCommand(Command{method, id, amf::Value::null(), std::move(arguments)}, ValueEncoding::Amf0Scalars, 0);
@@ -298,166 +305,6 @@ void Connection::sendMessage(const Message &message)
 {
     if (m_endpoint && m_state == State::Connected)
         m_endpoint->send(message);
-}
-
-void Connection::onMessage(const Message &message)
-{
-    switch (message.type) {
-    case MessageType::Command:
-    case MessageType::CommandAmf3: {
-        QString error;
-        const auto command = decodeCommand(message, &error);
-        if (!command) {
-            qCWarning(lcRtmp) << "skipped a command that cannot be read:" << error;
-            return;
-        }
-        onCommand(*command, message);
-        return;
-    }
-    case MessageType::Data:
-    case MessageType::DataAmf3: {
-        QString error;
-        const auto data = decodeData(message, &error);
-        if (!data) {
-            qCWarning(lcRtmp) << "skipped a data message that cannot be read:" << error;
-            return;
-        }
-        onDataMessage(*data, message);
-        return;
-    }
-    case MessageType::SharedObject:
-    case MessageType::SharedObjectAmf3: {
-        QString error;
-        auto so = decodeSharedObject(message, &error);
-        if (!so) {
-            qCWarning(lcRtmp) << "skipped a shared-object message that cannot be read:" << error;
-            return;
-        }
-        const auto found = m_sharedObjects.find(so->name);
-        if (found == m_sharedObjects.end() || !found->second) {
-            qCDebug(lcRtmp) << "shared-object message for" << so->name << "which is not in use";
-            return;
-        }
-        found->second->receive(std::move(*so));
-        return;
-    }
-    case MessageType::Audio:
-    case MessageType::Video:
-    case MessageType::Aggregate: {
-        const auto found = m_streams.find(message.streamId);
-        if (found != m_streams.end() && found->second)
-            found->second->receiveMedia(message);
-        return;
-    }
-    case MessageType::UserControl: {
-        const auto event = UserControl::decode(message.payload);
-        if (!event)
-            return;
-        const auto found = m_streams.find(event->value);
-        if (found != m_streams.end() && found->second)
-            found->second->receiveUserControl(*event);
-        return;
-    }
-    default:
-        return;
-    }
-}
-
-void Connection::onCommand(const Command &command, const Message &message)
-{
-    if (command.name == u"_result" || command.name == u"_error") {
-        const auto found = m_pending.find(command.transactionId);
-        if (found == m_pending.end() || command.transactionId == 0) {
-            qCDebug(lcRtmp) << "dropped an answer to no pending call:" << command.transactionId;
-            return;
-        }
-        PendingCall call = std::move(found->second);
-        m_pending.erase(found);
-        device::cancelTimer(m_scheduler, call.timer);
-        if (call.internal) {
-            call.internal(command);
-            return;
-        }
-        const amf::Value value = command.arguments.empty() ? amf::Value() : command.arguments.front();
-        if (!call.context)
-            return;
-        if (command.name == u"_result") {
-            if (call.onResult)
-                call.onResult(value);
-        } else if (call.onFault) {
-            call.onFault(value);
-        }
-        return;
-    }
-    if (command.name == u"onStatus") {
-        const amf::Value details = command.arguments.empty() ? amf::Value::object() : command.arguments.front();
-        if (message.streamId != 0) {
-            const auto found = m_streams.find(message.streamId);
-            if (found != m_streams.end() && found->second)
-                found->second->receiveStatus(details);
-            return;
-        }
-        emitStatus(details);
-        return;
-    }
-    if (m_state != State::Connected)
-        return;
-    answerServerCall(command, message.streamId);
-}
-
-void Connection::onDataMessage(const DataMessage &data, const Message &message)
-{
-    if (message.streamId != 0) {
-        const auto found = m_streams.find(message.streamId);
-        if (found != m_streams.end() && found->second)
-            found->second->receiveData(data, message.timestamp);
-        return;
-    }
-    if (m_state != State::Connected)
-        return;
-    // A one-way call: no transaction, nothing to answer.
-    answerServerCall(Command{data.name, 0, amf::Value::null(), data.arguments}, 0);
-}
-
-void Connection::answerServerCall(const Command &command, quint32 streamId)
-{
-    QPointer<Connection> alive(this);
-    std::optional<amf::Value> result;
-    if (m_client && m_clientContext)
-        result = m_client->invoke(command.name, command.arguments);
-    if (!alive)
-        return;
-    if (!result) {
-        qCWarning(lcRtmp) << "the server called" << command.name << "which the client does not have";
-        if (command.transactionId != 0) {
-            sendCommand(Command{u"_error"_s, command.transactionId, amf::Value::null(),
-                                {info(u"error"_s, QString::fromUtf16(StatusCode::CallFailed),
-                                      u"Method not found (%1)."_s.arg(command.name))}},
-                        ValueEncoding::Amf3, streamId);
-        }
-        return;
-    }
-    if (command.transactionId != 0)
-        sendCommand(Command{u"_result"_s, command.transactionId, amf::Value::null(), {*result}}, ValueEncoding::Amf3,
-                    streamId);
-}
-
-void Connection::registerStream(quint32 id, Stream *stream) { m_streams[id] = stream; }
-
-void Connection::unregisterStream(quint32 id, const Stream *stream)
-{
-    const auto found = m_streams.find(id);
-    if (found != m_streams.end() && found->second == stream)
-        m_streams.erase(found);
-}
-
-void Connection::registerSharedObject(SharedObject *so) { m_sharedObjects[so->name()] = so; }
-
-void Connection::unregisterSharedObject(const SharedObject *so)
-{
-    const auto found = m_sharedObjects.find(so->name());
-    if (found != m_sharedObjects.end() && found->second == so)
-        m_sharedObjects.erase(found);
 }
 
 } // namespace rtmp

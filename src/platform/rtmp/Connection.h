@@ -34,15 +34,18 @@ inline constexpr char16_t ConnectClosed[] = u"NetConnection.Connect.Closed";
 inline constexpr char16_t CallFailed[] = u"NetConnection.Call.Failed";
 } // namespace StatusCode
 
+// An information object as status and faults carry it.
+amf::Value statusInfo(const QString &level, const QString &code, const QString &description);
+
 class Connection : public QObject
 {
     Q_OBJECT
 public:
     // How the next attempt reaches the server.
     enum class ProxyType {
-        None,     // straight to the host
-        Connect,  // through the system's HTTP proxy when it names one, else straight
-        Http,     // the HTTP tunnel
+        None,    // straight to the host
+        Connect, // through the system's HTTP proxy when it names one, else straight
+        Http,    // the HTTP tunnel
     };
 
     using ResultHandler = std::function<void(const amf::Value &result)>;
@@ -97,7 +100,7 @@ private:
         ResultHandler onResult;
         FaultHandler onFault;
         device::Scheduler::TimerId timer = 0;
-        std::function<void(const Command &)> internal;  // answers the connection itself waits for
+        std::function<void(const Command &)> internal; // answers the connection itself waits for
     };
 
     void startTransport(const QString &host, quint16 port, bool tls);
@@ -135,11 +138,11 @@ private:
     std::unique_ptr<Endpoint> m_endpoint;
     Command m_connectCommand;
     device::Scheduler::TimerId m_connectTimer = 0;
-    double m_nextTransaction = 2;  // 1 is connect
+    double m_nextTransaction = 2; // 1 is connect
     std::map<double, PendingCall> m_pending;
     std::unordered_map<quint32, QPointer<Stream>> m_streams;
     std::unordered_map<QString, QPointer<SharedObject>> m_sharedObjects;
-    quint64 m_generation = 0;  // counts attempts, so that late posts of an old one are dropped
+    quint64 m_generation = 0; // counts attempts, so that late posts of an old one are dropped
 };
 
 } // namespace rtmp

@@ -12,8 +12,7 @@ namespace rtmp {
 
 Endpoint::Endpoint(Role role, QObject *parent, ChunkReader::Limits limits)
     : QObject(parent), m_handshake(role), m_reader(limits)
-{
-}
+{}
 
 void Endpoint::start()
 {

@@ -66,10 +66,10 @@ private:
     ChunkReader m_reader;
     ChunkWriter m_writer;
     QByteArray m_out;
-    std::vector<Message> m_waiting;  // sent before the handshake finished
-    quint32 m_received = 0;          // wraps, as the acknowledgement does
+    std::vector<Message> m_waiting; // sent before the handshake finished
+    quint32 m_received = 0;         // wraps, as the acknowledgement does
     quint32 m_lastAcknowledged = 0;
-    quint32 m_window = 0;            // the peer's acknowledgement window; 0: none
+    quint32 m_window = 0; // the peer's acknowledgement window; 0: none
     bool m_failed = false;
 };
 

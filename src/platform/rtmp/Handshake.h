@@ -37,7 +37,7 @@ private:
     Role m_role;
     State m_state = State::Running;
     const char *m_error = "";
-    QByteArray m_received;  // bytes of the peer's part, until complete
+    QByteArray m_received; // bytes of the peer's part, until complete
     bool m_started = false;
 };
 

@@ -44,8 +44,8 @@ bool splitAggregate(const Message &aggregate, std::vector<Message> &parts)
     while (n - pos >= 11) {
         const quint8 type = p[pos];
         const quint32 size = (quint32(p[pos + 1]) << 16) | (quint32(p[pos + 2]) << 8) | p[pos + 3];
-        const quint32 time = (quint32(p[pos + 7]) << 24) | (quint32(p[pos + 4]) << 16) | (quint32(p[pos + 5]) << 8)
-            | p[pos + 6];
+        const quint32 time =
+            (quint32(p[pos + 7]) << 24) | (quint32(p[pos + 4]) << 16) | (quint32(p[pos + 5]) << 8) | p[pos + 6];
         pos += 11;
         if (size > quint32(n - pos))
             return false;
@@ -59,7 +59,7 @@ bool splitAggregate(const Message &aggregate, std::vector<Message> &parts)
         part.payload = aggregate.payload.sliced(pos, size);
         parts.push_back(std::move(part));
         pos += size;
-        pos += std::min<qsizetype>(4, n - pos);  // the back pointer, not checked
+        pos += std::min<qsizetype>(4, n - pos); // the back pointer, not checked
     }
     return true;
 }
@@ -119,7 +119,7 @@ std::optional<Command> decodeCommand(const Message &message, QString *error)
     }
     command.name = name->stringValue();
     if (reader.atEnd())
-        return command;  // some peers end a one-way command here
+        return command; // some peers end a one-way command here
     const auto id = reader.readAmf0();
     if (!id || !(id->isNumber() || id->isMissing())) {
         setError(error, id ? u"transaction id is not a number"_s : readerError(reader, u"transaction id"));
@@ -154,7 +154,8 @@ Message encodeCommand(const Command &command, ValueEncoding encoding, quint32 st
         type = MessageType::Command;
     writer.writeAmf0(amf::Value(command.name));
     writer.writeAmf0(amf::Value(command.transactionId));
-    writeValue(writer, command.object,
+    writeValue(writer,
+               command.object,
                command.object.isMissing() || encoding == ValueEncoding::Amf0Scalars ? ValueEncoding::Amf0 : encoding);
     for (const amf::Value &argument : command.arguments)
         writeValue(writer, argument, encoding);

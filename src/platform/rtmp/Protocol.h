@@ -29,8 +29,8 @@ enum : quint16 {
 struct Event
 {
     quint16 event = 0;
-    quint32 value = 0;                // a stream id, or the ping's number
-    std::optional<quint32> extra;     // the buffer length of SetBufferLength
+    quint32 value = 0;            // a stream id, or the ping's number
+    std::optional<quint32> extra; // the buffer length of SetBufferLength
 };
 
 std::optional<Event> decode(QByteArrayView body);
@@ -44,9 +44,9 @@ bool splitAggregate(const Message &aggregate, std::vector<Message> &parts);
 
 // How the values of an outgoing command or data message are written.
 enum class ValueEncoding {
-    Amf0,         // everything in AMF0 (connect)
-    Amf3,         // every argument behind an AMF3 switch (calls and answers)
-    Amf0Scalars,  // strings, numbers and booleans in AMF0, the rest in AMF3 (stream commands)
+    Amf0,        // everything in AMF0 (connect)
+    Amf3,        // every argument behind an AMF3 switch (calls and answers)
+    Amf0Scalars, // strings, numbers and booleans in AMF0, the rest in AMF3 (stream commands)
 };
 
 struct Command

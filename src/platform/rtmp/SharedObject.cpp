@@ -16,9 +16,8 @@ const QString Clear = u"clear"_s;
 } // namespace Code
 
 SharedObject::SharedObject(Connection &connection, const QString &name, bool persistent, QObject *parent)
-    : QObject(parent), m_connection(connection), m_name(name), m_persistent(persistent)
-{
-}
+    : QObject(parent), m_connection(&connection), m_name(name), m_persistent(persistent)
+{}
 
 SharedObject::~SharedObject() { close(); }
 
@@ -30,15 +29,15 @@ void SharedObject::setClient(QObject *context, ClientObject *client)
 
 bool SharedObject::connect()
 {
-    if (!m_connection.connected()) {
+    if (!m_connection || !m_connection->connected()) {
         qCWarning(lcRtmp) << "shared object" << m_name << "cannot be used before the connection is up";
         return false;
     }
-    m_connection.registerSharedObject(this);
+    m_connection->registerSharedObject(this);
     m_subscribed = true;
     SharedObjectMessage use{m_name, m_version, m_persistent, {}};
     use.events.push_back(SharedObjectEvent{SharedObjectEventType::Use, {}, {}, {}, {}, {}, {}});
-    m_connection.sendMessage(encodeSharedObject(use));
+    m_connection->sendMessage(encodeSharedObject(use));
     return true;
 }
 
@@ -50,12 +49,14 @@ void SharedObject::close()
     m_connected = false;
     m_queue.clear();
     m_unconfirmed.clear();
-    if (m_connection.connected()) {
+    if (!m_connection)
+        return;
+    if (m_connection->connected()) {
         SharedObjectMessage release{m_name, m_version, m_persistent, {}};
         release.events.push_back(SharedObjectEvent{SharedObjectEventType::Release, {}, {}, {}, {}, {}, {}});
-        m_connection.sendMessage(encodeSharedObject(release));
+        m_connection->sendMessage(encodeSharedObject(release));
     }
-    m_connection.unregisterSharedObject(this);
+    m_connection->unregisterSharedObject(this);
 }
 
 void SharedObject::connectionLost()
@@ -116,10 +117,10 @@ void SharedObject::queue(SharedObjectEvent event)
 void SharedObject::flush()
 {
     m_flushPosted = false;
-    if (m_queue.empty() || !m_subscribed)
+    if (m_queue.empty() || !m_subscribed || !m_connection)
         return;
     SharedObjectMessage message{m_name, m_version, m_persistent, std::exchange(m_queue, {})};
-    m_connection.sendMessage(encodeSharedObject(message));
+    m_connection->sendMessage(encodeSharedObject(message));
 }
 
 void SharedObject::receive(SharedObjectMessage &&message)

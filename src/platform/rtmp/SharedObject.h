@@ -73,15 +73,15 @@ private:
     void queue(SharedObjectEvent event);
     void flush();
 
-    Connection &m_connection;
+    QPointer<Connection> m_connection; // streams and shared objects may outlive it
     QString m_name;
     bool m_persistent;
-    bool m_connected = false;   // the server accepted our use
-    bool m_subscribed = false;  // use sent
+    bool m_connected = false;  // the server accepted our use
+    bool m_subscribed = false; // use sent
     quint32 m_version = 0;
     amf::Value m_data = amf::Value::object();
-    QSet<QString> m_unconfirmed;          // written by us, no answer yet
-    std::vector<SharedObjectEvent> m_queue;  // this turn's writes and messages
+    QSet<QString> m_unconfirmed;            // written by us, no answer yet
+    std::vector<SharedObjectEvent> m_queue; // this turn's writes and messages
     bool m_flushPosted = false;
     QPointer<QObject> m_clientContext;
     ClientObject *m_client = nullptr;

@@ -66,7 +66,7 @@ bool readEvent(amf::Reader &reader, qsizetype end, SharedObjectEvent &event)
         event.level = std::move(*level);
         return reader.readBytes(left()).has_value();
     }
-    default:  // use, release, clear, use accepted: nothing, or nothing we read
+    default: // use, release, clear, use accepted: nothing, or nothing we read
         return reader.readBytes(left()).has_value();
     }
 }
@@ -102,24 +102,32 @@ std::optional<SharedObjectMessage> decodeSharedObject(const Message &message, QS
             continue;
         }
         if (!readEvent(reader, end, event))
-            return fail(error, u"bad shared-object event %1: "_s.arg(*type)
-                                   + QString::fromLatin1(amf::errorText(reader.error())));
+            return fail(error,
+                        u"bad shared-object event %1: "_s.arg(*type) +
+                            QString::fromLatin1(amf::errorText(reader.error())));
         so.events.push_back(std::move(event));
     }
     return so;
 }
 
-Message encodeSharedObject(const SharedObjectMessage &so)
+Message encodeSharedObject(const SharedObjectMessage &so, bool amf3)
 {
     amf::Writer writer;
-    writer.writeU8(0);
+    const auto writeValue = [&writer, amf3](const amf::Value &value) {
+        if (amf3)
+            writer.writeSwitchedAmf3(value);
+        else
+            writer.writeAmf0(value);
+    };
+    if (amf3)
+        writer.writeU8(0);
     writer.writeShortString(so.name);
     writer.writeU32(so.version);
     writer.writeU32(so.persistent ? kPersistentFlag : 0);
     writer.writeU32(0);
     // One writer for all events, so that only the first AMF3 value of the
     // message uses references; lengths are filled in afterwards.
-    std::vector<std::pair<qsizetype, qsizetype>> lengths;  // where each length goes, where its payload starts
+    std::vector<std::pair<qsizetype, qsizetype>> lengths; // where each length goes, where its payload starts
     for (const SharedObjectEvent &event : so.events) {
         writer.writeU8(event.type);
         const qsizetype at = writer.data().size();
@@ -129,7 +137,7 @@ Message encodeSharedObject(const SharedObjectMessage &so)
         case SharedObjectEventType::Change:
             for (const auto &[key, value] : event.changes) {
                 writer.writeShortString(key);
-                writer.writeSwitchedAmf3(value);
+                writeValue(value);
             }
             break;
         case SharedObjectEventType::Success:
@@ -141,7 +149,7 @@ Message encodeSharedObject(const SharedObjectMessage &so)
         case SharedObjectEventType::SendMessage:
             writer.writeAmf0(amf::Value(event.handler));
             for (const amf::Value &argument : event.arguments)
-                writer.writeSwitchedAmf3(argument);
+                writeValue(argument);
             break;
         case SharedObjectEventType::Status:
             writer.writeShortString(event.code);
@@ -156,7 +164,7 @@ Message encodeSharedObject(const SharedObjectMessage &so)
     QByteArray body = writer.take();
     for (const auto &[at, length] : lengths)
         qToBigEndian<quint32>(quint32(length), body.data() + at);
-    return Message{MessageType::SharedObjectAmf3, 0, 0, 0, std::move(body)};
+    return Message{amf3 ? MessageType::SharedObjectAmf3 : MessageType::SharedObject, 0, 0, 0, std::move(body)};
 }
 
 } // namespace rtmp

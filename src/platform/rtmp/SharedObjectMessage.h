@@ -32,11 +32,11 @@ enum : quint8 {
 struct SharedObjectEvent
 {
     quint8 type = 0;
-    std::vector<std::pair<QString, amf::Value>> changes;  // request change, change
-    std::vector<QString> keys;                            // success, removed, request remove
-    QString handler;                                      // send message
-    std::vector<amf::Value> arguments;                    // send message
-    QString code, level;                                  // status
+    std::vector<std::pair<QString, amf::Value>> changes; // request change, change
+    std::vector<QString> keys;                           // success, removed, request remove
+    QString handler;                                     // send message
+    std::vector<amf::Value> arguments;                   // send message
+    QString code, level;                                 // status
 };
 
 struct SharedObjectMessage
@@ -44,11 +44,12 @@ struct SharedObjectMessage
     QString name;
     quint32 version = 0;
     bool persistent = false;
-    std::vector<SharedObjectEvent> events;  // unknown event types are left out
+    std::vector<SharedObjectEvent> events; // unknown event types are left out
 };
 
 std::optional<SharedObjectMessage> decodeSharedObject(const Message &message, QString *error = nullptr);
-// Type 16 with its leading 00, values behind AMF3 switches.
-Message encodeSharedObject(const SharedObjectMessage &message);
+// Type 16 with its leading 00, values behind AMF3 switches; or, for a peer
+// that speaks AMF0, type 19 with AMF0 values.
+Message encodeSharedObject(const SharedObjectMessage &message, bool amf3 = true);
 
 } // namespace rtmp

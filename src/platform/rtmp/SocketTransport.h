@@ -26,13 +26,13 @@ public:
     void abort() override;
 
 private:
-    bool readAvailable();  // false when this transport was destroyed meanwhile
+    bool readAvailable(); // false when this transport was destroyed meanwhile
     void finish(const QString &error);
 
     std::unique_ptr<QSslSocket> m_socket;
     bool m_tls;
     bool m_done = false;
-    QByteArray m_buffer;  // one read buffer for the whole life, handed out as a view
+    QByteArray m_buffer; // one read buffer for the whole life, handed out as a view
 };
 
 } // namespace rtmp

@@ -10,23 +10,23 @@ using namespace Qt::StringLiterals;
 
 namespace rtmp {
 
-Stream::Stream(Connection &connection, QObject *parent) : QObject(parent), m_connection(connection) { create(); }
+Stream::Stream(Connection &connection, QObject *parent) : QObject(parent), m_connection(&connection) { create(); }
 
 Stream::~Stream()
 {
-    if (m_id && !m_deleted)
+    if (m_connection && m_id && !m_deleted)
         deleteStream();
 }
 
 void Stream::create()
 {
-    if (!m_connection.connected()) {
+    if (!m_connection || !m_connection->connected()) {
         qCWarning(lcRtmp) << "a stream needs a connection that is up";
         return;
     }
     m_creating = true;
     QPointer<Stream> self(this);
-    m_connection.sendInternalCall(u"createStream"_s, {}, [this, self](const Command &answer) {
+    m_connection->sendInternalCall(u"createStream"_s, {}, [this, self](const Command &answer) {
         if (!self)
             return;
         m_creating = false;
@@ -40,8 +40,10 @@ void Stream::create()
                               : answer.arguments.front());
             return;
         }
+        if (!m_connection)
+            return;
         m_id = quint32(id.toNumber());
-        m_connection.registerStream(m_id, this);
+        m_connection->registerStream(m_id, this);
         for (Message &message : std::exchange(m_waiting, {})) {
             if (message.type == MessageType::UserControl) {
                 // The buffer length travels on stream 0 and names this stream inside.
@@ -49,7 +51,7 @@ void Stream::create()
             } else {
                 message.streamId = m_id;
             }
-            m_connection.sendMessage(message);
+            m_connection->sendMessage(message);
         }
         Q_EMIT ready();
     });
@@ -57,7 +59,7 @@ void Stream::create()
 
 void Stream::sendNow(const Message &message)
 {
-    if (m_deleted)
+    if (m_deleted || !m_connection)
         return;
     if (!m_id) {
         if (m_creating)
@@ -66,20 +68,22 @@ void Stream::sendNow(const Message &message)
     }
     Message copy = message;
     copy.streamId = m_id;
-    m_connection.sendMessage(copy);
+    m_connection->sendMessage(copy);
 }
 
 void Stream::command(const QString &name, std::vector<amf::Value> arguments)
 {
-    sendNow(encodeCommand(Command{name, 0, amf::Value::null(), std::move(arguments)}, ValueEncoding::Amf0Scalars,
-                          m_id, MessageType::CommandAmf3));
+    sendNow(encodeCommand(Command{name, 0, amf::Value::null(), std::move(arguments)},
+                          ValueEncoding::Amf0Scalars,
+                          m_id,
+                          MessageType::CommandAmf3));
 }
 
 void Stream::play(const QString &name, double startMs, double lengthMs)
 {
     const Message buffer = UserControl::encode({UserControl::SetBufferLength, m_id, m_bufferMs});
-    if (m_id)
-        m_connection.sendMessage(buffer);
+    if (m_id && m_connection)
+        m_connection->sendMessage(buffer);
     else if (m_creating)
         m_waiting.push_back(buffer);
     std::vector<amf::Value> arguments{name, startMs};
@@ -99,10 +103,10 @@ void Stream::deleteStream()
 {
     if (m_deleted)
         return;
-    if (m_id) {
-        m_connection.sendCommand(Command{u"deleteStream"_s, 0, amf::Value::null(), {double(m_id)}},
-                                 ValueEncoding::Amf0Scalars, 0);
-        m_connection.unregisterStream(m_id, this);
+    if (m_id && m_connection) {
+        m_connection->sendCommand(
+            Command{u"deleteStream"_s, 0, amf::Value::null(), {double(m_id)}}, ValueEncoding::Amf0Scalars, 0);
+        m_connection->unregisterStream(m_id, this);
     }
     m_deleted = true;
     m_waiting.clear();

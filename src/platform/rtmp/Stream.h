@@ -10,6 +10,7 @@
 #include "platform/rtmp/Protocol.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <vector>
 
@@ -73,13 +74,13 @@ private:
     void receiveUserControl(const UserControl::Event &event);
     void connectionLost();
 
-    Connection &m_connection;
+    QPointer<Connection> m_connection; // streams and shared objects may outlive it
     quint32 m_id = 0;
     bool m_creating = false;
     bool m_deleted = false;
     quint32 m_bufferMs = 1000;
-    std::vector<Message> m_waiting;  // commands and media before the id came
-    std::vector<Message> m_parts;    // reused for the parts of aggregates
+    std::vector<Message> m_waiting; // commands and media before the id came
+    std::vector<Message> m_parts;   // reused for the parts of aggregates
 };
 
 } // namespace rtmp

@@ -69,9 +69,9 @@ void TunnelTransport::abort()
 void TunnelTransport::request(const QByteArray &path, const QByteArray &body)
 {
     m_waiting = true;
-    QByteArray head = "POST " + path + " HTTP/1.1\r\nHost: " + m_host.toUtf8()
-        + "\r\nContent-Type: application/x-fcs\r\nConnection: Keep-Alive\r\nUser-Agent: Velmora\r\nContent-Length: "
-        + QByteArray::number(body.size()) + "\r\n\r\n";
+    QByteArray head = "POST " + path + " HTTP/1.1\r\nHost: " + m_host.toUtf8() +
+        "\r\nContent-Type: application/x-fcs\r\nConnection: Keep-Alive\r\nUser-Agent: Velmora\r\nContent-Length: " +
+        QByteArray::number(body.size()) + "\r\n\r\n";
     m_socket->write(head + body);
 }
 
@@ -158,7 +158,7 @@ void TunnelTransport::handleReply(int status, QByteArray body)
         ++m_emptyReplies;
     }
     if (m_waiting)
-        return;  // a write from the handler sent a request already
+        return; // a write from the handler sent a request already
     if (!m_outgoing.isEmpty() || hadData) {
         pump();
         return;

@@ -46,9 +46,9 @@ private:
     Phase m_phase = Phase::Idle;
     QByteArray m_session;
     quint64 m_sequence = 0;
-    QByteArray m_outgoing;        // RTMP bytes waiting for the next request
-    QByteArray m_reply;           // the reply being read
-    bool m_waiting = false;       // a request is out
+    QByteArray m_outgoing;  // RTMP bytes waiting for the next request
+    QByteArray m_reply;     // the reply being read
+    bool m_waiting = false; // a request is out
     device::Scheduler::TimerId m_poll = 0;
     int m_emptyReplies = 0;
 };

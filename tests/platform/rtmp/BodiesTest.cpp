@@ -18,7 +18,10 @@ std::string hexOf(const QByteArray &bytes) { return bytes.toHex(' ').toStdString
 
 TEST(Bodies, SharedObjectFromTheServerAsTheNotesShowIt)
 {
-    const Message message{Type::SharedObjectAmf3, 0, 0, 0,
+    const Message message{Type::SharedObjectAmf3,
+                          0,
+                          0,
+                          0,
                           hex("00 0002 736f 00000004 00000000 00000000"
                               "0b 00000000  08 00000000"
                               "04 00000006 0001 6e 11 04 05")};
@@ -46,8 +49,9 @@ TEST(Bodies, SharedObjectMessageFromTheClientByteForByte)
     so.events.push_back(say);
     const Message message = rtmp::encodeSharedObject(so);
     EXPECT_EQ(message.type, Type::SharedObjectAmf3);
-    EXPECT_EQ(hexOf(message.payload), hexOf(hex("00 0002 736f 00000003 00000000 00000000"
-                                                "06 0000000e 02 0003 736179 11 06 05 6869 11 04 07")));
+    EXPECT_EQ(hexOf(message.payload),
+              hexOf(hex("00 0002 736f 00000003 00000000 00000000"
+                        "06 0000000e 02 0003 736179 11 06 05 6869 11 04 07")));
 }
 
 TEST(Bodies, SharedObjectEventsRoundTripAndUnknownCodesAreSkipped)
@@ -58,8 +62,8 @@ TEST(Bodies, SharedObjectEventsRoundTripAndUnknownCodesAreSkipped)
     rtmp::SharedObjectEvent remove{SoEvent::RequestRemove, {}, {u"c"_s, u"d"_s}, {}, {}, {}, {}};
     so.events = {change, remove, rtmp::SharedObjectEvent{SoEvent::Use, {}, {}, {}, {}, {}, {}}};
     Message message = rtmp::encodeSharedObject(so);
-    message.payload += hex("63 00000003 010203");  // a code nobody knows, with its payload
-    message.payload += hex("07 0000000a 0004 636f6465 0002 6c76");  // status "code" "lv"
+    message.payload += hex("63 00000003 010203");                  // a code nobody knows, with its payload
+    message.payload += hex("07 0000000a 0004 636f6465 0002 6c76"); // status "code" "lv"
 
     QString error;
     const auto back = rtmp::decodeSharedObject(message, &error);
@@ -77,11 +81,11 @@ TEST(Bodies, SharedObjectEventsRoundTripAndUnknownCodesAreSkipped)
 TEST(Bodies, BrokenSharedObjectMessagesAreRefused)
 {
     const char *cases[] = {
-        "00 0002 73",                                                  // header cut short
-        "00 0002 736f 00000001 00000000 00000000 04 000000ff 0001 6e",  // event longer than the message
-        "00 0002 736f 00000001 00000000 00000000 04 00000003 0001 6e",  // key without its value
-        "00 0002 736f 00000001 00000000 00000000 04 00000004 0001 6e 11 04",  // value runs past its event
-        "00 0002 736f 00000001 00000000 00000000 06 00000002 11 06",   // handler is not an AMF0 string
+        "00 0002 73",                                                        // header cut short
+        "00 0002 736f 00000001 00000000 00000000 04 000000ff 0001 6e",       // event longer than the message
+        "00 0002 736f 00000001 00000000 00000000 04 00000003 0001 6e",       // key without its value
+        "00 0002 736f 00000001 00000000 00000000 04 00000004 0001 6e 11 04", // value runs past its event
+        "00 0002 736f 00000001 00000000 00000000 06 00000002 11 06",         // handler is not an AMF0 string
     };
     for (const char *bytes : cases) {
         SCOPED_TRACE(bytes);
@@ -103,13 +107,24 @@ TEST(Bodies, CommandsFromServersInTheirVariousForms)
         std::vector<Value> arguments;
     };
     const Case cases[] = {
-        {"references reach across switches", Type::Command,
-         hex("02 0003 77686f 00 4000000000000000 05 11 06 07 616263 11 06 00"), u"who"_s, 2,
+        {"references reach across switches",
+         Type::Command,
+         hex("02 0003 77686f 00 4000000000000000 05 11 06 07 616263 11 06 00"),
+         u"who"_s,
+         2,
          {Value(u"abc"_s), Value(u"abc"_s)}},
-        {"type 17 with its marker byte", Type::CommandAmf3,
-         hex("00 02 0007 5f726573756c74 00 4000000000000000 05 11 06 05 6d65"), u"_result"_s, 2, {Value(u"me"_s)}},
-        {"name, id and null behind switches, id as an integer", Type::Command,
-         hex("11 06 0b 68656c6c6f 11 04 03 11 01 11 04 09"), u"hello"_s, 3, {Value(9)}},
+        {"type 17 with its marker byte",
+         Type::CommandAmf3,
+         hex("00 02 0007 5f726573756c74 00 4000000000000000 05 11 06 05 6d65"),
+         u"_result"_s,
+         2,
+         {Value(u"me"_s)}},
+        {"name, id and null behind switches, id as an integer",
+         Type::Command,
+         hex("11 06 0b 68656c6c6f 11 04 03 11 01 11 04 09"),
+         u"hello"_s,
+         3,
+         {Value(9)}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,28 +136,29 @@ TEST(Bodies, CommandsFromServersInTheirVariousForms)
         EXPECT_TRUE(command->object.isNull());
         EXPECT_EQ(command->arguments, c.arguments);
     }
-    EXPECT_FALSE(rtmp::decodeCommand({Type::Command, 0, 0, 0, hex("00 4000000000000000")}));  // no name
-    EXPECT_FALSE(rtmp::decodeCommand({Type::Command, 0, 0, 0, hex("02 0001 61 00 40")}));  // id cut short
+    EXPECT_FALSE(rtmp::decodeCommand({Type::Command, 0, 0, 0, hex("00 4000000000000000")})); // no name
+    EXPECT_FALSE(rtmp::decodeCommand({Type::Command, 0, 0, 0, hex("02 0001 61 00 40")}));    // id cut short
 }
 
 TEST(Bodies, AnswerToAServerCallByteForByte)
 {
-    const Message answer = rtmp::encodeCommand({u"_result"_s, 2, Value::null(), {Value(u"me"_s)}},
-                                               rtmp::ValueEncoding::Amf3, 0, Type::CommandAmf3);
+    const Message answer = rtmp::encodeCommand(
+        {u"_result"_s, 2, Value::null(), {Value(u"me"_s)}}, rtmp::ValueEncoding::Amf3, 0, Type::CommandAmf3);
     EXPECT_EQ(answer.type, Type::CommandAmf3);
     EXPECT_EQ(hexOf(answer.payload), hexOf(hex("00 02 0007 5f726573756c74 00 4000000000000000 05 11 06 05 6d65")));
 
     // Stream commands keep their scalars in AMF0; connect is all AMF0.
-    const Message play = rtmp::encodeCommand({u"play"_s, 0, Value::null(), {Value(u"x"_s), Value(-1000)}},
-                                             rtmp::ValueEncoding::Amf0Scalars, 1);
-    EXPECT_EQ(hexOf(play.payload), hexOf(hex("02 0004 706c6179 00 0000000000000000 05 02 0001 78 00 c08f400000000000")));
+    const Message play = rtmp::encodeCommand(
+        {u"play"_s, 0, Value::null(), {Value(u"x"_s), Value(-1000)}}, rtmp::ValueEncoding::Amf0Scalars, 1);
+    EXPECT_EQ(hexOf(play.payload),
+              hexOf(hex("02 0004 706c6179 00 0000000000000000 05 02 0001 78 00 c08f400000000000")));
     EXPECT_EQ(play.streamId, 1u);
 }
 
 TEST(Bodies, DataMessagesAndOneWayCalls)
 {
-    const Message meta = rtmp::encodeData({u"onMetaData"_s, {Value::object({{u"width"_s, Value(320)}})}},
-                                          rtmp::ValueEncoding::Amf0, 1, 40);
+    const Message meta = rtmp::encodeData(
+        {u"onMetaData"_s, {Value::object({{u"width"_s, Value(320)}})}}, rtmp::ValueEncoding::Amf0, 1, 40);
     const auto back = rtmp::decodeData(meta);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->name, u"onMetaData"_s);

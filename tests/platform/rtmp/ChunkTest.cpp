@@ -53,7 +53,7 @@ Message chunkSizeMessage(quint32 size)
 struct Sent
 {
     Message message;
-    quint32 newChunkSize = 0;  // sent before this message when non-zero
+    quint32 newChunkSize = 0; // sent before this message when non-zero
 };
 
 } // namespace
@@ -66,12 +66,12 @@ TEST(Chunks, RoundTripThroughWriterAndReaderInAnyCut)
     std::vector<Sent> plan;
     quint32 videoTime = 0, audioTime = 0x00FFFFF0;
     for (int i = 0; i < 60; ++i) {
-        videoTime += i % 7 == 0 ? 0x1000000 : 40;  // jumps push deltas past 24 bits too
+        videoTime += i % 7 == 0 ? 0x1000000 : 40; // jumps push deltas past 24 bits too
         audioTime += 23;
         const qsizetype size = std::array<qsizetype, 7>{0, 1, 127, 128, 129, 4096, 70000}[std::size_t(i % 7)];
         plan.push_back({{rtmp::MessageType::Video, 1, videoTime, 0, pattern(size, i)}, i == 20 ? 4096u : 0u});
-        plan.push_back({{rtmp::MessageType::Audio, 1, audioTime, 0, pattern(i % 3 ? 200 : 200 + i, -i)},
-                        i == 40 ? 1u : 0u});
+        plan.push_back(
+            {{rtmp::MessageType::Audio, 1, audioTime, 0, pattern(i % 3 ? 200 : 200 + i, -i)}, i == 40 ? 1u : 0u});
         if (i % 10 == 0)
             plan.push_back({{rtmp::MessageType::Command, 0, 0, 0, pattern(300, 3)}, 0});
     }
@@ -112,9 +112,9 @@ TEST(Chunks, ReadsHeadersOfEveryFormatAndInterleavedStreams)
     // csid 4: format 0 at t=1000, 200 bytes in two chunks of 128; between them
     // csid 5 sends a whole message; then format 2 (delta 20) and format 3
     // (delta repeated) start new messages of the same length on csid 4.
-    QByteArray wire = hex("04 0003e8 0000c8 08 01000000") + pattern(128, 1) + hex("05 000000 000003 12 01000000")
-        + "abc" + hex("c4") + pattern(200, 1).mid(128) + hex("84 000014") + pattern(128, 2) + hex("c4")
-        + pattern(72, 2) + hex("c4") + pattern(128, 3) + hex("c4") + pattern(72, 3);
+    QByteArray wire = hex("04 0003e8 0000c8 08 01000000") + pattern(128, 1) + hex("05 000000 000003 12 01000000") +
+        "abc" + hex("c4") + pattern(200, 1).mid(128) + hex("84 000014") + pattern(128, 2) + hex("c4") + pattern(72, 2) +
+        hex("c4") + pattern(128, 3) + hex("c4") + pattern(72, 3);
     // Also a three-byte basic header: csid 64 + 0x0100 = 320.
     wire += hex("01 0001 000005 000002 14 00000000") + "hi";
 
@@ -190,9 +190,11 @@ TEST(Chunks, MalformedInputEndsReadingWithAnError)
         {"continuation of an unknown stream", hex("c4 00"), {}},
         {"delta header of an unknown stream", hex("84 000010 00"), {}},
         {"new header inside a message",
-         hex("04 000000 0000c8 08 01000000") + pattern(128, 0) + hex("44 000000 000001 08 bb"), {}},
+         hex("04 000000 0000c8 08 01000000") + pattern(128, 0) + hex("44 000000 000001 08 bb"),
+         {}},
         {"too many chunk streams", manyStreams, {.maxChunkStreams = 8}},
-        {"message longer than memory allows", hex("04 000000 ffffff 09 01000000") + pattern(100, 0),
+        {"message longer than memory allows",
+         hex("04 000000 ffffff 09 01000000") + pattern(100, 0),
          {.maxPendingBytes = 1 << 20}},
     };
     for (const Case &c : cases) {

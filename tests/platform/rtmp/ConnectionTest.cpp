@@ -1,5 +1,5 @@
-#include "platform/device/QtScheduler.h"
 #include "platform/rtmp/Connection.h"
+#include "platform/device/QtScheduler.h"
 
 #include "QtPrinters.h"
 #include "Wait.h"
@@ -24,8 +24,10 @@ protected:
         connection.setConnectTimeout(2000);
         connection.setCallTimeout(500);
         connection.setProxyType(rtmp::Connection::ProxyType::None);
-        QObject::connect(&connection, &rtmp::Connection::status, &context,
-                         [this](const Value &info) { codes.push_back(info[u"code"].toString()); statuses.push_back(info); });
+        QObject::connect(&connection, &rtmp::Connection::status, &context, [this](const Value &info) {
+            codes.push_back(info[u"code"].toString());
+            statuses.push_back(info);
+        });
     }
 
     bool connectToPeer(std::vector<Value> arguments = {})
@@ -69,7 +71,8 @@ TEST_F(ConnectionTest, ConnectsWithObjectEncoding3AndTheExtraArguments)
     EXPECT_EQ(connect.object[u"objectEncoding"].toNumber(), 3);
     EXPECT_EQ(connect.object[u"app"].toString(), u"app/instance"_s);
     EXPECT_EQ(connect.object[u"tcUrl"].toString(), peer.url().toString());
-    EXPECT_EQ(connect.arguments, (std::vector<Value>{Value(u"Ann"_s), Value(u"ann@example.org"_s), Value(42), Value(true)}));
+    EXPECT_EQ(connect.arguments,
+              (std::vector<Value>{Value(u"Ann"_s), Value(u"ann@example.org"_s), Value(42), Value(true)}));
     EXPECT_EQ(connection.uri(), peer.url().toString());
     EXPECT_EQ(connection.protocol(), u"rtmp"_s);
 
@@ -87,15 +90,27 @@ TEST_F(ConnectionTest, EveryWayOfFailingEndsInAStatusWithinBoundedTime)
         std::function<void(ServerPeer &)> arrange;
         std::vector<QString> codes;
         bool badPort = false;
-        bool rubbish = false;
+        QByteArray rubbish = {}; // raw bytes the server sends after the handshake
     };
+    const QByteArray cutAnswer = QByteArray::fromHex("08 000000 00001b 14 00000000"
+                                                     "02 0007 5f726573756c74 00 3ff0000000000000 03 0004 636f6465 02");
     const QString failed = u"NetConnection.Connect.Failed"_s, closed = u"NetConnection.Connect.Closed"_s;
     const std::vector<Case> cases = {
         {"refused port", [](ServerPeer &) {}, {failed}, true},
         {"silent peer", [](ServerPeer &p) { p.setBehaviour(ServerPeer::Behaviour::Silent); }, {failed}},
         {"closed on accept", [](ServerPeer &p) { p.setBehaviour(ServerPeer::Behaviour::CloseOnAccept); }, {failed}},
         {"no answer to connect", [](ServerPeer &p) { p.setAnswerConnect(false); }, {failed}},
-        {"rubbish instead of an answer", [](ServerPeer &p) { p.setAnswerConnect(false); }, {failed}, false, true},
+        {"bad chunk header",
+         [](ServerPeer &p) { p.setAnswerConnect(false); },
+         {failed},
+         false,
+         QByteArray::fromHex("c7 0000")}, // a continuation on a stream never opened
+        {"absurd message length",
+         [](ServerPeer &p) { p.setAnswerConnect(false); },
+         {failed},
+         false,
+         QByteArray::fromHex("07 000000 fffffe 14 00000000") + QByteArray(100, 'x')},
+        {"answer cut inside its body", [](ServerPeer &p) { p.setAnswerConnect(false); }, {failed}, false, cutAnswer},
         {"rejected",
          [](ServerPeer &p) {
              p.setRejectConnect(Value::object({{u"level"_s, u"error"_s},
@@ -121,10 +136,10 @@ TEST_F(ConnectionTest, EveryWayOfFailingEndsInAStatusWithinBoundedTime)
         QElapsedTimer elapsed;
         elapsed.start();
         conn.connectTo(url);
-        if (c.rubbish) {
+        if (!c.rubbish.isEmpty()) {
             ASSERT_TRUE(waitUntil([&] { return local.hasClient(); }));
             QTest::qWait(50);
-            local.injectBytes(QByteArray::fromHex("c7 0000"));  // a continuation on a stream never opened
+            local.injectBytes(c.rubbish);
         }
         ASSERT_TRUE(waitUntil([&] { return got.size() >= c.codes.size(); }, 3000));
         QTest::qWait(20);
@@ -147,7 +162,7 @@ TEST_F(ConnectionTest, LossesAfterConnectingAreReportedAsClosed)
         codes.clear();
         ASSERT_TRUE(connectToPeer());
         if (rubbish)
-            peer.injectBytes(QByteArray::fromHex("02 000000 000004 01 00000000 00000000"));  // chunk size 0
+            peer.injectBytes(QByteArray::fromHex("02 000000 000004 01 00000000 00000000")); // chunk size 0
         else
             peer.drop();
         ASSERT_TRUE(waitUntil([this] { return codes.size() == 2; }));
@@ -177,7 +192,7 @@ TEST_F(ConnectionTest, CallsGetResultsFaultsAndTimeouts)
     ASSERT_TRUE(oneWay && second);
     EXPECT_EQ(oneWay->transactionId, 0);
 
-    peer.injectResult(999, Value(u"stray"_s));  // an answer to nothing is dropped
+    peer.injectResult(999, Value(u"stray"_s)); // an answer to nothing is dropped
     peer.injectError(second->transactionId, Value::object({{u"description"_s, u"no"_s}}));
     peer.injectResult(first->transactionId, Value(u"ok"_s));
     ASSERT_TRUE(waitUntil([&] { return events.size() == 3; }));
@@ -203,7 +218,8 @@ TEST_F(ConnectionTest, HandlersOfAGoneContextAreSkipped)
     ASSERT_TRUE(connectToPeer());
     int calls = 0;
     auto shortLived = std::make_unique<QObject>();
-    connection.call(u"x"_s, shortLived.get(), [&](const Value &) { ++calls; }, [&](const Value &) { ++calls; });
+    connection.call(
+        u"x"_s, shortLived.get(), [&](const Value &) { ++calls; }, [&](const Value &) { ++calls; });
     const auto x = peer.expectCall(u"x"_s);
     ASSERT_TRUE(x);
     shortLived.reset();
@@ -218,6 +234,7 @@ TEST_F(ConnectionTest, ServerCallsLandOnTheClientObjectAndAreAnswered)
     connection.setClient(&context, &client);
     ASSERT_TRUE(connectToPeer());
 
+    peer.inject({0x30, 0, 0, 0, QByteArray::fromHex("abcd")}); // a type nobody knows is ignored
     peer.injectCall(u"whoAreYou"_s, 2, {});
     peer.injectCall(u"sum"_s, 3, {Value(2), Value(3.5)}, rtmp::ValueEncoding::Amf0);
     peer.injectCall(u"notify"_s, 0, {Value(u"one-way"_s)});

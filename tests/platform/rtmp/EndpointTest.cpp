@@ -32,7 +32,8 @@ struct Pair
     std::vector<Message> of(const std::vector<Message> &all, quint8 type) const
     {
         std::vector<Message> found;
-        std::copy_if(all.begin(), all.end(), std::back_inserter(found), [&](const Message &m) { return m.type == type; });
+        std::copy_if(
+            all.begin(), all.end(), std::back_inserter(found), [&](const Message &m) { return m.type == type; });
         return found;
     }
 
@@ -102,7 +103,7 @@ TEST(Endpoint, ProtocolErrorsFailOnceAndStopEverything)
     struct Case
     {
         const char *name;
-        QByteArray bytes;  // after the handshake
+        QByteArray bytes; // after the handshake
     };
     const Case cases[] = {
         {"chunk size zero", QByteArray::fromHex("02 000000 000004 01 00000000 00000000")},

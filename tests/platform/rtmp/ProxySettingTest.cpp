@@ -25,7 +25,8 @@ TEST(Tunnel, ConnectsCallsAndHearsTheServerThroughPolling)
     rtmp::Connection connection(scheduler);
     connection.setProxyType(rtmp::Connection::ProxyType::Http);
     std::vector<QString> codes;
-    QObject::connect(&connection, &rtmp::Connection::status, [&](const Value &i) { codes.push_back(i[u"code"].toString()); });
+    QObject::connect(
+        &connection, &rtmp::Connection::status, [&](const Value &i) { codes.push_back(i[u"code"].toString()); });
     rtmp::ClientMethods client;
     QObject context;
     std::vector<Value> pushed;
@@ -75,7 +76,8 @@ TEST(Tunnel, ABrokenTunnelEndsTheConnection)
     rtmp::Connection connection(scheduler);
     connection.setProxyType(rtmp::Connection::ProxyType::Http);
     std::vector<QString> codes;
-    QObject::connect(&connection, &rtmp::Connection::status, [&](const Value &i) { codes.push_back(i[u"code"].toString()); });
+    QObject::connect(
+        &connection, &rtmp::Connection::status, [&](const Value &i) { codes.push_back(i[u"code"].toString()); });
     connection.connectTo(QUrl(u"rtmp://127.0.0.1:%1/app"_s.arg(tunnelPort)));
     ASSERT_TRUE(waitUntil([&] { return connection.connected(); }));
     peer.drop();
@@ -105,10 +107,14 @@ public:
                     return;
                 const QByteArray target = m_head.split(' ').value(1);
                 targets.push_back(target);
-                upstream->connectToHost(QString::fromLatin1(target.split(':').value(0)), target.split(':').value(1).toUShort());
-                connect(upstream, &QAbstractSocket::connected, client,
-                        [client] { client->write("HTTP/1.1 200 Connection established\r\n\r\n"); });
-                connect(upstream, &QIODevice::readyRead, client, [client, upstream] { client->write(upstream->readAll()); });
+                upstream->connectToHost(QString::fromLatin1(target.split(':').value(0)),
+                                        target.split(':').value(1).toUShort());
+                connect(upstream, &QAbstractSocket::connected, client, [client] {
+                    client->write("HTTP/1.1 200 Connection established\r\n\r\n");
+                });
+                connect(upstream, &QIODevice::readyRead, client, [client, upstream] {
+                    client->write(upstream->readAll());
+                });
             });
         });
     }

@@ -1,6 +1,6 @@
+#include "platform/rtmp/SharedObject.h"
 #include "platform/device/QtScheduler.h"
 #include "platform/rtmp/Connection.h"
-#include "platform/rtmp/SharedObject.h"
 
 #include "QtPrinters.h"
 #include "Wait.h"
@@ -48,8 +48,9 @@ protected:
         connection.setProxyType(rtmp::Connection::ProxyType::None);
         connection.connectTo(peer.url());
         ASSERT_TRUE(waitUntil([this] { return connection.connected(); }));
-        QObject::connect(&so, &SharedObject::sync, &so,
-                         [this](const std::vector<SharedObject::Change> &changes) { syncs.push_back(changes); });
+        QObject::connect(&so, &SharedObject::sync, &so, [this](const std::vector<SharedObject::Change> &changes) {
+            syncs.push_back(changes);
+        });
     }
 
     // Connects the object and answers its use with `events`.
@@ -91,8 +92,8 @@ TEST_F(SharedObjectTest, UseIsAnsweredInAnyOfTheKnownOrders)
         {"clear before use accepted", {event(Ev::Clear), event(Ev::UseSuccess), values}},
         {"no clear", {event(Ev::UseSuccess), values}},
     };
-    const std::vector<SharedObject::Change> expected = {{{}, u"clear"_s}, {u"session_id"_s, u"change"_s},
-                                                        {u"presenter_name"_s, u"change"_s}};
+    const std::vector<SharedObject::Change> expected = {
+        {{}, u"clear"_s}, {u"session_id"_s, u"change"_s}, {u"presenter_name"_s, u"change"_s}};
     for (const auto &[name, events] : orders) {
         SCOPED_TRACE(name);
         SharedObject other(connection, u"order"_s);
@@ -120,7 +121,7 @@ TEST_F(SharedObjectTest, WritesOfOneTurnGoAsOneMessageWithOneEventPerKey)
     so.setProperty(u"a"_s, Value(1));
     so.setProperty(u"b"_s, Value(u"two"_s));
     so.setProperty(u"a"_s, Value(3));
-    EXPECT_EQ(so.property(u"a"_s), Value(3));  // the local copy changes at once
+    EXPECT_EQ(so.property(u"a"_s), Value(3)); // the local copy changes at once
 
     const auto sent = peer.expectSharedObject(u"presentation"_s);
     ASSERT_TRUE(sent);
@@ -149,14 +150,16 @@ TEST_F(SharedObjectTest, ServerAnswersBecomeChangeCodes)
     ASSERT_TRUE(peer.expectSharedObject(u"presentation"_s));
 
     // Version 9 after 1: gaps are normal.
-    peer.injectSharedObject({u"presentation"_s, 9, false,
-                             {keys(Ev::Success, {u"mine"_s}), change(Ev::Change, {{u"refused"_s, Value(u"server"_s)}}),
-                              change(Ev::Change, {{u"x"_s, Value(2)}}), keys(Ev::Remove, {u"gone"_s}),
+    peer.injectSharedObject({u"presentation"_s,
+                             9,
+                             false,
+                             {keys(Ev::Success, {u"mine"_s}),
+                              change(Ev::Change, {{u"refused"_s, Value(u"server"_s)}}),
+                              change(Ev::Change, {{u"x"_s, Value(2)}}),
+                              keys(Ev::Remove, {u"gone"_s}),
                               event(0x63)}});
-    const std::vector<SharedObject::Change> expected = {{u"mine"_s, u"success"_s},
-                                                        {u"refused"_s, u"reject"_s},
-                                                        {u"x"_s, u"change"_s},
-                                                        {u"gone"_s, u"delete"_s}};
+    const std::vector<SharedObject::Change> expected = {
+        {u"mine"_s, u"success"_s}, {u"refused"_s, u"reject"_s}, {u"x"_s, u"change"_s}, {u"gone"_s, u"delete"_s}};
     EXPECT_EQ(nextSync(), expected);
     EXPECT_EQ(so.property(u"mine"_s), Value(u"kept"_s));
     EXPECT_EQ(so.property(u"refused"_s), Value(u"server"_s));
@@ -199,8 +202,9 @@ TEST_F(SharedObjectTest, MessagesBothWays)
     ASSERT_EQ(sent->events.size(), 1u);
     EXPECT_EQ(sent->events[0].handler, u"say"_s);
     EXPECT_EQ(sent->events[0].arguments, (std::vector<Value>{Value(u"hi"_s), Value(7)}));
-    const auto raw = std::find_if(peer.received().rbegin(), peer.received().rend(),
-                                  [](const rtmp::Message &m) { return m.type == rtmp::MessageType::SharedObjectAmf3; });
+    const auto raw = std::find_if(peer.received().rbegin(), peer.received().rend(), [](const rtmp::Message &m) {
+        return m.type == rtmp::MessageType::SharedObjectAmf3;
+    });
     ASSERT_NE(raw, peer.received().rend());
     EXPECT_EQ(raw->payload.at(0), '\0');
 }

@@ -1,6 +1,6 @@
+#include "platform/rtmp/Stream.h"
 #include "platform/device/QtScheduler.h"
 #include "platform/rtmp/Connection.h"
-#include "platform/rtmp/Stream.h"
 
 #include "QtPrinters.h"
 #include "Wait.h"
@@ -51,15 +51,16 @@ TEST_F(StreamTest, PlayReportsStatusEventsMediaAndData)
     });
 
     stream.setBufferTime(500);
-    stream.play(u"live1"_s, Stream::kLiveOnly);  // before the stream id is known: it waits
+    stream.play(u"live1"_s, Stream::kLiveOnly); // before the stream id is known: it waits
     const auto play = peer.expectCall(u"play"_s);
     ASSERT_TRUE(play);
     EXPECT_EQ(play->arguments, (std::vector<Value>{Value(u"live1"_s), Value(-1000)}));
     ASSERT_TRUE(stream.isReady());
     const quint32 id = stream.id();
     EXPECT_EQ(peer.received().back().streamId, id);
-    const auto buffer = std::find_if(peer.received().begin(), peer.received().end(),
-                                     [](const rtmp::Message &m) { return m.type == Type::UserControl; });
+    const auto buffer = std::find_if(peer.received().begin(), peer.received().end(), [](const rtmp::Message &m) {
+        return m.type == Type::UserControl;
+    });
     ASSERT_NE(buffer, peer.received().end());
     const auto event = rtmp::UserControl::decode(buffer->payload);
     EXPECT_EQ(event->event, rtmp::UserControl::SetBufferLength);
@@ -68,19 +69,28 @@ TEST_F(StreamTest, PlayReportsStatusEventsMediaAndData)
 
     peer.inject(rtmp::UserControl::encode({rtmp::UserControl::StreamBegin, id, {}}));
     peer.injectStatus(id, u"NetStream.Play.Start"_s);
-    peer.injectStatus(id + 1, u"NetStream.Play.Start"_s);  // another stream's: not ours
-    peer.inject(rtmp::encodeData({u"onMetaData"_s, {Value::object({{u"width"_s, Value(324)}})}},
-                                 rtmp::ValueEncoding::Amf0, id));
+    peer.injectStatus(id + 1, u"NetStream.Play.Start"_s); // another stream's: not ours
+    peer.inject(rtmp::encodeData(
+        {u"onMetaData"_s, {Value::object({{u"width"_s, Value(324)}})}}, rtmp::ValueEncoding::Amf0, id));
     peer.inject({Type::Video, id, 40, 0, QByteArray::fromHex("1700")});
-    peer.inject({Type::Aggregate, id, 80, 0,
+    peer.inject({Type::Aggregate,
+                 id,
+                 80,
+                 0,
                  QByteArray::fromHex("08 000001 001388 00 000000 af 0000000c 09 000001 0013b0 00 000000 27 0000000c")});
     peer.inject(rtmp::encodeData({u"onPlayStatus"_s, {Value::object({{u"code"_s, u"NetStream.Play.Complete"_s}})}},
-                                 rtmp::ValueEncoding::Amf0, id));
+                                 rtmp::ValueEncoding::Amf0,
+                                 id));
     peer.inject(rtmp::UserControl::encode({rtmp::UserControl::StreamEof, id, {}}));
     ASSERT_TRUE(waitUntil([&] { return log.size() >= 8; }));
-    const std::vector<QString> expected = {u"event 0"_s,       u"NetStream.Play.Start"_s,  u"onMetaData 324"_s,
-                                           u"video 40 1700"_s, u"audio 80 af"_s,           u"video 120 27"_s,
-                                           u"NetStream.Play.Complete"_s, u"event 1"_s};
+    const std::vector<QString> expected = {u"event 0"_s,
+                                           u"NetStream.Play.Start"_s,
+                                           u"onMetaData 324"_s,
+                                           u"video 40 1700"_s,
+                                           u"audio 80 af"_s,
+                                           u"video 120 27"_s,
+                                           u"NetStream.Play.Complete"_s,
+                                           u"event 1"_s};
     EXPECT_EQ(log, expected);
 }
 

@@ -14,8 +14,8 @@ namespace {
 
 bool isConversation(const rtmp::Message &m)
 {
-    return m.type == Type::Command || m.type == Type::CommandAmf3 || m.type == Type::Data
-        || m.type == Type::DataAmf3 || m.type == Type::SharedObject || m.type == Type::SharedObjectAmf3;
+    return m.type == Type::Command || m.type == Type::CommandAmf3 || m.type == Type::Data || m.type == Type::DataAmf3 ||
+        m.type == Type::SharedObject || m.type == Type::SharedObjectAmf3;
 }
 
 QString describe(const rtmp::Message &m)
@@ -47,10 +47,7 @@ ServerPeer::~ServerPeer()
     }
 }
 
-QUrl ServerPeer::url(const QString &path) const
-{
-    return QUrl(u"rtmp://127.0.0.1:%1/%2"_s.arg(port()).arg(path));
-}
+QUrl ServerPeer::url(const QString &path) const { return QUrl(u"rtmp://127.0.0.1:%1/%2"_s.arg(port()).arg(path)); }
 
 quint16 ServerPeer::closedPort()
 {
@@ -111,70 +108,6 @@ void ServerPeer::write(const QByteArray &bytes)
 {
     if (m_write)
         m_write(bytes);
-}
-
-quint16 ServerPeer::listenTunnel()
-{
-    if (!m_tunnelServer.isListening()) {
-        m_tunnelServer.listen(QHostAddress::LocalHost, 0);
-        connect(&m_tunnelServer, &QTcpServer::newConnection, this, &ServerPeer::acceptTunnel);
-    }
-    return m_tunnelServer.serverPort();
-}
-
-void ServerPeer::acceptTunnel()
-{
-    while (QTcpSocket *incoming = m_tunnelServer.nextPendingConnection()) {
-        m_tunnelSocket.reset(incoming);
-        m_tunnelSocket->setParent(nullptr);
-        m_tunnelBuffer.clear();
-        connect(incoming, &QIODevice::readyRead, this, [this, incoming] { serveTunnel(incoming); });
-    }
-}
-
-// One request at a time: the client waits for each reply.
-void ServerPeer::serveTunnel(QTcpSocket *socket)
-{
-    m_tunnelBuffer += socket->readAll();
-    for (;;) {
-        const qsizetype end = m_tunnelBuffer.indexOf("\r\n\r\n");
-        if (end < 0)
-            return;
-        const QList<QByteArray> lines = m_tunnelBuffer.left(end).split('\n');
-        qsizetype length = 0;
-        for (const QByteArray &line : lines) {
-            if (line.toLower().startsWith("content-length:"))
-                length = line.mid(15).trimmed().toLongLong();
-        }
-        if (m_tunnelBuffer.size() < end + 4 + length)
-            return;
-        const QByteArray body = m_tunnelBuffer.mid(end + 4, length);
-        const QByteArray path = lines.value(0).split(' ').value(1);
-        m_tunnelBuffer.remove(0, end + 4 + length);
-        m_tunnelRequests.push_back(path);
-
-        QByteArray reply;
-        int status = 200;
-        if (path == "/open/1") {
-            m_tunnelOpen = true;
-            m_tunnelPending.clear();
-            startSession([this](const QByteArray &b) { m_tunnelPending += b; });
-            reply = "s1\n";
-        } else if (!m_tunnelOpen || !path.contains("/s1/")) {
-            status = 404;
-        } else if (path.startsWith("/close/")) {
-            m_tunnelOpen = false;
-            m_endpoint.reset();
-            reply = QByteArray(1, '\0');
-        } else {
-            if (path.startsWith("/send/") && m_endpoint)
-                m_endpoint->receive(body);
-            reply = QByteArray(1, '\x01') + std::exchange(m_tunnelPending, {});
-        }
-        socket->write("HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : " Not Found")
-                      + "\r\nContent-Type: application/x-fcs\r\nContent-Length: " + QByteArray::number(reply.size())
-                      + "\r\nConnection: Keep-Alive\r\n\r\n" + reply);
-    }
 }
 
 void ServerPeer::onMessage(const rtmp::Message &message)
@@ -246,9 +179,11 @@ void ServerPeer::injectError(double transactionId, const Value &info, quint32 st
 
 void ServerPeer::injectStatus(quint32 streamId, const QString &code, const QString &level)
 {
-    injectCall(u"onStatus"_s, 0,
+    injectCall(u"onStatus"_s,
+               0,
                {Value::object({{u"level"_s, level}, {u"code"_s, code}, {u"description"_s, code}})},
-               rtmp::ValueEncoding::Amf0, streamId);
+               rtmp::ValueEncoding::Amf0,
+               streamId);
 }
 
 void ServerPeer::injectSharedObject(const rtmp::SharedObjectMessage &message, quint8 type)
@@ -280,8 +215,7 @@ void ServerPeer::drop()
     m_endpoint.reset();
 }
 
-std::optional<rtmp::Message> ServerPeer::next(int timeoutMs,
-                                              const std::function<bool(const rtmp::Message &)> &wanted)
+std::optional<rtmp::Message> ServerPeer::next(int timeoutMs, const std::function<bool(const rtmp::Message &)> &wanted)
 {
     std::optional<rtmp::Message> found;
     waitUntil(

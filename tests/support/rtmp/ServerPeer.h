@@ -27,8 +27,8 @@ class ServerPeer : public QObject
 public:
     enum class Behaviour {
         Normal,
-        CloseOnAccept,  // takes the connection and closes it at once
-        Silent,         // takes the connection and never says a word
+        CloseOnAccept, // takes the connection and closes it at once
+        Silent,        // takes the connection and never says a word
     };
 
     explicit ServerPeer(QObject *parent = nullptr);
@@ -64,7 +64,8 @@ public:
     void injectResult(double transactionId, const amf::Value &value, quint32 streamId = 0);
     void injectError(double transactionId, const amf::Value &info, quint32 streamId = 0);
     void injectStatus(quint32 streamId, const QString &code, const QString &level = QStringLiteral("status"));
-    void injectSharedObject(const rtmp::SharedObjectMessage &message, quint8 type = rtmp::MessageType::SharedObjectAmf3);
+    void injectSharedObject(const rtmp::SharedObjectMessage &message,
+                            quint8 type = rtmp::MessageType::SharedObjectAmf3);
     void injectBytes(const QByteArray &bytes);
     void drop();
 
@@ -101,7 +102,7 @@ private:
     QTcpServer m_tunnelServer;
     std::unique_ptr<QTcpSocket> m_tunnelSocket;
     QByteArray m_tunnelBuffer;
-    QByteArray m_tunnelPending;  // bytes for the client's next reply
+    QByteArray m_tunnelPending; // bytes for the client's next reply
     QList<QByteArray> m_tunnelRequests;
     bool m_tunnelOpen = false;
     std::deque<rtmp::Message> m_queue;
