@@ -88,21 +88,12 @@ Rectangle {
                 required property string markup
                 width: ListView.view.width
                 spacing: 2
-                Row {
-                    spacing: Theme.spacingSmall
-                    PlainText {
-                        text: parent.parent.username
-                        color: Theme.textOnDark
-                        font.weight: Font.DemiBold
-                        wrapMode: Text.NoWrap
-                    }
-                    PlainText {
-                        text: parent.parent.to
-                        color: Theme.textMutedOnDark
-                        font.pixelSize: Theme.fontSmall
-                        wrapMode: Text.NoWrap
-                        anchors.baseline: parent.children[0].baseline
-                    }
+                PlainText {
+                    width: parent.width
+                    text: parent.username + "  \u2192 " + parent.to
+                    color: Theme.textMutedOnDark
+                    font.pixelSize: Theme.fontSmall
+                    maximumLineCount: 1
                 }
                 Text {
                     objectName: "txtMessage"
@@ -122,22 +113,23 @@ Rectangle {
             }
         }
 
+        // The chosen recipient, always in full view above the input.
+        Basic.ComboBox {
+            id: ddlUserList
+            objectName: "ddlUserList"
+            visible: !root.host.sendToCalloutVisible && root.host.state === PL_TextChat.RealTime
+            Layout.fillWidth: true
+            implicitHeight: Theme.touchTarget
+            model: root.host.recipients
+            textRole: "name"
+            currentIndex: root.host.chosenRecipient
+            Accessible.name: qsTr("Recipient")
+            onActivated: (index) => root.host.chooseRecipient(index)
+        }
         RowLayout {
             visible: root.host.state === PL_TextChat.RealTime
             Layout.fillWidth: true
             spacing: Theme.spacingSmall
-            Basic.ComboBox {
-                id: ddlUserList
-                objectName: "ddlUserList"
-                visible: !root.host.sendToCalloutVisible
-                Layout.preferredWidth: Math.min(160, root.width / 3)
-                implicitHeight: Theme.touchTarget
-                model: root.host.recipients
-                textRole: "name"
-                currentIndex: root.host.chosenRecipient
-                Accessible.name: qsTr("Recipient")
-                onActivated: (index) => root.host.chooseRecipient(index)
-            }
             TouchButton {
                 objectName: "cbSendTo"
                 visible: root.host.sendToCalloutVisible

@@ -14,11 +14,12 @@ DialogFrame {
 
     objectName: "pollComponent"
     title: qsTr("Polls")
-    width: parent ? Math.min(parent.width - 2 * Theme.spacingLarge, 640) : 640
     onCloseRequested: host.endVoting()
 
     RowLayout {
         Layout.fillWidth: true
+        // The pop-up layer narrows the window to the stage on small screens.
+        Layout.preferredWidth: Theme.dialogMaxWidth - 2 * Theme.spacingLarge
         PlainText {
             objectName: "statusText"
             text: skin.host.statusText
@@ -121,7 +122,9 @@ DialogFrame {
                     required property int index
                     Layout.fillWidth: true
                     Basic.TextField {
-                        objectName: (skin.list.state === PollListAddEdit.Add ? "txtNewAnswer" : "Answer") + (parent.index + 1)
+                        // Named only while its form shows: the running poll's choices are "AnswerN" too.
+                        objectName: skin.list.state === PollListAddEdit.Add ? "txtNewAnswer" + (parent.index + 1)
+                                  : skin.list.state === PollListAddEdit.Edit ? "Answer" + (parent.index + 1) : ""
                         Layout.fillWidth: true
                         implicitHeight: Theme.touchTarget
                         placeholderText: qsTr("Answer %1").arg(parent.index + 1)
@@ -175,16 +178,17 @@ DialogFrame {
                 visible: skin.live.rowsShown[index] === true
                 Layout.fillWidth: true
                 Basic.RadioButton {
+                    id: choice
                     objectName: "Answer" + (parent.index + 1)
                     checked: skin.live.myVote === parent.index + 1
                     enabled: !skin.live.voted
                     implicitHeight: Theme.touchTarget
                     Accessible.name: skin.live.poll ? skin.live.poll.options[parent.index] : ""
                     contentItem: PlainText {
-                        objectName: "TextAnswer" + (parent.parent.index + 1)
-                        leftPadding: parent.indicator.width + parent.spacing
+                        objectName: "TextAnswer" + (choice.parent.index + 1)
+                        leftPadding: choice.indicator.width + choice.spacing
                         verticalAlignment: Text.AlignVCenter
-                        text: skin.live.poll ? skin.live.poll.options[parent.parent.index] : ""
+                        text: skin.live.poll ? skin.live.poll.options[choice.parent.index] : ""
                     }
                     onClicked: skin.live.choose(parent.index + 1)
                 }

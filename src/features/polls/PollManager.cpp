@@ -14,7 +14,7 @@ namespace polls {
 
 PollManager::PollManager(QObject *parent) : QObject(parent) { attach(session::PL_ModelLocator::getInstance()); }
 
-PollManager::~PollManager() = default;
+PollManager::~PollManager() { hidePollPopup(); }
 
 void PollManager::attach(session::PL_ModelLocator *model)
 {
