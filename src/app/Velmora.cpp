@@ -1,7 +1,7 @@
 #include "app/Velmora.h"
 
-#include "app/Browser.h"
 #include "app/LoginScreen.h"
+#include "platform/device/Browser.h"
 #include "platform/device/LocalStore.h"
 #include "platform/device/Scheduler.h"
 #include "session/BandwidthJudgement.h"
@@ -35,10 +35,11 @@ void log(const QString &message) { session::LogManager::infoLog(message, kCatego
 
 } // namespace
 
-Velmora::Velmora(device::Scheduler &scheduler, std::shared_ptr<Browser> browser, QObject *parent)
-    : QObject(parent), m_scheduler(scheduler), m_browser(std::move(browser))
+Velmora::Velmora(device::Scheduler &scheduler, session::CameraSource &cameras, QObject *parent)
+    : QObject(parent), m_scheduler(scheduler), m_cameras(cameras), m_toolTips(scheduler)
 {
     controls::PopUpLayer::setMain(&m_popUps);
+    controls::ToolTipManager::setMain(&m_toolTips);
     m_upload.setVisible(false);
 
     // Pre-initialisation: the store, the trip to the background, the screen
@@ -60,6 +61,8 @@ Velmora::~Velmora()
 {
     if (controls::PopUpLayer::main() == &m_popUps)
         controls::PopUpLayer::setMain(nullptr);
+    if (controls::ToolTipManager::main() == &m_toolTips)
+        controls::ToolTipManager::setMain(nullptr);
 }
 
 PL_ModelLocator &Velmora::model() const { return *PL_ModelLocator::getInstance(); }
@@ -74,12 +77,13 @@ void Velmora::setState(State state)
     if (state == m_state)
         return;
     m_state = state;
+    Q_EMIT stateChanged();
     if (state != State::Login && m_login) {
-        // The join screen goes away once the application leaves "Login".
+        // The join screen goes away once the application leaves "Login" (its
+        // skin has gone with the state change).
         m_login.release()->deleteLater();
         Q_EMIT loginScreenChanged();
     }
-    Q_EMIT stateChanged();
 }
 
 void Velmora::OnApplicationInvoke(const QStringList &arguments)
@@ -286,7 +290,7 @@ void Velmora::onConnectSuccess()
     if (!m.rootVariableVO()->isRecordingPlayback())
         m.hostCommand(u"setAppletProtocol"_s, {amf::Value(connection() ? connection()->protocol() : QString())});
     m.setMainSharedObjectManager(new session::SharedObjectManager());
-    m.setMainSettingsManager(new session::SettingsManager(m));
+    m.setMainSettingsManager(new session::SettingsManager(m_cameras));
     m.messageTarget()->listen(MeetingEvent::CONNECT, this, [this](const session::BusEvent &) { setConnectedState(); });
 }
 
@@ -375,8 +379,11 @@ void Velmora::onEndOfMeeting(const session::BusEvent &event)
     } else {
         m_endMessage = tr("The meeting has ended. Thank you for taking part.");
         const QString endUrl = model().endURL();
-        if (!endUrl.isEmpty())
-            m_browser->openWebAddress(QUrl(endUrl));
+        // The end address comes from outside: only a web address reaches the browser.
+        if (const auto address = device::webAddress(endUrl))
+            model().browser().open(*address, u"_blank"_s);
+        else if (!endUrl.isEmpty())
+            log(u"not opening the end address, which is not on the web: "_s + endUrl);
         else
             model().hostCommand(u"returnToAccountManager"_s);
     }
@@ -388,7 +395,8 @@ void Velmora::pressRetry() { connectToServer(); }
 void Velmora::pressOpenMeetingPage()
 {
     const session::PL_RootVariableVO &root = *model().rootVariableVO();
-    m_browser->openWebAddress(QUrl(u"http://"_s + root.websrv() + u'/' + root.eventKey()));
+    if (const auto address = device::webAddress(u"http://"_s + root.websrv() + u'/' + root.eventKey()))
+        model().browser().open(*address, u"_blank"_s);
 }
 
 void Velmora::pressCloseApp() { Q_EMIT exitRequested(); }

@@ -11,6 +11,8 @@
 
 #include "controls/PopUpLayer.h"
 #include "controls/SparkProgressBar.h"
+#include "controls/ToolTipManager.h"
+#include "platform/amf/Value.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,11 +29,11 @@ namespace session {
 class BusEvent;
 class PL_ModelLocator;
 class PL_NetConnection;
+class CameraSource;
 } // namespace session
 
 namespace app {
 
-class Browser;
 class LoginScreen;
 
 class Velmora : public QObject
@@ -67,7 +69,7 @@ public:
         QUrl skin;
     };
 
-    Velmora(device::Scheduler &scheduler, std::shared_ptr<Browser> browser, QObject *parent = nullptr);
+    Velmora(device::Scheduler &scheduler, session::CameraSource &cameras, QObject *parent = nullptr);
     ~Velmora() override;
 
     void setShellFactory(ShellFactory factory) { m_shellFactory = std::move(factory); }
@@ -132,8 +134,9 @@ private:
     session::PL_NetConnection *connection() const;
 
     device::Scheduler &m_scheduler;
-    std::shared_ptr<Browser> m_browser;
+    session::CameraSource &m_cameras;
     controls::PopUpLayer m_popUps;
+    controls::ToolTipManager m_toolTips;
     controls::SparkProgressBar m_connecting;
     controls::SparkProgressBar m_download;
     controls::SparkProgressBar m_upload;

@@ -15,7 +15,7 @@ Item {
     Loader {
         id: login
         anchors.fill: parent
-        active: skin.host.state === Velmora.Login
+        active: skin.host.state === Velmora.Login && skin.host.loginScreen !== null
         visible: active
         sourceComponent: Item {
             Rectangle { anchors.fill: parent; color: Theme.dialogSunken }

@@ -5,7 +5,6 @@
 #include "features/chat/PL_TextChat.h"
 #include "session/SharedObjectProxy.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QStandardItemModel>
@@ -59,8 +58,6 @@ TEST_F(ChatSkin, ShowsLinesAsTypedAndSendsByTouch)
                                 {u"message"_s, amf::Value(u"menu at www.example.com?a=1&b=2 <img src=x>"_s)}}),
             amf::Value(12));
         testing_support::QuickHarness harness(size);
-        // Qt 6.4 keeps the modules under qrc:/, which is not an import path by default.
-        harness.view().engine()->addImportPath(u"qrc:/"_s);
         QQuickItem *root =
             harness.show(QUrl(u"qrc:/Velmora/Chat/ChatSkin.qml"_s), {{u"host"_s, QVariant::fromValue(&panel)}});
         ASSERT_TRUE(root);

@@ -5,7 +5,6 @@
 #include "controls/PopUpLayer.h"
 #include "features/invite/Invite.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QtQml/qqmlextensionplugin.h>
@@ -42,7 +41,6 @@ TEST_F(InviteSkin, SendsByTouchAndClosesOnSuccess)
 {
     for (const QSize size : {QSize(1024, 768), QSize(800, 1280)}) {
         testing_support::QuickHarness harness(size);
-        harness.view().engine()->addImportPath(u"qrc:/"_s);
         ASSERT_TRUE(harness.show(QUrl(u"qrc:/Velmora/Controls/PopUpLayerSkin.qml"_s),
                                  {{u"host"_s, QVariant::fromValue(&layer)}}));
         invite::InviteModal *dialog = invite::InviteModal::open({});

@@ -8,7 +8,6 @@
 #include "session/MeetingEvent.h"
 #include "session/SharedObjectProxy.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QtQml/qqmlextensionplugin.h>
@@ -55,7 +54,6 @@ TEST_F(PollsSkin, AttendeeVotesByTouchAndSubmitIsNotOfferedAgain)
 {
     for (const QSize size : {QSize(1280, 800), QSize(800, 1280)}) {
         testing_support::QuickHarness harness(size);
-        harness.view().engine()->addImportPath(u"qrc:/"_s);
         ASSERT_TRUE(harness.show(QUrl(u"qrc:/Velmora/Controls/PopUpLayerSkin.qml"_s),
                                  {{u"host"_s, QVariant::fromValue(&layer)}}));
         main.setProperty(u"poll_status"_s, amf::Value(3));
@@ -94,7 +92,6 @@ TEST_F(PollsSkin, PresenterSeesTheStoredPolls)
     stored.setProperty(u"1_PollOption2"_s, amf::Value(u"Friday"_s));
     stored.setProperty(u"1_PollOption2Votes"_s, amf::Value(1));
     testing_support::QuickHarness harness({1024, 768});
-    harness.view().engine()->addImportPath(u"qrc:/"_s);
     ASSERT_TRUE(
         harness.show(QUrl(u"qrc:/Velmora/Controls/PopUpLayerSkin.qml"_s), {{u"host"_s, QVariant::fromValue(&layer)}}));
     manager = std::make_unique<polls::PollManager>();
