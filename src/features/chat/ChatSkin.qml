@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
 import QtQuick.Layouts
+import QtMultimedia
 import Velmora.Controls
 import Velmora.Chat
 
@@ -13,6 +14,16 @@ Rectangle {
     implicitWidth: 360
     implicitHeight: 480
     Accessible.name: qsTr("Chat")
+
+    // The new-message chime; a new message starts it again while it plays.
+    SoundEffect {
+        id: chime
+        source: "qrc:/Velmora/Chat/chime.wav"
+    }
+    Connections {
+        target: root.host
+        function onNotificationSound() { chime.stop(); chime.play() }
+    }
 
     ColumnLayout {
         anchors.fill: parent

@@ -50,6 +50,7 @@ TEST_F(ChatSkin, ShowsLinesAsTypedAndSendsByTouch)
 {
     for (const QSize size : {QSize(1280, 800), QSize(800, 1280)}) {
         chat::PL_TextChat panel;
+        panel.setSoundOn(true); // the chime plays for the line below
         panel.setAttendeeList(&attendees);
         scheduler.advance(chat::PL_TextChat::ATTENDEE_LIST_RETRY_MS);
         panel.message(
@@ -67,6 +68,10 @@ TEST_F(ChatSkin, ShowsLinesAsTypedAndSendsByTouch)
         EXPECT_TRUE(shown.contains(u"&lt;img src=x&gt;"_s));
         EXPECT_TRUE(shown.contains(u"href=\"http://www.example.com?a=1&amp;b=2\""_s));
 
+        // A line while the skin shows: it chimes and the list follows it.
+        panel.message(amf::Value::object({{u"username"_s, amf::Value(u"Ann"_s)}, {u"message"_s, amf::Value(u"hi"_s)}}),
+                      amf::Value(11));
+        EXPECT_EQ(panel.messages()->count(), 2);
         panel.setDraft(u"hello"_s);
         ASSERT_TRUE(harness.tap(u"btnSend"_s));
         ASSERT_EQ(sent.size(), 1u);
