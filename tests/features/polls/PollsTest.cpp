@@ -287,6 +287,21 @@ TEST_F(Polls, ManagerOpensForEverybodyAndClosesForAttendees)
     EXPECT_FALSE(manager->popUpReference());
 }
 
+TEST_F(Polls, ManagerFollowsTheFreshModelAfterAReconnection)
+{
+    manager = std::make_unique<PollManager>();
+    session::PL_ModelLocator *fresh = session::PL_ModelLocator::resetModelAfterDisconnect();
+    fresh->setPlMainSharedObject(&main);
+    manager->attach(fresh);
+    EXPECT_EQ(fresh->pollManagerInstance(), manager.get());
+    fresh->messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::POLL_STATUS, false, false, amf::Value(3)));
+    ASSERT_TRUE(manager->popUpReference());
+    EXPECT_EQ(fresh->pollsInstance(), manager->popUpReference());
+    manager.reset();
+    fresh->setPlMainSharedObject(nullptr);
+    session::PL_ModelLocator::releasePreviousModel();
+}
+
 TEST_F(Polls, PlaybackShowsTheReplayedPoll)
 {
     model().rootVariableVO()->setIsRecordingPlayback(true);
