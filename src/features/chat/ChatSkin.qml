@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Basic
 import QtQuick.Layouts
@@ -94,6 +95,7 @@ Rectangle {
             model: root.host.messages
             reuseItems: true
             delegate: Column {
+                id: chatLine
                 required property string username
                 required property string to
                 required property string markup
@@ -101,7 +103,7 @@ Rectangle {
                 spacing: 2
                 PlainText {
                     width: parent.width
-                    text: parent.username + "  \u2192 " + parent.to
+                    text: chatLine.username + "  \u2192 " + chatLine.to
                     color: Theme.textMutedOnDark
                     font.pixelSize: Theme.fontSmall
                     maximumLineCount: 1
@@ -109,7 +111,7 @@ Rectangle {
                 Text {
                     objectName: "txtMessage"
                     width: parent.width
-                    text: parent.markup
+                    text: chatLine.markup
                     textFormat: Text.RichText
                     wrapMode: Text.Wrap
                     color: Theme.textOnDark
@@ -159,12 +161,13 @@ Rectangle {
                         model: root.host.recipients
                         clip: true
                         delegate: Basic.ItemDelegate {
+                            id: entry
                             required property string name
                             required property int index
                             width: ListView.view.width
                             height: Theme.touchTarget
-                            contentItem: PlainText { text: parent.name }
-                            onClicked: { root.host.chooseFromCallout(index); callout.close() }
+                            contentItem: PlainText { text: entry.name }
+                            onClicked: { root.host.chooseFromCallout(entry.index); callout.close() }
                         }
                     }
                 }

@@ -33,6 +33,7 @@ LivePoll::LivePoll(PollManager *manager, QObject *parent)
 {
     for (auto &bar : m_bars) {
         bar = std::make_unique<controls::SparkProgressBar>();
+        bar->setParent(this); // so that QML, which reads it, never takes it over
         bar->setProgress(0, 1);
     }
     listen(u"question", [this](const BusEvent &event) {
@@ -266,12 +267,9 @@ QVariantList LivePoll::rowsShown() const
     return shown;
 }
 
-QList<QObject *> LivePoll::bars() const
+controls::SparkProgressBar *LivePoll::barAt(int n) const
 {
-    QList<QObject *> list;
-    for (const auto &bar : m_bars)
-        list.append(bar.get());
-    return list;
+    return PollVO::isAnswer(n) ? m_bars[size_t(n - 1)].get() : nullptr;
 }
 
 } // namespace polls

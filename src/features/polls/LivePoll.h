@@ -36,7 +36,6 @@ class LivePoll : public QObject
     Q_PROPERTY(bool voted READ voted NOTIFY voteChanged)
     Q_PROPERTY(ViewState state READ state NOTIFY stateChanged)
     Q_PROPERTY(QVariantList rowsShown READ rowsShown NOTIFY rowsChanged)
-    Q_PROPERTY(QList<QObject *> bars READ bars CONSTANT)
 
 public:
     enum class ViewState { Presenter, Viewer };
@@ -56,7 +55,8 @@ public:
     bool voted() const { return m_voted; }
     ViewState state() const { return m_state; }
     QVariantList rowsShown() const;
-    QList<QObject *> bars() const;
+    // Answer n's result bar, 1 to 5; none for another number.
+    Q_INVOKABLE controls::SparkProgressBar *barAt(int n) const;
     controls::SparkProgressBar &bar(int n) { return *m_bars[size_t(n - 1)]; }
     bool isRowShown(int n) const { return m_rowShown[size_t(n - 1)]; }
 

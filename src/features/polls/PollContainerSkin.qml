@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Basic
 import QtQuick.Layouts
@@ -59,6 +60,7 @@ DialogFrame {
             model: skin.list.rows
             currentIndex: skin.list.currentSelected
             delegate: Rectangle {
+                id: pollRow
                 required property int index
                 required property string label
                 required property var options
@@ -72,21 +74,22 @@ DialogFrame {
                 Column {
                     id: rowColumn
                     anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: Theme.spacingSmall }
-                    PlainText { text: parent.parent.label; font.weight: Font.DemiBold; width: parent.width }
+                    PlainText { text: pollRow.label; font.weight: Font.DemiBold; width: parent.width }
                     Repeater {
                         model: 5
                         PlainText {
+                            id: share
                             required property int index
-                            objectName: "lblPercent" + (index + 1)
-                            visible: rowColumn.parent.options[index].length > 0
-                            text: rowColumn.parent.options[index] + "  " + rowColumn.parent.shares[index]
+                            objectName: "lblPercent" + (share.index + 1)
+                            visible: pollRow.options[share.index].length > 0
+                            text: pollRow.options[share.index] + "  " + pollRow.shares[share.index]
                             color: Theme.textMuted
                             font.pixelSize: Theme.fontSmall
                             width: rowColumn.width
                         }
                     }
                 }
-                TapHandler { onTapped: skin.list.select(parent.index) }
+                TapHandler { onTapped: skin.list.select(pollRow.index) }
             }
         }
         RowLayout {
@@ -119,23 +122,24 @@ DialogFrame {
             Repeater {
                 model: 5
                 RowLayout {
+                    id: formRow
                     required property int index
                     Layout.fillWidth: true
                     Basic.TextField {
                         // Named only while its form shows: the running poll's choices are "AnswerN" too.
-                        objectName: skin.list.state === PollListAddEdit.Add ? "txtNewAnswer" + (parent.index + 1)
-                                  : skin.list.state === PollListAddEdit.Edit ? "Answer" + (parent.index + 1) : ""
+                        objectName: skin.list.state === PollListAddEdit.Add ? "txtNewAnswer" + (formRow.index + 1)
+                                  : skin.list.state === PollListAddEdit.Edit ? "Answer" + (formRow.index + 1) : ""
                         Layout.fillWidth: true
                         implicitHeight: Theme.touchTarget
-                        placeholderText: qsTr("Answer %1").arg(parent.index + 1)
-                        text: skin.list.answers[parent.index]
+                        placeholderText: qsTr("Answer %1").arg(formRow.index + 1)
+                        text: skin.list.answers[formRow.index]
                         Accessible.name: placeholderText
-                        onTextEdited: skin.list.setAnswer(parent.index + 1, text)
+                        onTextEdited: skin.list.setAnswer(formRow.index + 1, text)
                     }
                     PlainText {
-                        objectName: "Answer" + (parent.index + 1) + "Votes"
+                        objectName: "Answer" + (formRow.index + 1) + "Votes"
                         visible: skin.list.state === PollListAddEdit.Edit
-                        text: skin.list.voteLabels.length > parent.index ? skin.list.voteLabels[parent.index] : ""
+                        text: skin.list.voteLabels.length > formRow.index ? skin.list.voteLabels[formRow.index] : ""
                         color: Theme.textMuted
                         wrapMode: Text.NoWrap
                     }
@@ -173,28 +177,30 @@ DialogFrame {
         Repeater {
             model: 5
             ColumnLayout {
+                id: answerRow
                 required property int index
                 objectName: "formItem" + (index + 1)
                 visible: skin.live.rowsShown[index] === true
                 Layout.fillWidth: true
                 Basic.RadioButton {
                     id: choice
-                    objectName: "Answer" + (parent.index + 1)
-                    checked: skin.live.myVote === parent.index + 1
+                    objectName: "Answer" + (answerRow.index + 1)
+                    checked: skin.live.myVote === answerRow.index + 1
                     enabled: !skin.live.voted
                     implicitHeight: Theme.touchTarget
-                    Accessible.name: skin.live.poll ? skin.live.poll.options[parent.index] : ""
+                    // The text places the indicator; the label below draws it, as plain text.
+                    text: skin.live.poll ? skin.live.poll.options[answerRow.index] : ""
                     contentItem: PlainText {
-                        objectName: "TextAnswer" + (choice.parent.index + 1)
+                        objectName: "TextAnswer" + (answerRow.index + 1)
                         leftPadding: choice.indicator.width + choice.spacing
                         verticalAlignment: Text.AlignVCenter
-                        text: skin.live.poll ? skin.live.poll.options[choice.parent.index] : ""
+                        text: choice.text
                     }
-                    onClicked: skin.live.choose(parent.index + 1)
+                    onClicked: skin.live.choose(answerRow.index + 1)
                 }
                 SparkProgressBarSkin {
-                    objectName: "resultValue" + (parent.index + 1)
-                    host: skin.live.bars[parent.index]
+                    objectName: "resultValue" + (answerRow.index + 1)
+                    host: skin.live.barAt(answerRow.index + 1)
                     visible: host.visible
                     Layout.fillWidth: true
                 }
