@@ -118,4 +118,14 @@ void LogManager::sendApplicationLog(ServerCalls &calls, QObject *context, SendRe
         {amf::Value(text)});
 }
 
+void LogManager::sendApplicationLog(QObject *context, SendReport report)
+{
+    ServerCalls *calls = PL_ModelLocator::getInstance()->serverCalls();
+    if (!calls) {
+        report(u"Error"_s, u"We couldn't send the log: not connected"_s);
+        return;
+    }
+    sendApplicationLog(*calls, context, std::move(report));
+}
+
 } // namespace session
