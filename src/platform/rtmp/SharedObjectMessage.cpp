@@ -110,10 +110,17 @@ std::optional<SharedObjectMessage> decodeSharedObject(const Message &message, QS
     return so;
 }
 
-Message encodeSharedObject(const SharedObjectMessage &so)
+Message encodeSharedObject(const SharedObjectMessage &so, bool amf3)
 {
     amf::Writer writer;
-    writer.writeU8(0);
+    const auto writeValue = [&writer, amf3](const amf::Value &value) {
+        if (amf3)
+            writer.writeSwitchedAmf3(value);
+        else
+            writer.writeAmf0(value);
+    };
+    if (amf3)
+        writer.writeU8(0);
     writer.writeShortString(so.name);
     writer.writeU32(so.version);
     writer.writeU32(so.persistent ? kPersistentFlag : 0);
@@ -130,7 +137,7 @@ Message encodeSharedObject(const SharedObjectMessage &so)
         case SharedObjectEventType::Change:
             for (const auto &[key, value] : event.changes) {
                 writer.writeShortString(key);
-                writer.writeSwitchedAmf3(value);
+                writeValue(value);
             }
             break;
         case SharedObjectEventType::Success:
@@ -142,7 +149,7 @@ Message encodeSharedObject(const SharedObjectMessage &so)
         case SharedObjectEventType::SendMessage:
             writer.writeAmf0(amf::Value(event.handler));
             for (const amf::Value &argument : event.arguments)
-                writer.writeSwitchedAmf3(argument);
+                writeValue(argument);
             break;
         case SharedObjectEventType::Status:
             writer.writeShortString(event.code);
@@ -157,7 +164,7 @@ Message encodeSharedObject(const SharedObjectMessage &so)
     QByteArray body = writer.take();
     for (const auto &[at, length] : lengths)
         qToBigEndian<quint32>(quint32(length), body.data() + at);
-    return Message{MessageType::SharedObjectAmf3, 0, 0, 0, std::move(body)};
+    return Message{amf3 ? MessageType::SharedObjectAmf3 : MessageType::SharedObject, 0, 0, 0, std::move(body)};
 }
 
 } // namespace rtmp

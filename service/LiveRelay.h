@@ -1,0 +1,71 @@
+#pragma once
+
+// Live streams of one meeting: one publisher a name, any number of players.
+// A player may come before the publisher; it hears PublishNotify and
+// UnpublishNotify as the publisher comes and goes. The codec configuration
+// and metadata are kept, so that a late player can decode from its first frame.
+
+#include "platform/rtmp/Message.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace service {
+
+class ClientSession;
+
+class LiveRelay
+{
+public:
+    static constexpr int kMaxStreams = 256;
+
+    // False (and the publisher hears BadName) when another client publishes the name.
+    bool publish(ClientSession &session, quint32 streamId, const QString &name);
+    void play(ClientSession &session, quint32 streamId, const QString &name);
+    // Ends whatever the session does on that message stream: publishing or playing.
+    void stop(ClientSession &session, quint32 streamId);
+    // The session has gone.
+    void drop(ClientSession &session);
+    // receiveAudio and receiveVideo of a player.
+    void setReceiving(ClientSession &session, quint32 streamId, quint8 messageType, bool receive);
+
+    // Audio, video or data from a publisher: kept when it configures, passed on to the players.
+    void media(ClientSession &session, const rtmp::Message &message);
+
+    bool isPublished(const QString &name) const;
+    int playerCount(const QString &name) const;
+
+private:
+    struct Player
+    {
+        QPointer<ClientSession> session;
+        quint32 streamId = 0;
+        bool audio = true;
+        bool video = true;
+    };
+
+    struct Stream
+    {
+        QPointer<ClientSession> publisher;
+        quint32 publisherStream = 0;
+        std::optional<rtmp::Message> metadata;
+        std::optional<rtmp::Message> audioConfig;
+        std::optional<rtmp::Message> videoConfig;
+        quint32 lastTimestamp = 0;
+        std::vector<Player> players;
+    };
+
+    Stream *publishedBy(const ClientSession &session, quint32 streamId, QString *name = nullptr);
+    void unpublish(const QString &name, Stream &stream);
+    void startPlayer(const Stream &stream, const Player &player) const;
+    void forward(const Player &player, const rtmp::Message &message) const;
+    void dropIfUnused(const QString &name);
+
+    std::map<QString, Stream> m_streams;
+};
+
+} // namespace service

@@ -1,0 +1,235 @@
+#include "MediaServer.h"
+
+#include "ByteChannel.h"
+#include "MeetingDirectory.h"
+#include "Misbehaviour.h"
+#include "ServiceLog.h"
+
+#include <QRegularExpression>
+#include <QTcpSocket>
+
+using namespace Qt::StringLiterals;
+
+namespace service {
+namespace {
+
+// A stream name without the query some publishers append.
+QString streamName(const amf::Value &argument)
+{
+    const QString name = argument.toString();
+    return name.left(name.indexOf(u'?'));
+}
+
+constexpr int kMeetingActive = 2;
+
+} // namespace
+
+MediaServer::MediaServer(const MeetingDirectory &meetings, device::Scheduler &scheduler, Misbehaviour &misbehaviour,
+                         Settings settings, QObject *parent)
+    : QObject(parent), m_meetings(meetings), m_scheduler(scheduler), m_misbehaviour(misbehaviour),
+      m_settings(std::move(settings))
+{
+    registerStreamCommands();
+    connect(&m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *socket = m_server.nextPendingConnection())
+            accept(new TcpChannel(socket));
+    });
+    connect(&m_misbehaviour, &Misbehaviour::modeChanged, this, &MediaServer::applyMode);
+    connect(&m_misbehaviour, &Misbehaviour::dropRequested, this, [this] {
+        for (const QPointer<ClientSession> &session : std::vector(m_sessions)) {
+            if (session)
+                session->close(u"dropped on request"_s);
+        }
+    });
+}
+
+MediaServer::~MediaServer()
+{
+    // Sessions go first: their channels and rooms are still there for them.
+    for (const QPointer<ClientSession> &session : std::exchange(m_sessions, {})) {
+        if (session)
+            session->disconnect(this);
+        delete session.data();
+    }
+}
+
+quint16 MediaServer::listen(quint16 port)
+{
+    if (!m_server.listen(QHostAddress::LocalHost, port))
+        return 0;
+    return m_server.serverPort();
+}
+
+void MediaServer::accept(ByteChannel *channel)
+{
+    // A direct channel belongs to nobody yet; a tunnelled one stays its gateway's. Either
+    // outlives its session until its last bytes are out, and then goes by itself.
+    if (!channel->parent())
+        channel->setParent(this);
+    switch (m_misbehaviour.mode()) {
+    case Misbehaviour::Mode::Refuse:
+        qCInfo(lcServiceRtmp) << "refused" << channel->peerName();
+        channel->close();
+        return;
+    case Misbehaviour::Mode::Rubbish:
+        channel->write(Misbehaviour::rubbish());
+        channel->close();
+        return;
+    case Misbehaviour::Mode::Stall:
+    case Misbehaviour::Mode::Normal:
+        break;
+    }
+    ClientSession::Settings sessionSettings;
+    sessionSettings.pingIntervalMs = m_settings.pingIntervalMs;
+    sessionSettings.callTimeoutMs = m_settings.callTimeoutMs;
+    auto *session = new ClientSession(channel, *this, m_scheduler, sessionSettings, this);
+    m_sessions.push_back(session);
+    connect(session, &ClientSession::closed, this, &MediaServer::onClosed);
+    if (m_misbehaviour.mode() == Misbehaviour::Mode::Stall)
+        session->setStalled(true);
+}
+
+void MediaServer::applyMode()
+{
+    const Misbehaviour::Mode mode = m_misbehaviour.mode();
+    for (const QPointer<ClientSession> &session : std::vector(m_sessions)) {
+        if (!session)
+            continue;
+        session->setStalled(mode == Misbehaviour::Mode::Stall);
+        if (mode == Misbehaviour::Mode::Rubbish)
+            session->sendRubbish();
+    }
+}
+
+SessionHost::Admission MediaServer::admit(ClientSession &session, const QString &app)
+{
+    static const QRegularExpression pattern(
+        u"^%1([^/]+)/([^/]+)/([^/?]+)/?(\\?.*)?$"_s.arg(QString::fromLatin1(kApplicationName)));
+    const QRegularExpressionMatch match = pattern.match(app);
+    if (!match.hasMatch())
+        return {false, u"Unknown application."_s};
+    if (match.captured(1) != m_settings.appVersion)
+        return {false, u"This application version is not served here."_s};
+    const Meeting *meeting = m_meetings.find(match.captured(2));
+    if (!meeting || meeting->sessionId != match.captured(3))
+        return {false, u"No such meeting session."_s};
+
+    const QString key = match.captured(2) + u'/' + match.captured(3);
+    MeetingRoom &room = openRoom(key, *meeting);
+    room.sessions.push_back(&session);
+    m_roomOf[&session] = &room;
+    return {true, {}};
+}
+
+MeetingRoom &MediaServer::openRoom(const QString &app, const Meeting &meeting)
+{
+    std::unique_ptr<MeetingRoom> &room = m_rooms[app];
+    if (!room) {
+        room = std::make_unique<MeetingRoom>();
+        room->app = app;
+        // What a client reads first of its meeting: which session it is and that it runs.
+        const QString main = QString::fromLatin1(MeetingRoom::kMainSharedObject);
+        room->sharedObjects.setSlot(main, u"session_id"_s, meeting.sessionId.toDouble());
+        room->sharedObjects.setSlot(main, u"session_status_id"_s, kMeetingActive);
+        qCInfo(lcServiceRtmp) << "opened the room of" << app;
+    }
+    return *room;
+}
+
+MeetingRoom *MediaServer::room(const ClientSession &session)
+{
+    const auto it = m_roomOf.find(&session);
+    return it == m_roomOf.end() ? nullptr : it->second;
+}
+
+void MediaServer::sharedObjectMessage(ClientSession &session, const rtmp::Message &message)
+{
+    if (MeetingRoom *r = room(session))
+        r->sharedObjects.handle(session, message);
+}
+
+void MediaServer::mediaMessage(ClientSession &session, const rtmp::Message &message)
+{
+    if (MeetingRoom *r = room(session))
+        r->relay.media(session, message);
+}
+
+void MediaServer::onClosed(ClientSession *session)
+{
+    if (MeetingRoom *r = room(*session)) {
+        r->sharedObjects.release(*session);
+        r->relay.drop(*session);
+        std::erase_if(r->sessions, [session](const QPointer<ClientSession> &s) { return !s || s == session; });
+    }
+    m_roomOf.erase(session);
+    std::erase_if(m_sessions, [session](const QPointer<ClientSession> &s) { return !s || s == session; });
+    session->deleteLater();
+}
+
+void MediaServer::registerStreamCommands()
+{
+    const auto withRoom = [this](auto handler) {
+        return [this, handler](ClientSession &session, const IncomingCall &call) {
+            if (MeetingRoom *r = room(session))
+                handler(*r, session, call);
+        };
+    };
+    const auto argument = [](const IncomingCall &call, size_t i) {
+        return i < call.command.arguments.size() ? call.command.arguments[i] : amf::Value();
+    };
+
+    m_calls.add(u"createStream"_s, [](ClientSession &session, const IncomingCall &call) {
+        const quint32 id = session.createStream();
+        if (id)
+            session.reply(call, double(id));
+        else
+            session.fail(call, u"Too many streams."_s);
+    });
+    // Publishers announce and release their names before and after; nothing to do but answer.
+    for (const QString &name : {u"releaseStream"_s, u"FCPublish"_s, u"FCUnpublish"_s}) {
+        m_calls.add(name,
+                    [](ClientSession &session, const IncomingCall &call) { session.reply(call, amf::Value::null()); });
+    }
+    m_calls.add(u"getStreamLength"_s, [](ClientSession &session, const IncomingCall &call) {
+        session.reply(call, 0.0); // live streams have no length
+    });
+    m_calls.add(u"deleteStream"_s,
+                withRoom([argument](MeetingRoom &r, ClientSession &session, const IncomingCall &call) {
+                    r.relay.stop(session, quint32(argument(call, 0).toNumber()));
+                }));
+    m_calls.add(u"closeStream"_s, withRoom([](MeetingRoom &r, ClientSession &session, const IncomingCall &call) {
+                    r.relay.stop(session, call.streamId);
+                }));
+    m_calls.add(u"publish"_s, withRoom([argument](MeetingRoom &r, ClientSession &session, const IncomingCall &call) {
+                    if (!session.hasStream(call.streamId))
+                        return;
+                    const QString name = streamName(argument(call, 0));
+                    if (name.isEmpty()) {
+                        session.sendStatus(
+                            call.streamId, u"NetStream.Publish.BadName"_s, u"No stream name."_s, u"error"_s);
+                        return;
+                    }
+                    r.relay.publish(session, call.streamId, name);
+                }));
+    m_calls.add(u"play"_s, withRoom([argument](MeetingRoom &r, ClientSession &session, const IncomingCall &call) {
+                    if (!session.hasStream(call.streamId))
+                        return;
+                    const QString name = streamName(argument(call, 0));
+                    if (name.isEmpty()) {
+                        session.sendStatus(
+                            call.streamId, u"NetStream.Play.StreamNotFound"_s, u"No stream name."_s, u"error"_s);
+                        return;
+                    }
+                    // Every start offset plays live here: there are no recordings to seek in.
+                    r.relay.play(session, call.streamId, name);
+                }));
+    for (const auto &[method, type] : {std::pair{u"receiveAudio"_s, quint8(rtmp::MessageType::Audio)},
+                                       std::pair{u"receiveVideo"_s, quint8(rtmp::MessageType::Video)}}) {
+        m_calls.add(method,
+                    withRoom([argument, type](MeetingRoom &r, ClientSession &session, const IncomingCall &call) {
+                        r.relay.setReceiving(session, call.streamId, type, argument(call, 0).toBool());
+                    }));
+    }
+}
+
+} // namespace service

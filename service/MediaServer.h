@@ -1,0 +1,86 @@
+#pragma once
+
+// The media-server application: it listens for RTMP on loopback (and takes
+// tunnelled sessions from the web side), admits clients to their meeting's
+// room by the connect address, and runs the stream commands. Each room keeps
+// its meeting's shared objects and live streams.
+
+#include "CallRegistry.h"
+#include "ClientSession.h"
+#include "LiveRelay.h"
+#include "SharedObjectHost.h"
+
+#include <QObject>
+#include <QTcpServer>
+
+#include <map>
+#include <memory>
+
+namespace service {
+
+class ByteChannel;
+class MeetingDirectory;
+class Misbehaviour;
+struct Meeting;
+
+// One running meeting on the media server.
+struct MeetingRoom
+{
+    static constexpr auto kMainSharedObject = "pelorin_presentation";
+
+    QString app;
+    SharedObjectHost sharedObjects;
+    LiveRelay relay;
+    std::vector<QPointer<ClientSession>> sessions;
+};
+
+class MediaServer : public QObject, private SessionHost
+{
+    Q_OBJECT
+public:
+    static constexpr auto kApplicationName = "VelmoraV";
+
+    struct Settings
+    {
+        QString appVersion = QStringLiteral("1");
+        int pingIntervalMs = 10'000;
+        int callTimeoutMs = 30'000; // how long a call to a client waits for its answer
+    };
+
+    MediaServer(const MeetingDirectory &meetings, device::Scheduler &scheduler, Misbehaviour &misbehaviour,
+                Settings settings, QObject *parent = nullptr);
+    ~MediaServer() override;
+
+    // The port, or 0 when it cannot be bound.
+    quint16 listen(quint16 port);
+    // Serves a client on a channel, direct or tunnelled.
+    void accept(service::ByteChannel *channel);
+
+    // Features add their server methods here.
+    CallRegistry &registry() { return m_calls; }
+    MeetingRoom *room(const ClientSession &session);
+    int sessionCount() const { return int(m_sessions.size()); }
+
+private:
+    Admission admit(ClientSession &session, const QString &app) override;
+    const CallRegistry &calls() const override { return m_calls; }
+    void sharedObjectMessage(ClientSession &session, const rtmp::Message &message) override;
+    void mediaMessage(ClientSession &session, const rtmp::Message &message) override;
+
+    void registerStreamCommands();
+    MeetingRoom &openRoom(const QString &app, const Meeting &meeting);
+    void onClosed(ClientSession *session);
+    void applyMode();
+
+    const MeetingDirectory &m_meetings;
+    device::Scheduler &m_scheduler;
+    Misbehaviour &m_misbehaviour;
+    Settings m_settings;
+    QTcpServer m_server;
+    CallRegistry m_calls;
+    std::vector<QPointer<ClientSession>> m_sessions;
+    std::map<QString, std::unique_ptr<MeetingRoom>> m_rooms;
+    std::map<const ClientSession *, MeetingRoom *> m_roomOf;
+};
+
+} // namespace service

@@ -1,0 +1,99 @@
+#include "Service.h"
+
+#include "MediaServer.h"
+#include "MobileWebService.h"
+#include "SelfSignedCertificate.h"
+#include "ServiceLog.h"
+#include "TunnelGateway.h"
+#include "WebFront.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+namespace service {
+namespace {
+
+constexpr auto kAppVersion = "1";
+constexpr auto kAppPath = "meeting";
+
+bool writeCertificate(const QString &path, const QSslCertificate &certificate, QString *error)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(certificate.toPem()) < 0 || !file.commit()) {
+        *error = u"cannot write the certificate to %1: %2"_s.arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Service::Service(ServiceOptions options, device::Scheduler &scheduler, QObject *parent)
+    : QObject(parent), m_options(std::move(options)), m_scheduler(scheduler)
+{
+    for (const Meeting &meeting : std::as_const(m_options.meetings))
+        m_meetings.add(meeting);
+    m_misbehaviour.setMode(m_options.misbehaviour);
+}
+
+Service::~Service() = default;
+
+bool Service::start(QString *error)
+{
+    auto certificate = SelfSignedCertificate::generate(error);
+    if (!certificate)
+        return false;
+    m_options.certificatePath = QFileInfo(m_options.certificatePath).absoluteFilePath();
+    if (!writeCertificate(m_options.certificatePath, certificate->certificate, error))
+        return false;
+
+    m_tunnel = std::make_unique<TunnelGateway>(m_scheduler, m_misbehaviour, nullptr, m_options.tunnelExpiryMs);
+    MediaServer::Settings mediaSettings;
+    mediaSettings.appVersion = QString::fromLatin1(kAppVersion);
+    mediaSettings.pingIntervalMs = m_options.pingIntervalMs;
+    m_media = std::make_unique<MediaServer>(m_meetings, m_scheduler, m_misbehaviour, mediaSettings);
+    connect(m_tunnel.get(), &TunnelGateway::channelOpened, m_media.get(), &MediaServer::accept);
+
+    m_rtmpPort = m_media->listen(m_options.rtmpPort);
+    if (!m_rtmpPort) {
+        *error = u"cannot listen for RTMP on port %1"_s.arg(m_options.rtmpPort);
+        return false;
+    }
+
+    // The web service names the other ports in its replies, so it is made once they are known;
+    // the plain port is bound first for the same reason.
+    m_webService = std::make_unique<MobileWebService>(m_meetings,
+                                                      SiteInfo{{},
+                                                               u"127.0.0.1:"_s + QString::number(m_rtmpPort),
+                                                               QString::fromLatin1(kAppVersion),
+                                                               QString::fromLatin1(kAppPath)});
+    m_web = std::make_unique<WebFront>(*m_webService, m_misbehaviour, m_tunnel.get());
+    m_httpPort = m_web->listenHttp(m_options.httpPort);
+    if (!m_httpPort) {
+        *error = u"cannot listen for HTTP on port %1"_s.arg(m_options.httpPort);
+        return false;
+    }
+    m_webService->setWebHost(u"127.0.0.1:"_s + QString::number(m_httpPort));
+    m_httpsPort = m_web->listenHttps(m_options.httpsPort, certificate->certificate, certificate->privateKey);
+    if (!m_httpsPort) {
+        *error = u"cannot listen for HTTPS on port %1"_s.arg(m_options.httpsPort);
+        return false;
+    }
+    qCInfo(lcService) << "listening: HTTP" << m_httpPort << "HTTPS" << m_httpsPort << "RTMP" << m_rtmpPort
+                      << "certificate" << m_options.certificatePath;
+    return true;
+}
+
+QJsonObject Service::endpoints() const
+{
+    return {{u"http"_s, m_httpPort},
+            {u"https"_s, m_httpsPort},
+            {u"rtmp"_s, m_rtmpPort},
+            {u"certificate"_s, m_options.certificatePath}};
+}
+
+} // namespace service

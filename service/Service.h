@@ -1,0 +1,54 @@
+#pragma once
+
+// The whole local service: it makes its certificate, opens its ports on
+// loopback and ties the web side, the media server and the misbehaviour
+// switch together.
+
+#include "MeetingDirectory.h"
+#include "Misbehaviour.h"
+#include "ServiceOptions.h"
+
+#include <QJsonObject>
+#include <QObject>
+
+#include <memory>
+
+namespace device {
+class Scheduler;
+}
+
+namespace service {
+
+class MediaServer;
+class MobileWebService;
+class TunnelGateway;
+class WebFront;
+
+class Service : public QObject
+{
+    Q_OBJECT
+public:
+    Service(ServiceOptions options, device::Scheduler &scheduler, QObject *parent = nullptr);
+    ~Service() override;
+
+    // Listens on every port; false (and `error` says why) when something cannot start.
+    bool start(QString *error);
+
+    // {"http", "https", "rtmp", "certificate"}: what clients and tests need to reach the service.
+    QJsonObject endpoints() const;
+
+private:
+    ServiceOptions m_options;
+    device::Scheduler &m_scheduler;
+    Misbehaviour m_misbehaviour;
+    MeetingDirectory m_meetings;
+    std::unique_ptr<MobileWebService> m_webService;
+    std::unique_ptr<TunnelGateway> m_tunnel;
+    std::unique_ptr<MediaServer> m_media;
+    std::unique_ptr<WebFront> m_web;
+    quint16 m_httpPort = 0;
+    quint16 m_httpsPort = 0;
+    quint16 m_rtmpPort = 0;
+};
+
+} // namespace service

@@ -1,0 +1,125 @@
+#include "ServiceOptions.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace service {
+namespace {
+
+std::optional<quint16> port(const QString &text)
+{
+    bool ok = false;
+    const uint value = text.toUInt(&ok);
+    if (!ok || value > 65535)
+        return std::nullopt;
+    return quint16(value);
+}
+
+std::optional<int> milliseconds(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 10)
+        return std::nullopt;
+    return value;
+}
+
+void print(FILE *to, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), to);
+    std::fflush(to);
+}
+
+} // namespace
+
+std::optional<ServiceOptions> ServiceOptions::parse(const QStringList &arguments, int *exitCode)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"A local stand-in for the meeting service: web service, media server and tunnel, on 127.0.0.1 only.\n"
+        "Once it listens it prints one JSON line on stdout with the ports and the certificate's path;"
+        " its log goes to stderr."_s);
+    parser.addHelpOption();
+    const QCommandLineOption http(
+        u"http-port"_s, u"Plain HTTP port: web service, tunnel, control (0: any free)."_s, u"port"_s, u"8080"_s);
+    const QCommandLineOption https(
+        u"https-port"_s, u"HTTPS port of the web service (0: any free)."_s, u"port"_s, u"8443"_s);
+    const QCommandLineOption rtmp(
+        u"rtmp-port"_s, u"RTMP port of the media server (0: any free)."_s, u"port"_s, u"1935"_s);
+    const QCommandLineOption certificate(
+        u"certificate"_s,
+        u"Where to write the certificate made at start (PEM; the key never leaves the process)."_s,
+        u"path"_s,
+        QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(u"velmora-service.pem"_s));
+    const QCommandLineOption meeting(u"meeting"_s,
+                                     u"A meeting the service knows, as KEY, KEY:TITLE or KEY:TITLE:PASSWORD;"
+                                     " may be repeated (default: the open meeting \"demo\")."_s,
+                                     u"meeting"_s);
+    const QCommandLineOption misbehave(u"misbehave"_s,
+                                       u"Start misbehaving: normal, refuse, stall or rubbish. POST"
+                                       " /_control/<mode> or /_control/drop on the HTTP port changes it later."_s,
+                                       u"mode"_s,
+                                       u"normal"_s);
+    const QCommandLineOption ping(u"ping-interval"_s,
+                                  u"Milliseconds between pings; a client silent for three intervals is dropped."_s,
+                                  u"ms"_s,
+                                  u"10000"_s);
+    const QCommandLineOption expiry(
+        u"tunnel-expiry"_s, u"Milliseconds after which a silent tunnel session ends."_s, u"ms"_s, u"30000"_s);
+    parser.addOptions({http, https, rtmp, certificate, meeting, misbehave, ping, expiry});
+
+    const auto fail = [exitCode](const QString &message) -> std::optional<ServiceOptions> {
+        print(stderr, message + u"\n"_s);
+        *exitCode = 2;
+        return std::nullopt;
+    };
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (parser.isSet(u"help"_s)) {
+        print(stdout, parser.helpText());
+        *exitCode = 0;
+        return std::nullopt;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return fail(u"unexpected argument: "_s + parser.positionalArguments().constFirst());
+
+    ServiceOptions options;
+    const auto httpPort = port(parser.value(http));
+    const auto httpsPort = port(parser.value(https));
+    const auto rtmpPort = port(parser.value(rtmp));
+    if (!httpPort || !httpsPort || !rtmpPort)
+        return fail(u"a port is a number from 0 to 65535"_s);
+    options.httpPort = *httpPort;
+    options.httpsPort = *httpsPort;
+    options.rtmpPort = *rtmpPort;
+    options.certificatePath = parser.value(certificate);
+
+    for (const QString &text : parser.values(meeting)) {
+        const auto parsed = MeetingDirectory::parse(text);
+        if (!parsed)
+            return fail(u"not a meeting: "_s + text);
+        options.meetings.append(*parsed);
+    }
+    if (options.meetings.isEmpty())
+        options.meetings.append(Meeting{u"demo"_s, u"Demo meeting"_s, {}, {}});
+
+    const auto mode = Misbehaviour::parse(parser.value(misbehave));
+    if (!mode)
+        return fail(u"not a misbehaviour: "_s + parser.value(misbehave));
+    options.misbehaviour = *mode;
+
+    const auto pingMs = milliseconds(parser.value(ping));
+    const auto expiryMs = milliseconds(parser.value(expiry));
+    if (!pingMs || !expiryMs)
+        return fail(u"an interval is a number of milliseconds, 10 or more"_s);
+    options.pingIntervalMs = *pingMs;
+    options.tunnelExpiryMs = *expiryMs;
+    return options;
+}
+
+} // namespace service

@@ -1,0 +1,47 @@
+#pragma once
+
+// The web side of the service on loopback: the mobile web service over HTTPS
+// and plain HTTP, and on the plain port alone the control endpoint through
+// which tests make the service misbehave, and the RTMP tunnel.
+
+#include <QHttpServer>
+#include <QObject>
+
+#include <memory>
+
+class QSslCertificate;
+class QSslKey;
+
+namespace service {
+
+class Misbehaviour;
+class MobileWebService;
+class TunnelGateway;
+
+class WebFront : public QObject
+{
+    Q_OBJECT
+public:
+    WebFront(MobileWebService &webService, Misbehaviour &misbehaviour, TunnelGateway *tunnel,
+             QObject *parent = nullptr);
+    ~WebFront() override;
+
+    // Both return the port, or 0 when it could not be bound.
+    quint16 listenHttp(quint16 port);
+    quint16 listenHttps(quint16 port, const QSslCertificate &certificate, const QSslKey &key);
+
+private:
+    void addServiceRoutes(QHttpServer &server, const QString &scheme);
+    void addControlRoutes(QHttpServer &server);
+    void addTunnelRoutes(QHttpServer &server);
+
+    MobileWebService &m_webService;
+    Misbehaviour &m_misbehaviour;
+    TunnelGateway *m_tunnel;
+    QHttpServer m_http;
+    QHttpServer m_https;
+    quint16 m_httpPort = 0;
+    quint16 m_httpsPort = 0;
+};
+
+} // namespace service
