@@ -41,6 +41,7 @@ WebFront::WebFront(MobileWebService &webService, Misbehaviour &misbehaviour, Tun
 {
     addServiceRoutes(m_http, u"http"_s);
     addControlRoutes(m_http);
+    addPhoneRoutes(m_http);
     if (m_tunnel)
         addTunnelRoutes(m_http);
     addServiceRoutes(m_https, u"https"_s);
@@ -114,6 +115,18 @@ void WebFront::addControlRoutes(QHttpServer &server)
         m_misbehaviour.setMode(*mode);
         return QHttpServerResponse(Status::Ok);
     });
+}
+
+void WebFront::addPhoneRoutes(QHttpServer &server)
+{
+    server.route(u"/_phone/<arg>/<arg>"_s, Method::Post,
+                 [this](const QString &action, const QString &pin, const QHttpServerRequest &request) {
+                     if (!request.remoteAddress().isLoopback())
+                         return QHttpServerResponse(Status::Forbidden);
+                     if (!m_phoneControl || !m_phoneControl(action, pin))
+                         return QHttpServerResponse(Status::NotFound);
+                     return QHttpServerResponse(Status::Ok);
+                 });
 }
 
 void WebFront::addTunnelRoutes(QHttpServer &server)
