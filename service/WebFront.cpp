@@ -8,6 +8,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QHttpServerResponse>
+#include <QUrl>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QUrlQuery>
@@ -123,7 +124,7 @@ void WebFront::addPhoneRoutes(QHttpServer &server)
                  [this](const QString &action, const QString &pin, const QHttpServerRequest &request) {
                      if (!request.remoteAddress().isLoopback())
                          return QHttpServerResponse(Status::Forbidden);
-                     if (!m_phoneControl || !m_phoneControl(action, pin))
+                     if (!m_phoneControl || !m_phoneControl(action, QUrl::fromPercentEncoding(pin.toUtf8())))
                          return QHttpServerResponse(Status::NotFound);
                      return QHttpServerResponse(Status::Ok);
                  });
