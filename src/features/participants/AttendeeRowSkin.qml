@@ -47,7 +47,7 @@ Rectangle {
                 wrapMode: Text.NoWrap
                 maximumLineCount: 1
                 Layout.fillWidth: true
-                ToolTipArea { text: row.nameToolTip; active: row.nameToolTip.length > 0 }
+                Accessible.description: row.nameToolTip
             }
             Icon { objectName: "icon"; visible: row.showingMood; name: row.moodIcon; color: Theme.attention }
             Icon { objectName: "imgNoJava"; visible: row.badJava; name: "warning"; color: Theme.warning }
