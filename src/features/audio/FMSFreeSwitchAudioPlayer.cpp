@@ -35,8 +35,10 @@ FMSFreeSwitchAudioPlayer::FMSFreeSwitchAudioPlayer(rtmp::Connection *connection,
     QObject::connect(m_stream.get(), &rtmp::Stream::status, this,
                      [this](const amf::Value &info) { onStatus(info[u"code"].toString()); });
     // The messages carry their FLV tag bodies; the player decodes them on its worker.
-    QObject::connect(m_stream.get(), &rtmp::Stream::audio, m_output.get(),
-                     [output = m_output.get()](quint32 ms, const QByteArray &payload) { output->feed(ms, payload); });
+    QObject::connect(m_stream.get(), &rtmp::Stream::audio, this, [this](quint32 ms, const QByteArray &payload) {
+        ++m_received;
+        m_output->feed(ms, payload);
+    });
     m_stream->receiveVideo(false);
     m_stream->receiveAudio(true);
 }

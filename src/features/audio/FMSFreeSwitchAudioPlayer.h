@@ -38,6 +38,8 @@ public:
     bool isPlaying() const { return m_isPlaying; }
     bool hasStream() const { return bool(m_stream); }
     media::AudioPlayer *output() const { return m_output.get(); }
+    // Sound messages that arrived while playing, for the log and for tests.
+    qint64 receivedMessages() const { return m_received; }
 
 Q_SIGNALS:
     void isPlayingChanged();
@@ -48,6 +50,7 @@ private:
     std::unique_ptr<rtmp::Stream> m_stream;
     std::unique_ptr<media::AudioPlayer> m_output;
     bool m_isPlaying = false;
+    qint64 m_received = 0;
 };
 
 } // namespace audio
