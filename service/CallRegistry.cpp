@@ -2,7 +2,7 @@
 
 namespace service {
 
-void CallRegistry::add(const QString &method, Handler handler) { m_handlers.insert(method, std::move(handler)); }
+void CallRegistry::add(const QString &method, Handler handler) { m_handlers[method] = std::move(handler); }
 
 bool CallRegistry::dispatch(ClientSession &session, const IncomingCall &call) const
 {

@@ -34,7 +34,7 @@ public:
     void setReceiving(ClientSession &session, quint32 streamId, quint8 messageType, bool receive);
 
     // Audio, video or data from a publisher: kept when it configures, passed on to the players.
-    void media(ClientSession &session, const rtmp::Message &message);
+    void media(ClientSession &session, const rtmp::Message &incoming);
 
     bool isPublished(const QString &name) const;
     int playerCount(const QString &name) const;

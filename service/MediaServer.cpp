@@ -83,7 +83,7 @@ void MediaServer::accept(ByteChannel *channel)
     sessionSettings.pingIntervalMs = m_settings.pingIntervalMs;
     sessionSettings.callTimeoutMs = m_settings.callTimeoutMs;
     auto *session = new ClientSession(channel, *this, m_scheduler, sessionSettings, this);
-    m_sessions.push_back(session);
+    m_sessions.emplace_back(session);
     connect(session, &ClientSession::closed, this, &MediaServer::onClosed);
     if (m_misbehaviour.mode() == Misbehaviour::Mode::Stall)
         session->setStalled(true);
@@ -116,7 +116,7 @@ SessionHost::Admission MediaServer::admit(ClientSession &session, const QString 
 
     const QString key = match.captured(2) + u'/' + match.captured(3);
     MeetingRoom &room = openRoom(key, *meeting);
-    room.sessions.push_back(&session);
+    room.sessions.emplace_back(&session);
     m_roomOf[&session] = &room;
     Q_EMIT sessionJoined(&session, &room);
     return {true, {}};
@@ -226,9 +226,10 @@ void MediaServer::registerStreamCommands()
                     // Every start offset plays live here: there are no recordings to seek in.
                     r.relay.play(session, call.streamId, name);
                 }));
-    for (const auto &[method, type] : {std::pair{u"receiveAudio"_s, quint8(rtmp::MessageType::Audio)},
-                                       std::pair{u"receiveVideo"_s, quint8(rtmp::MessageType::Video)}}) {
-        m_calls.add(method,
+    for (const auto &entry : {std::pair{u"receiveAudio"_s, quint8(rtmp::MessageType::Audio)},
+                              std::pair{u"receiveVideo"_s, quint8(rtmp::MessageType::Video)}}) {
+        const quint8 type = entry.second;
+        m_calls.add(entry.first,
                     withRoom([argument, type](MeetingRoom &r, ClientSession &session, const IncomingCall &call) {
                         r.relay.setReceiving(session, call.streamId, type, argument(call, 0).toBool());
                     }));

@@ -49,14 +49,14 @@ public:
 
     // The server's own side. The object is made when it does not exist; one the
     // server has touched stays when its last subscriber leaves.
-    void setSlot(const QString &object, const QString &key, const amf::Value &value, bool persistent = false);
-    void removeSlot(const QString &object, const QString &key);
-    void sendMessage(const QString &object, const QString &handler, const std::vector<amf::Value> &arguments);
+    void setSlot(const QString &name, const QString &key, const amf::Value &value, bool persistent = false);
+    void removeSlot(const QString &name, const QString &key);
+    void sendMessage(const QString &name, const QString &handler, const std::vector<amf::Value> &arguments);
 
     // The slot's value; undefined when the object or slot does not exist.
-    amf::Value slot(const QString &object, const QString &key) const;
-    int subscriberCount(const QString &object) const;
-    quint32 version(const QString &object) const;
+    amf::Value slot(const QString &name, const QString &key) const;
+    int subscriberCount(const QString &name) const;
+    quint32 version(const QString &name) const;
 
 private:
     struct Subscriber

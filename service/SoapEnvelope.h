@@ -35,7 +35,7 @@ struct SoapParseResult
 
 // Reads a request. A DTD, a wrong envelope namespace, a body without exactly
 // one element, or arguments that hold elements, are errors.
-SoapParseResult parseSoapRequest(const QByteArray &xml);
+SoapParseResult parseSoapRequest(const QByteArray &bytes);
 
 // A response: <operation + "Response" xmlns=namespace><operation + "Result">
 // holding whatever `writeResult` writes, inside the envelope and body.

@@ -40,7 +40,7 @@ ParseResult parseOptions(const QStringList &arguments, const QHash<QString, QStr
     const QCommandLineOption hostBridge(u"host-bridge"_s,
                                         u"Talk to the program that started the client as its host page: "
                                         "one JSON message a line on standard input and output."_s);
-    const QCommandLineOption driver(u"driver"_s, u"Let a test drive the client on this local socket."_s, u"name"_s);
+    QCommandLineOption driver(u"driver"_s, u"Let a test drive the client on this local socket."_s, u"name"_s);
     driver.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({help, version, param, set, camera, hostBridge, driver});
     parser.addPositionalArgument(u"launch-string"_s, u"The launch string of a meeting link."_s, u"[launch-string]"_s);

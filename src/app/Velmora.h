@@ -2,16 +2,39 @@
 
 // The application object: one full-screen view whose state decides which
 // top-level screen shows (join, connecting, bandwidth test, the meeting,
-// locked, error, ended). It starts the client, takes launch strings, and once
-// the join screen has signed the participant in, starts the meeting.
+// locked, error, ended). It takes launch strings and remembers the last one
+// for a short while, shows the join screen, and once the participant has
+// signed in starts the meeting: the log, the server-call bridge and the
+// connection, the bandwidth test, the meeting's managers, and the meeting
+// screen at the main shared object's first change set. It follows the
+// connection's outcomes and the end of the meeting.
 
 #include "controls/PopUpLayer.h"
 #include "controls/SparkProgressBar.h"
+#include "controls/ToolTipManager.h"
+#include "platform/amf/Value.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+#include <memory>
+
+namespace device {
+class Scheduler;
+}
+namespace session {
+class BusEvent;
+class PL_ModelLocator;
+class PL_NetConnection;
+class CameraSource;
+} // namespace session
+
 namespace app {
+
+class LoginScreen;
 
 class Velmora : public QObject
 {
@@ -19,6 +42,7 @@ class Velmora : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("the application makes one")
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
+    Q_PROPERTY(app::LoginScreen *loginScreen READ loginScreen NOTIFY loginScreenChanged)
     Q_PROPERTY(controls::PopUpLayer *popUpLayer READ popUpLayer CONSTANT)
     Q_PROPERTY(controls::SparkProgressBar *connectingProgressBar READ connectingProgressBar CONSTANT)
     Q_PROPERTY(controls::SparkProgressBar *downloadBandwidthProgress READ downloadBandwidthProgress CONSTANT)
@@ -28,15 +52,39 @@ class Velmora : public QObject
     Q_PROPERTY(QString lockedText READ lockedText NOTIFY textsChanged)
     Q_PROPERTY(QString endMessage READ endMessage NOTIFY textsChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY textsChanged)
+    Q_PROPERTY(QObject *meetingHost READ meetingHost NOTIFY meetingHostChanged)
+    Q_PROPERTY(QUrl meetingSkin READ meetingSkin NOTIFY meetingHostChanged)
 
 public:
     enum class State { Login, Connecting, BandwidthTest, Connected, Locked, Error, Ended };
     Q_ENUM(State)
 
-    explicit Velmora(QObject *parent = nullptr);
+    // The reuse window of a remembered launch string: 20 minutes.
+    static constexpr qint64 kLaunchStringLifetimeMs = 1000 * 60 * 20;
+
+    // Makes the in-meeting shell; the meeting screen registers itself here.
+    struct ShellFactory
+    {
+        std::function<std::unique_ptr<QObject>()> make;
+        QUrl skin;
+    };
+
+    Velmora(device::Scheduler &scheduler, session::CameraSource &cameras, QObject *parent = nullptr);
     ~Velmora() override;
 
+    void setShellFactory(ShellFactory factory) { m_shellFactory = std::move(factory); }
+
+    // The device's launch notification: the first argument is the launch string.
+    void OnApplicationInvoke(const QStringList &arguments);
+    // Forgets the remembered launch string.
+    void clearMobileStoredParams();
+    // Going to the background.
+    void onDeactivateApp();
+    // Closes the connection without a reconnection and shows the ended screen.
+    void disconnectApp();
+
     State state() const { return m_state; }
+    LoginScreen *loginScreen() const { return m_login.get(); }
     controls::PopUpLayer *popUpLayer() { return &m_popUps; }
     controls::SparkProgressBar *connectingProgressBar() { return &m_connecting; }
     controls::SparkProgressBar *downloadBandwidthProgress() { return &m_download; }
@@ -46,6 +94,11 @@ public:
     QString lockedText() const { return m_lockedText; }
     QString endMessage() const { return m_endMessage; }
     QString errorText() const { return m_errorText; }
+    QObject *meetingHost() const { return m_shell.get(); }
+    QUrl meetingSkin() const { return m_shell ? m_shellFactory.skin : QUrl(); }
+
+    // The text the connecting screen shows for a connection status code.
+    static QString statusText(const QString &code, const QString &serverText);
 
     // Gestures of the skin.
     Q_INVOKABLE void pressContinueAfterBandwidth();
@@ -55,16 +108,43 @@ public:
 
 Q_SIGNALS:
     void stateChanged();
+    void loginScreenChanged();
     void textsChanged();
+    void meetingHostChanged();
+    // The participant asked to leave the client.
+    void exitRequested();
 
-protected:
+private:
     void setState(State state);
+    void main();
+    void connectToServer();
+    void onNetStatus(const amf::Value &info);
+    void onConnectSuccess();
+    void setConnectedState();
+    void loadConnectedApplication();
+    void unloadConnectedApplication();
+    void onConnectFailed(const amf::Value &info);
+    void onRejected(const amf::Value &info);
+    void onDisconnected(const amf::Value &info);
+    void onDownloadTestComplete();
+    void onUploadTestComplete();
+    void onEndOfMeeting(const session::BusEvent &event);
+    void listenOnCurrentBus();
+    session::PL_ModelLocator &model() const;
+    session::PL_NetConnection *connection() const;
 
+    device::Scheduler &m_scheduler;
+    session::CameraSource &m_cameras;
     controls::PopUpLayer m_popUps;
+    controls::ToolTipManager m_toolTips;
     controls::SparkProgressBar m_connecting;
     controls::SparkProgressBar m_download;
     controls::SparkProgressBar m_upload;
+    std::unique_ptr<LoginScreen> m_login;
+    std::unique_ptr<QObject> m_shell;
+    ShellFactory m_shellFactory;
     State m_state = State::Login;
+    bool _wasInit = false;
     QString m_bandwidthDetails;
     bool m_continueVisible = false;
     QString m_lockedText;

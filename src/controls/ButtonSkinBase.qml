@@ -30,11 +30,23 @@ Item {
         z: 10
 
         TapHandler {
+            // A finger held long enough to bring up the tip is no tap, whatever
+            // the event times say.
+            property bool heldForTip: false
             enabled: base.control.enabled
             gesturePolicy: TapHandler.ReleaseWithinBounds
-            onTapped: base.control.click()
-            onPressedChanged: base.control.pressed = pressed
+            longPressThreshold: Theme.longPress / 1000
+            onPressedChanged: {
+                if (pressed)
+                    heldForTip = false
+                base.control.pressed = pressed
+            }
             onCanceled: base.control.pressed = false
+            onLongPressed: {
+                heldForTip = true
+                tipArea.showAt(point.position)
+            }
+            onTapped: if (!heldForTip) base.control.click()
         }
         HoverHandler {
             onHoveredChanged: base.control.hovered = hovered
@@ -43,6 +55,7 @@ Item {
             id: tipArea
             control: base
             active: false
+            showOnLongPress: false
             text: base.control.toolTip
             onTipClicked: base.control.click()
         }

@@ -20,14 +20,22 @@ ControlButton::SkinState ControlButton::chooseSkinState(bool enabled, bool selec
 QString ControlButton::stateName(SkinState state)
 {
     switch (state) {
-    case Up: return u"up"_s;
-    case Over: return u"over"_s;
-    case Down: return u"down"_s;
-    case Disabled: return u"disabled"_s;
-    case UpAndSelected: return u"upAndSelected"_s;
-    case OverAndSelected: return u"overAndSelected"_s;
-    case DownAndSelected: return u"downAndSelected"_s;
-    case DisabledAndSelected: return u"disabledAndSelected"_s;
+    case Up:
+        return u"up"_s;
+    case Over:
+        return u"over"_s;
+    case Down:
+        return u"down"_s;
+    case Disabled:
+        return u"disabled"_s;
+    case UpAndSelected:
+        return u"upAndSelected"_s;
+    case OverAndSelected:
+        return u"overAndSelected"_s;
+    case DownAndSelected:
+        return u"downAndSelected"_s;
+    case DisabledAndSelected:
+        return u"disabledAndSelected"_s;
     }
     return {};
 }

@@ -21,7 +21,9 @@ class CustomTooltip : public QObject
     Q_PROPERTY(QString tooltipDirection READ tooltipDirection WRITE setTooltipDirection NOTIFY tooltipDirectionChanged)
     // The toolkit's plain tooltip text: writing it has no effect and reading it gives nothing.
     Q_PROPERTY(QString text READ text WRITE setText)
-    Q_PROPERTY(QPointF position READ position NOTIFY positionChanged)
+    // The top-left corner in scene coordinates, once placed.
+    Q_PROPERTY(qreal x READ x NOTIFY positionChanged)
+    Q_PROPERTY(qreal y READ y NOTIFY positionChanged)
     // Above 0, the height the box is drawn at, whatever its text needs.
     Q_PROPERTY(qreal fixedHeight READ fixedHeight CONSTANT)
     Q_PROPERTY(bool placed READ isPlaced NOTIFY positionChanged)
@@ -44,6 +46,8 @@ public:
     void setText(const QString &) {}
 
     QPointF position() const { return m_position; }
+    qreal x() const { return m_position.x(); }
+    qreal y() const { return m_position.y(); }
     void setPosition(QPointF position);
     bool isPlaced() const { return m_placed; }
     qreal fixedHeight() const { return m_fixedHeight; }

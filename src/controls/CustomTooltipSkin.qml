@@ -32,7 +32,7 @@ Item {
         clip: true
         z: 1
         Rectangle {
-            width: skin.pointer * Math.SQRT2
+            width: Theme.tooltipPointer * Math.SQRT2
             height: width
             x: pointerItem.centreX - width / 2
             y: pointerItem.centreY - height / 2

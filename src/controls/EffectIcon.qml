@@ -16,18 +16,29 @@ Item {
     implicitHeight: size
 
     // The glow: a halo of rings that fade outwards.
-    Repeater {
-        model: 3
+    Item {
+        objectName: "glow"
+        visible: effect.glow
+        anchors.centerIn: parent
+        width: effect.size * 1.4
+        height: width
         Rectangle {
-            required property int index
-            objectName: index === 0 ? "glow" : ""
-            visible: effect.glow
             anchors.centerIn: parent
-            width: effect.size * (0.9 + 0.25 * index)
-            height: width
-            radius: width / 2
+            width: parent.width; height: width; radius: width / 2
             color: effect.glowColor
-            opacity: 0.22 - 0.06 * index
+            opacity: 0.1
+        }
+        Rectangle {
+            anchors.centerIn: parent
+            width: parent.width * 0.82; height: width; radius: width / 2
+            color: effect.glowColor
+            opacity: 0.16
+        }
+        Rectangle {
+            anchors.centerIn: parent
+            width: parent.width * 0.64; height: width; radius: width / 2
+            color: effect.glowColor
+            opacity: 0.22
         }
     }
     Icon {

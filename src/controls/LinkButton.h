@@ -7,7 +7,7 @@
 
 namespace controls {
 
-class LinkButton : public ControlButton
+class LinkButton : public controls::ControlButton
 {
     Q_OBJECT
     QML_ELEMENT

@@ -6,8 +6,8 @@ import Velmora.Controls
 ButtonSkinBase {
     id: skin
     required property LinkButton host
-    property bool onDark: false
-    readonly property color ink: onDark ? Qt.lighter(Theme.accent, 1.6) : Theme.accent
+    property bool darkGround: false
+    readonly property color ink: darkGround ? Qt.lighter(Theme.accent, 1.6) : Theme.accent
 
     control: host
     objectName: "linkButton"

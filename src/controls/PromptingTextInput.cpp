@@ -17,11 +17,16 @@ PromptingTextInput::SkinState PromptingTextInput::chooseSkinState(const QString 
 QString PromptingTextInput::skinStateName() const
 {
     switch (m_state) {
-    case Normal: return u"normal"_s;
-    case Prompting: return u"prompting"_s;
-    case Disabled: return u"disabled"_s;
-    case NormalWithPrompt: return u"normalWithPrompt"_s;
-    case DisabledWithPrompt: return u"disabledWithPrompt"_s;
+    case Normal:
+        return u"normal"_s;
+    case Prompting:
+        return u"prompting"_s;
+    case Disabled:
+        return u"disabled"_s;
+    case NormalWithPrompt:
+        return u"normalWithPrompt"_s;
+    case DisabledWithPrompt:
+        return u"disabledWithPrompt"_s;
     }
     return {};
 }

@@ -51,6 +51,13 @@ Item {
         onTextEdited: skin.host.text = text
         onActiveFocusChanged: skin.host.focused = activeFocus
     }
+    // The display takes the prompt when it is made and at every change.
+    Binding {
+        target: promptLoader.item
+        property: "text"
+        value: skin.host.prompt
+        when: promptLoader.item !== null
+    }
     Loader {
         id: promptLoader
         objectName: "myPromptDisplayLoader"
@@ -62,7 +69,6 @@ Item {
         Component.onCompleted: if (visible) active = true
         sourceComponent: Text {
             objectName: "myPromptDisplay"
-            text: skin.host.prompt
             // The prompt is set by the client, never by the participant.
             textFormat: Text.StyledText
             verticalAlignment: Text.AlignVCenter

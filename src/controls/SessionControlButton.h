@@ -12,7 +12,7 @@
 
 namespace controls {
 
-class SessionControlButtonBase : public ControlButton
+class SessionControlButtonBase : public controls::ControlButton
 {
     Q_OBJECT
     QML_ELEMENT
@@ -24,11 +24,11 @@ class SessionControlButtonBase : public ControlButton
     Q_PROPERTY(QString buttonLabelTextFlow READ buttonLabelTextFlow NOTIFY buttonLabelTextFlowChange)
     // A second, separate parse of the same label.
     Q_PROPERTY(QString buttonLabelToolTip READ buttonLabelToolTip NOTIFY buttonLabelTextFlowChange)
-    // The label's lines as plain text, for reading aloud.
+    // The label's lines as plain text, and joined by spaces for reading aloud.
     Q_PROPERTY(QStringList buttonLabelLines READ buttonLabelLines NOTIFY buttonLabelTextFlowChange)
+    Q_PROPERTY(QString buttonLabelPlainText READ buttonLabelPlainText NOTIFY buttonLabelTextFlowChange)
     Q_PROPERTY(QColor glowFilterColor READ glowFilterColor WRITE setGlowFilterColor NOTIFY glowFilterColorChanged)
-    Q_PROPERTY(int notificationCount READ notificationCount WRITE setNotificationCount NOTIFY
-                   notificationCountChanged)
+    Q_PROPERTY(int notificationCount READ notificationCount WRITE setNotificationCount NOTIFY notificationCountChanged)
     Q_PROPERTY(bool showAttentionCircle READ showAttentionCircle WRITE setShowAttentionCircle NOTIFY
                    showAttentionCircleChanged)
 
@@ -42,6 +42,7 @@ public:
     QString buttonLabelTextFlow() const { return m_textFlow; }
     QString buttonLabelToolTip() const { return m_toolTipFlow; }
     QStringList buttonLabelLines() const { return m_lines; }
+    QString buttonLabelPlainText() const { return m_lines.join(u' '); }
     QColor glowFilterColor() const { return m_glowFilterColor; }
     void setGlowFilterColor(const QColor &color);
     int notificationCount() const { return m_notificationCount; }
@@ -83,13 +84,12 @@ private:
     bool m_showAttentionCircle = false;
 };
 
-class SessionControlButton : public SessionControlButtonBase
+class SessionControlButton : public controls::SessionControlButtonBase
 {
     Q_OBJECT
     QML_ELEMENT
     // The side of the tooltip's pointer; empty means none given, drawn as "top".
-    Q_PROPERTY(QString tooltipDirection READ tooltipDirection WRITE setTooltipDirection NOTIFY
-                   tooltipDirectionChanged)
+    Q_PROPERTY(QString tooltipDirection READ tooltipDirection WRITE setTooltipDirection NOTIFY tooltipDirectionChanged)
 
 public:
     explicit SessionControlButton(QObject *parent = nullptr);
@@ -104,7 +104,7 @@ private:
     QString m_tooltipDirection;
 };
 
-class SessionControlToggleButton : public SessionControlButtonBase
+class SessionControlToggleButton : public controls::SessionControlButtonBase
 {
     Q_OBJECT
     QML_ELEMENT

@@ -67,7 +67,8 @@ Item {
             // Without a picture the icon takes no room and the label stands alone.
             visible: face.button.iconImage.length > 0
             name: face.button.iconImage
-            size: 22
+            // A label of two lines leaves less room for the icon in the 48 pixels.
+            size: face.button.buttonLabelLines.length > 1 ? 18 : 22
             anchors.horizontalCenter: parent.horizontalCenter
             color: face.whiteLabel ? Theme.barButtonLabelActive : Theme.textOnDark
             glow: face.glowShown

@@ -14,7 +14,7 @@ ButtonSkinBase {
     objectName: "sessionControlButtonSkin"
     implicitWidth: Math.max(64, face.implicitWidth)
     implicitHeight: 48
-    Accessible.name: host.buttonLabelLines.join(" ")
+    Accessible.name: host.buttonLabelPlainText
     Accessible.description: host.toolTip
 
     tooltip.active: true

@@ -51,7 +51,8 @@ QVariantList Spinner::ticks() const
                                {u"y1"_s, line.y1()},
                                {u"x2"_s, line.x2()},
                                {u"y2"_s, line.y2()},
-                               {u"width"_s, m_ringWidth}});
+                               {u"width"_s, m_ringWidth},
+                               {u"color"_s, m_tickColor}});
     }
     return out;
 }

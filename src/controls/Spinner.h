@@ -26,7 +26,7 @@ class Spinner : public QObject
     Q_PROPERTY(int speed READ speed WRITE setSpeed NOTIFY speedChanged)
     Q_PROPERTY(int fadeSpeed READ fadeSpeed WRITE setFadeSpeed NOTIFY fadeSpeedChanged)
     Q_PROPERTY(QColor tickColor READ tickColor WRITE setTickColor NOTIFY tickColorChanged)
-    // The ring as the skin draws it: {x1, y1, x2, y2, width} for each tick, tick 0 straight up.
+    // The ring as the skin draws it: {x1, y1, x2, y2, width, color} for each tick, tick 0 straight up.
     Q_PROPERTY(QVariantList ticks READ ticks NOTIFY ticksChanged)
     // From the skin: whether it is on screen.
     Q_PROPERTY(bool shown READ isShown WRITE setShown NOTIFY shownChanged)

@@ -9,8 +9,7 @@ QPointer<ToolTipManager> mainManager;
 }
 
 ToolTipManager::ToolTipManager(device::Scheduler &scheduler, QObject *parent) : QObject(parent), m_scheduler(scheduler)
-{
-}
+{}
 
 ToolTipManager::~ToolTipManager() = default;
 
@@ -22,7 +21,7 @@ void ToolTipManager::tipShown(TooltipHost *host)
 {
     if (m_current == host)
         return;
-    const QPointer<TooltipHost> previous = m_current;
+    TooltipHost *previous = m_current.data();
     m_current = host;
     if (previous)
         previous->hide();

@@ -5,17 +5,13 @@
 // hosts ask it; where it has no say of its own, a tip hangs just below the
 // pointer. The application makes one and sets it as the main manager.
 
+#include "controls/TooltipHost.h"
+
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
 
-namespace device {
-class Scheduler;
-}
-
 namespace controls {
-
-class TooltipHost;
 
 class ToolTipManager : public QObject
 {
@@ -26,6 +22,8 @@ public:
     static constexpr int kHideDelayMs = 10000;
     // Time to move the pointer from a control onto its tip before the tip goes.
     static constexpr int kLeaveGraceMs = 250;
+    // Pointer moves this soon after a touch come from the touch.
+    static constexpr int kTouchQuietMs = 600;
     // Where a tip goes that its host does not place: this far below the pointer.
     static constexpr qreal kPointerDrop = 22;
 
@@ -35,7 +33,7 @@ public:
     static ToolTipManager *main();
     static void setMain(ToolTipManager *manager);
 
-    device::Scheduler &scheduler() { return m_scheduler; }
+    device::Scheduler &scheduler() const { return m_scheduler; }
     static QPointF defaultPosition(QPointF pointer) { return pointer + QPointF(0, kPointerDrop); }
 
     // A host's tip has come up; the tip of any other host goes.

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic as Basic
+import QtQuick.Templates as T
 import Velmora.Controls
 
 // Gives the control it lies over the client's tooltip: the tip comes up at
@@ -11,6 +11,8 @@ Item {
     // The control the tip explains; its place in the scene decides the tip's.
     property Item control: parent
     property bool active: true
+    // Off where the control's own tap handling reports its long presses.
+    property bool showOnLongPress: true
     readonly property TooltipHost host: tipHost
     property alias text: tipHost.text
     property alias direction: tipHost.direction
@@ -34,36 +36,52 @@ Item {
     TooltipHost {
         id: tipHost
         onClicked: area.tipClicked()
-        onTipChanged: tipHost.tip ? popup.open() : popup.close()
+        onTipChanged: {
+            if (tipHost.tip) {
+                tipLoader.setSource(Qt.resolvedUrl("CustomTooltipSkin.qml"), { host: tipHost.tip })
+                popup.open()
+            } else {
+                popup.close()
+                tipLoader.source = ""
+            }
+        }
     }
     HoverHandler {
         enabled: area.active
         onHoveredChanged: {
-            if (hovered)
-                area.showAt(point.position)
-            tipHost.setControlHovered(hovered)
+            const corner = area.control.mapToItem(null, 0, 0)
+            tipHost.pointerHovered(hovered, Qt.rect(corner.x, corner.y, area.control.width, area.control.height),
+                                   area.mapToItem(null, point.position.x, point.position.y))
         }
     }
-    TapHandler {
+    // Touches move the pointer too; the host keeps them from counting as hovering.
+    PointHandler {
         enabled: area.active
+        acceptedDevices: PointerDevice.TouchScreen
+        onActiveChanged: tipHost.setTouching(active)
+    }
+    TapHandler {
+        enabled: area.active && area.showOnLongPress
         longPressThreshold: Theme.longPress / 1000
         onLongPressed: area.showAt(point.position)
     }
-    Basic.Popup {
+    T.Popup {
         id: popup
-        parent: Basic.Overlay.overlay
-        x: tipHost.tip ? tipHost.tip.position.x : 0
-        y: tipHost.tip ? tipHost.tip.position.y : 0
+        readonly property Item tipItem: tipLoader.item as Item
+        parent: T.Overlay.overlay
+        x: tipHost.tip ? tipHost.tip.x : 0
+        y: tipHost.tip ? tipHost.tip.y : 0
+        // Sized by the tip itself: it reports that size to its host for placing.
+        width: tipItem ? tipItem.implicitWidth : 0
+        height: tipItem ? tipItem.implicitHeight : 0
         padding: 0
         margins: -1
         background: null
         focus: false
         // A tap anywhere else puts the tip away.
-        closePolicy: Basic.Popup.CloseOnEscape | Basic.Popup.CloseOnPressOutside
+        closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
         onClosed: tipHost.hide()
-        contentItem: Loader {
-            active: tipHost.tip !== null
-            sourceComponent: CustomTooltipSkin { host: tipHost.tip }
-        }
+
+        Loader { id: tipLoader }
     }
 }

@@ -21,6 +21,7 @@ TooltipHost::~TooltipHost()
         manager->tipHidden(this);
         device::cancelTimer(manager->scheduler(), m_hideTimer);
         device::cancelTimer(manager->scheduler(), m_leaveTimer);
+        device::cancelTimer(manager->scheduler(), m_hoverTimer);
     }
 }
 
@@ -146,6 +147,51 @@ void TooltipHost::setControlHovered(bool hovered)
         hide();
     else if (!m_tip || !m_tip->isHovered())
         leaveSoon();
+}
+
+void TooltipHost::setTouching(bool touching)
+{
+    m_touching = touching;
+    if (!touching) {
+        if (ToolTipManager *manager = ToolTipManager::main())
+            m_touchEndedAt = manager->scheduler().now();
+    }
+}
+
+bool TooltipHost::touchedLately() const
+{
+    if (m_touching)
+        return true;
+    const ToolTipManager *manager = ToolTipManager::main();
+    return manager && m_touchEndedAt >= 0 &&
+        manager->scheduler().now() - m_touchEndedAt < ToolTipManager::kTouchQuietMs;
+}
+
+void TooltipHost::pointerHovered(bool hovered, const QRectF &control, const QPointF &pointer)
+{
+    ToolTipManager *manager = ToolTipManager::main();
+    if (manager)
+        device::cancelTimer(manager->scheduler(), m_hoverTimer);
+    if (touchedLately())
+        return;
+    if (!hovered) {
+        setControlHovered(false);
+        return;
+    }
+    if (!manager) {
+        show(control, pointer);
+        setControlHovered(true);
+        return;
+    }
+    // The pointer move that a touch makes comes just before the touch itself:
+    // wait for the events at hand before taking it as hovering.
+    m_hoverTimer = manager->scheduler().after(this, 0, [this, control, pointer] {
+        m_hoverTimer = 0;
+        if (touchedLately())
+            return;
+        show(control, pointer);
+        setControlHovered(true);
+    });
 }
 
 void TooltipHost::leaveSoon()

@@ -60,6 +60,11 @@ public:
     Q_INVOKABLE void hide();
     // Whether a pointer rests on the control.
     Q_INVOKABLE void setControlHovered(bool hovered);
+    // From the skin's hover tracking: a pointer came onto the control or left
+    // it. Ignored while a finger is down and just after, since touches move
+    // the pointer as well and a finger reveals the tip by a long press.
+    Q_INVOKABLE void pointerHovered(bool hovered, const QRectF &control, const QPointF &pointer);
+    Q_INVOKABLE void setTouching(bool touching);
 
 Q_SIGNALS:
     void textChanged();
@@ -75,6 +80,7 @@ private:
     void place();
     void onTipPressed();
     void leaveSoon();
+    bool touchedLately() const;
 
     QString m_text;
     QString m_direction = QString::fromUtf16(CustomTooltip::TOOLTIP_DIRECTION_TOP);
@@ -82,10 +88,13 @@ private:
     bool m_placed = true;
     bool m_fullForm = false;
     bool m_controlHovered = false;
+    bool m_touching = false;
+    qint64 m_touchEndedAt = -1;
     QRectF m_control;
     std::unique_ptr<CustomTooltip, void (*)(CustomTooltip *)> m_tip;
     device::Scheduler::TimerId m_hideTimer = 0;
     device::Scheduler::TimerId m_leaveTimer = 0;
+    device::Scheduler::TimerId m_hoverTimer = 0;
 };
 
 } // namespace controls

@@ -21,8 +21,8 @@ QString tooltipDirectionName(TooltipDirection direction);
 
 struct TooltipOffsets
 {
-    qreal x = 0;  // along the control, for "top left"
-    qreal y = 0;  // below the control's top edge, for "top" and "top left"
+    qreal x = 0; // along the control, for "top left"
+    qreal y = 0; // below the control's top edge, for "top" and "top left"
 };
 
 // The height a tip pointing left is given, so it sits centred beside a small button.

@@ -78,14 +78,6 @@ std::optional<amf::Value> FunctionHandlers::invoke(const QString &method, const 
     return std::nullopt;
 }
 
-QStringList FunctionHandlers::methodNames()
-{
-    QStringList names;
-    for (const Entry &entry : s_methods)
-        names.append(entry.name.toString());
-    return names;
-}
-
 amf::Value FunctionHandlers::serverFunctionDispatcher(const Args &args)
 {
     raise(arg(args, 0).toString(), arg(args, 1));
@@ -126,9 +118,9 @@ amf::Value FunctionHandlers::ack(const Args &args)
 
 amf::Value FunctionHandlers::ncChatMessageToFrom(const Args &args)
 {
-    raise(MeetingEvent::ADD_MESSAGE_TO_HISTORY, amf::Value::object({{u"toUniqueID"_s, arg(args, 1)},
-                                                                   {u"fromUniqueID"_s, arg(args, 2)},
-                                                                   {u"msgData"_s, arg(args, 0)}}));
+    raise(MeetingEvent::ADD_MESSAGE_TO_HISTORY,
+          amf::Value::object(
+              {{u"toUniqueID"_s, arg(args, 1)}, {u"fromUniqueID"_s, arg(args, 2)}, {u"msgData"_s, arg(args, 0)}}));
     return {};
 }
 
@@ -183,8 +175,9 @@ amf::Value FunctionHandlers::ncEndPresentation(const Args &args)
     if (isRecorderInstance())
         model().hostCommand(u"onMeetingEnd"_s);
     const amf::Value endUrl = arg(args, 0);
-    raiseEnd(EndOfMeetingEvent::END_OF_MEETING,
-             amf::Value::object({{u"endURL"_s, endUrl.isMissing() ? amf::Value::null() : amf::Value(endUrl.toString())}}));
+    raiseEnd(
+        EndOfMeetingEvent::END_OF_MEETING,
+        amf::Value::object({{u"endURL"_s, endUrl.isMissing() ? amf::Value::null() : amf::Value(endUrl.toString())}}));
     return {};
 }
 

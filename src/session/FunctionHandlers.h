@@ -23,15 +23,13 @@ class FunctionHandlers : public QObject, public rtmp::ClientObject
     Q_OBJECT
 public:
     static constexpr int maxBandwidthDownloadTests = 3;
-    // What the ended screen shows for the server's upload-recording error.
+    // The message box for the server's report that recording could not start.
     static constexpr QStringView TEXT_RECORDING_ERROR = u"An error has occured with code: 1030";
 
     explicit FunctionHandlers(PL_NetConnection &connection);
     ~FunctionHandlers() override;
 
     std::optional<amf::Value> invoke(const QString &method, const std::vector<amf::Value> &arguments) override;
-    // The names the server may call.
-    static QStringList methodNames();
 
     int numBandwidthDownloadTests() const { return m_downloadTests; }
     BandwidthDetect *uploadTest() const { return m_uploadTest.get(); }
@@ -65,7 +63,7 @@ private:
     struct Entry
     {
         QStringView name;
-        Method method;
+        Method method = nullptr;
     };
     static const Entry s_methods[];
 

@@ -27,8 +27,7 @@ auto members(QStringView first, QStringView second)
 } // namespace
 
 NetConnectionEventHandler::NetConnectionEventHandler(PL_ModelLocator &model, QObject *parent)
-    : QObject(parent)
-    , m_model(&model)
+    : QObject(parent), m_model(&model)
 {
     serve(ATTENDEES_STATUS, asNumber);
     serve(ATTENDEES_PRESENTER, asNumber);
@@ -56,7 +55,7 @@ NetConnectionEventHandler::NetConnectionEventHandler(PL_ModelLocator &model, QOb
     serve(MeetingEvent::SCREEN_SHARE_STOP, asIs);
 }
 
-void NetConnectionEventHandler::serve(QStringView method, Arguments arguments, Answer answer)
+void NetConnectionEventHandler::serve(QStringView method, const Arguments &arguments, Answer answer)
 {
     const QString name = method.toString();
     m_model->messageTarget()->listen(name, this, [this, name, arguments, answer](const BusEvent &event) {
@@ -72,20 +71,29 @@ void NetConnectionEventHandler::serve(QStringView method, Arguments arguments, A
         }
         amf::Elements args = answer == Answer::ServerClock ? amf::Elements{} : arguments(event.eventData());
         switch (answer) {
-        case Answer::None: calls->call(name, nullptr, {}, {}, std::move(args)); return;
+        case Answer::None:
+            calls->call(name, nullptr, {}, {}, std::move(args));
+            return;
         case Answer::Ignored:
-            calls->call(name, this, [](const amf::Value &) {}, [](const amf::Value &) {}, std::move(args));
+            calls->call(
+                name, this, [](const amf::Value &) {}, [](const amf::Value &) {}, std::move(args));
             return;
         case Answer::RecordingStatus:
             calls->call(
-                name, this, [this](const amf::Value &result) { onRecordingStatus(result); },
-                [](const amf::Value &) {}, std::move(args));
+                name,
+                this,
+                [this](const amf::Value &result) { onRecordingStatus(result); },
+                [](const amf::Value &) {},
+                std::move(args));
             return;
         case Answer::ServerClock: {
             // The device's date, twice, as the server expects it.
             const amf::Value now = amf::Value::date(double(m_model->scheduler().currentDateTime().toMSecsSinceEpoch()));
             calls->call(
-                name, this, [this](const amf::Value &result) { onServerTime(result); }, [](const amf::Value &) {},
+                name,
+                this,
+                [this](const amf::Value &result) { onServerTime(result); },
+                [](const amf::Value &) {},
                 {now, now});
             return;
         }
@@ -110,8 +118,8 @@ void NetConnectionEventHandler::onServerTime(const amf::Value &result)
         return;
     }
     // The model current now ticks the clock; starting it again replaces its timer.
-    PL_ModelLocator::getInstance()->startServerClock(
-        QDateTime::fromMSecsSinceEpoch(qint64(time.dateValue()), Qt::UTC), offset);
+    PL_ModelLocator::getInstance()->startServerClock(QDateTime::fromMSecsSinceEpoch(qint64(time.dateValue()), Qt::UTC),
+                                                     offset);
 }
 
 } // namespace session

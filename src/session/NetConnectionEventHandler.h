@@ -65,7 +65,7 @@ private:
     enum class Answer { None, Ignored, RecordingStatus, ServerClock };
     using Arguments = std::function<amf::Elements(const amf::Value &data)>;
 
-    void serve(QStringView method, Arguments arguments, Answer answer = Answer::None);
+    void serve(QStringView method, const Arguments &arguments, Answer answer = Answer::None);
     void onRecordingStatus(const amf::Value &result);
     void onServerTime(const amf::Value &result);
 

@@ -86,9 +86,9 @@ void PL_ModelLocator::releaseAll()
 }
 
 PL_ModelLocator::PL_ModelLocator(const Environment &environment)
-    : m_scheduler(environment.scheduler ? environment.scheduler : &defaultScheduler())
-    , m_host(environment.host ? environment.host : std::make_shared<HostCommandHook>())
-    , m_browser(environment.browser ? environment.browser : std::make_shared<device::DesktopBrowser>())
+    : m_scheduler(environment.scheduler ? environment.scheduler : &defaultScheduler()),
+      m_host(environment.host ? environment.host : std::make_shared<HostCommandHook>()),
+      m_browser(environment.browser ? environment.browser : std::make_shared<device::DesktopBrowser>())
 {
     m_messageTarget = new MessageTarget(this);
     m_messageTarget->setHostForward(this, [](const MeetingEvent &event) {

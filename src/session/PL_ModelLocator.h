@@ -191,8 +191,8 @@ public:
     {
         device::Scheduler *scheduler = nullptr; // none: a scheduler on Qt's event loop
         std::optional<PL_RootVariableVO::HostParameters> hostParameters;
-        std::shared_ptr<HostCommandHook> host;  // none: the device's, which does nothing
-        std::shared_ptr<device::Browser> browser;  // none: the system browser
+        std::shared_ptr<HostCommandHook> host;    // none: the device's, which does nothing
+        std::shared_ptr<device::Browser> browser; // none: the system browser
         // Makes the server-call bridge for a fresh model after a reset.
         std::function<QObject *(PL_ModelLocator &)> makeNetConnectionHandler;
     };

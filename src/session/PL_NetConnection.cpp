@@ -24,10 +24,8 @@ double roundHalfUp(double value) { return std::floor(value + 0.5); }
 } // namespace
 
 PL_NetConnection::PL_NetConnection(device::Scheduler &scheduler, QObject *parent)
-    : QObject(parent)
-    , m_scheduler(scheduler)
-    , m_connection(scheduler)
-    , m_client(std::make_unique<FunctionHandlers>(*this))
+    : QObject(parent), m_scheduler(scheduler), m_connection(scheduler),
+      m_client(std::make_unique<FunctionHandlers>(*this))
 {
     m_connection.setClient(m_client.get(), m_client.get());
     // Registered first, so that every listener of netStatus sees the status after this handling.
@@ -36,24 +34,28 @@ PL_NetConnection::PL_NetConnection(device::Scheduler &scheduler, QObject *parent
 
 PL_NetConnection::~PL_NetConnection()
 {
-    // The client object goes after the connection has stopped calling it.
+    // Nothing the connection reports while it goes down reaches this half-destroyed object.
+    QObject::disconnect(&m_connection, nullptr, this, nullptr);
     m_connection.setClient(nullptr, nullptr);
 }
 
 QString PL_NetConnection::composeUri()
 {
     const PL_RootVariableVO &p = *PL_ModelLocator::getInstance()->rootVariableVO();
-    return u"rtmp://"_s + p.srv() + u'/' + FMS_APPLICATION_NAME + p.versionFramework() + u'/' + p.eventKey() + u'/'
-           + p.presentationSessionId();
+    return u"rtmp://"_s + p.srv() + u'/' + FMS_APPLICATION_NAME + p.versionFramework() + u'/' + p.eventKey() + u'/' +
+        p.presentationSessionId();
 }
 
 QString PL_NetConnection::proxySettingForAttempt(int attempt)
 {
     switch (attempt) {
     case 1:
-    case 2: return u"CONNECT"_s;
-    case 3: return u"HTTP"_s;
-    default: return {};
+    case 2:
+        return u"CONNECT"_s;
+    case 3:
+        return u"HTTP"_s;
+    default:
+        return {};
     }
 }
 
@@ -79,15 +81,16 @@ void PL_NetConnection::connectToServer()
     log(u"connection name: "_s + user.name());
     log(u"connection email: "_s + p.em());
 
-    m_connection.connectTo(QUrl(m_uri), {
-                                            textArgument(user.name()),
-                                            textArgument(p.em()),
-                                            amf::Value(p.pl_al()),
-                                            amf::Value(user.userType()),
-                                            amf::Value(true),
-                                            textArgument(p.websrv()),
-                                            textArgument(user.deviceType()),
-                                        });
+    m_connection.connectTo(QUrl(m_uri),
+                           {
+                               textArgument(user.name()),
+                               textArgument(p.em()),
+                               amf::Value(p.pl_al()),
+                               amf::Value(user.userType()),
+                               amf::Value(true),
+                               textArgument(p.websrv()),
+                               textArgument(user.deviceType()),
+                           });
 }
 
 void PL_NetConnection::reconnect()
@@ -132,11 +135,18 @@ void PL_NetConnection::onStatus(const amf::Value &info)
     log(u"netStatusEventHandler - code:"_s + code);
     log(u"netStatusEventHandler - uri:"_s + m_uri);
     log(u"netStatusEventHandler - connected:"_s + (m_connection.connected() ? u"true"_s : u"false"_s));
-    if (m_uri.isEmpty()) {
+    QPointer<PL_NetConnection> alive(this);
+    if (m_uri.isEmpty())
         log(u"netStatusEventHandler - URI is NULL, returning"_s);
-        return;
-    }
+    else
+        handleOutcome(code, info);
+    // The application object follows every status, after this connection's own handling.
+    if (alive)
+        Q_EMIT netStatus(info);
+}
 
+void PL_NetConnection::handleOutcome(const QString &code, const amf::Value &info)
+{
     QPointer<PL_NetConnection> alive(this);
     if (code == NetConnectionCodes::CONNECT_SUCCESS) {
         m_retries = 0;
@@ -158,21 +168,19 @@ void PL_NetConnection::onStatus(const amf::Value &info)
         Q_EMIT connectFail(info);
     } else if (code == NetConnectionCodes::CONNECT_CLOSED) {
         stopStatsPoll();
-        if (m_handleCloseEvent) {
-            Q_EMIT disconnectResult(info);
-            // A listener may have closed the connection itself (the meeting is over).
-            if (alive && m_handleCloseEvent) {
-                setState(NotConnected);
-                device::cancelTimer(m_scheduler, m_reconnectTimer);
-                m_reconnectTimer = m_scheduler.after(this, RECONNECT_DELAY, [this] {
-                    m_reconnectTimer = 0;
-                    reconnect();
-                });
-            }
-        }
+        if (!m_handleCloseEvent)
+            return;
+        Q_EMIT disconnectResult(info);
+        // A listener may have closed the connection itself (the meeting is over).
+        if (!alive || !m_handleCloseEvent)
+            return;
+        setState(NotConnected);
+        device::cancelTimer(m_scheduler, m_reconnectTimer);
+        m_reconnectTimer = m_scheduler.after(this, RECONNECT_DELAY, [this] {
+            m_reconnectTimer = 0;
+            reconnect();
+        });
     }
-    if (alive)
-        Q_EMIT netStatus(info);
 }
 
 void PL_NetConnection::startStatsPoll()

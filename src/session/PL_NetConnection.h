@@ -88,6 +88,7 @@ Q_SIGNALS:
 
 private:
     void onStatus(const amf::Value &info);
+    void handleOutcome(const QString &code, const amf::Value &info);
     void setState(State state);
     void startStatsPoll();
     void stopStatsPoll();

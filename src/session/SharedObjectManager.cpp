@@ -26,9 +26,7 @@ constexpr double kVideoPlaying = 1;
 
 } // namespace
 
-SharedObjectManager::SharedObjectManager(QObject *parent)
-    : QObject(parent)
-    , m_model(PL_ModelLocator::getInstance())
+SharedObjectManager::SharedObjectManager(QObject *parent) : QObject(parent), m_model(PL_ModelLocator::getInstance())
 {
     listenSlots();
 
@@ -82,7 +80,7 @@ void SharedObjectManager::synchronise(const std::vector<rtmp::SharedObject::Chan
         log(u"name: "_s + change.name);
         amf::Value value = m_proxy->getProperty(change.name);
         if (value.isUndefined())
-            value = amf::Value::null();  // a deleted slot's event carries no value
+            value = amf::Value::null(); // a deleted slot's event carries no value
         m_model->messageTarget()->dispatchEvent(MeetingEvent(change.name, true, false, value));
     }
     if (!alive || !m_model)
@@ -111,9 +109,8 @@ void SharedObjectManager::listenSlots()
     on(MeetingEvent::PRESENTER_NAME, [m](const amf::Value &data) { m->setPresenterName(text(data)); });
     on(MeetingEvent::SESSION_STATUS_ID, [m](const amf::Value &data) { m->setSessionStatusID(data.toNumber()); });
     on(MeetingEvent::SESSION_ID, [m](const amf::Value &data) { m->setSessionID(data.toNumber()); });
-    on(MeetingEvent::CONTENT_ARRAY, [m](const amf::Value &data) {
-        m->setContantArray(data.isArray() ? data : amf::Value::null());
-    });
+    on(MeetingEvent::CONTENT_ARRAY,
+       [m](const amf::Value &data) { m->setContantArray(data.isArray() ? data : amf::Value::null()); });
     on(MeetingEvent::END_URL, [m](const amf::Value &data) { m->setEndURL(text(data)); });
     on(MeetingEvent::SCREEN_SHARING_SESSION_ID,
        [m](const amf::Value &data) { m->setScreenSharingSessionID(data.toNumber()); });
@@ -140,8 +137,8 @@ void SharedObjectManager::listenSlots()
        [m](const amf::Value &data) { m->setSlidesRotating(data.isMissing() ? amf::Value::object() : data); });
 
     const auto videoPlaying = [this](const amf::Value &) {
-        m_model->setIsYouTubeVideoPlaying(slot(MeetingEvent::YOU_TUBE_SHARING_ON).toBool()
-                                          && slot(MeetingEvent::YOU_TUBE_CURRENT_STATE).toNumber() == kVideoPlaying);
+        m_model->setIsYouTubeVideoPlaying(slot(MeetingEvent::YOU_TUBE_SHARING_ON).toBool() &&
+                                          slot(MeetingEvent::YOU_TUBE_CURRENT_STATE).toNumber() == kVideoPlaying);
     };
     on(MeetingEvent::YOU_TUBE_SHARING_ON, videoPlaying);
     on(MeetingEvent::YOU_TUBE_CURRENT_STATE, videoPlaying);

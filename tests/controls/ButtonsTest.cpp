@@ -56,7 +56,7 @@ TEST(ControlButton, ATapTogglesAndClicksUnlessDisabled)
     EXPECT_EQ(clicks.count(), 1);
 
     toggle.setPressed(true);
-    toggle.setEnabled(false);  // going disabled under the finger ends the press
+    toggle.setEnabled(false); // going disabled under the finger ends the press
     EXPECT_FALSE(toggle.isPressed());
     toggle.click();
     EXPECT_TRUE(toggle.isSelected());
@@ -96,9 +96,9 @@ TEST(SessionControlButton, KeepsTheBadgeBetween0And999)
 
 struct LabelCase
 {
-    const char16_t *label;
+    const char16_t *label = nullptr;
     QStringList lines;
-    const char16_t *richText;
+    const char16_t *richText = nullptr;
 };
 
 TEST(SessionControlButton, ParsesItsLabelIntoLines)

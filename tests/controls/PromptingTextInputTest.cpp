@@ -32,8 +32,8 @@ TEST(PromptingTextInput, ChoosesItsSkinState)
         {u"Type here", u"hi", false, false, S::Disabled},
     };
     for (const PromptCase &c : cases) {
-        EXPECT_EQ(PromptingTextInput::chooseSkinState(QString::fromUtf16(c.prompt), QString::fromUtf16(c.text),
-                                                      c.focused, c.enabled),
+        EXPECT_EQ(PromptingTextInput::chooseSkinState(
+                      QString::fromUtf16(c.prompt), QString::fromUtf16(c.text), c.focused, c.enabled),
                   c.state)
             << QString::fromUtf16(c.prompt).toStdString() << "|" << QString::fromUtf16(c.text).toStdString() << "|"
             << c.focused << c.enabled;
@@ -55,7 +55,7 @@ TEST(PromptingTextInput, ThePromptComesBackOnlyWhenTheFocusGoes)
     input.setFocused(true);
     EXPECT_EQ(input.skinState(), PromptingTextInput::Normal);
     input.setText(u"hello"_s);
-    input.setText(QString());  // all text deleted while focused
+    input.setText(QString()); // all text deleted while focused
     EXPECT_EQ(input.skinState(), PromptingTextInput::Normal);
     input.setFocused(false);
     EXPECT_EQ(input.skinState(), PromptingTextInput::Prompting);
@@ -64,7 +64,7 @@ TEST(PromptingTextInput, ThePromptComesBackOnlyWhenTheFocusGoes)
     input.setText(u"sent"_s);
     input.setFocused(false);
     EXPECT_EQ(input.skinState(), PromptingTextInput::Normal) << "text keeps the prompt hidden";
-    input.setText(QString());  // cleared by code after sending
+    input.setText(QString()); // cleared by code after sending
     EXPECT_EQ(input.skinState(), PromptingTextInput::Prompting);
 }
 

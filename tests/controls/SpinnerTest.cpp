@@ -1,5 +1,5 @@
-#include "ManualScheduler.h"
 #include "controls/Spinner.h"
+#include "ManualScheduler.h"
 
 #include <QSignalSpy>
 
@@ -62,7 +62,7 @@ TEST_F(SpinnerTest, TurnsClockwiseFromTickOne)
     EXPECT_EQ(spinner.ticks().size(), 12);
     scheduler.advance(82);
     EXPECT_TRUE(lit.isEmpty());
-    scheduler.advance(1);  // 83⅓ ms
+    scheduler.advance(1); // 83⅓ ms
     ASSERT_EQ(lit.count(), 1);
     EXPECT_EQ(lit[0][0].toInt(), 1);
     EXPECT_EQ(lit[0][1].toInt(), 600);
@@ -73,12 +73,12 @@ TEST_F(SpinnerTest, TurnsClockwiseFromTickOne)
 
 TEST_F(SpinnerTest, PlayStopAndPlayAgain)
 {
-    spinner.play();  // a second play starts no second timer
+    spinner.play(); // a second play starts no second timer
     scheduler.advance(250);
     EXPECT_EQ(litTicks(), (QList<int>{1, 2, 3}));
     spinner.stop();
     EXPECT_FALSE(spinner.isPlaying());
-    spinner.setSpeed(500);  // stopped: nothing starts
+    spinner.setSpeed(500); // stopped: nothing starts
     scheduler.advance(1000);
     EXPECT_EQ(lit.count(), 3);
 

@@ -1,6 +1,6 @@
 #include "ManualScheduler.h"
-#include "controls/TooltipHost.h"
 #include "controls/ToolTipManager.h"
+#include "controls/TooltipHost.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 
 struct Placement
 {
-    TooltipDirection direction;
+    TooltipDirection direction = TooltipDirection::Top;
     QRectF control;
     QSizeF tip;
     controls::TooltipOffsets offsets;
@@ -85,7 +85,7 @@ TEST_F(TooltipHostTest, ATipKeepsTheTextItWasMadeWith)
     host.show(control, pointer);
     ASSERT_TRUE(host.tip());
     host.setText(u"Unmute your telephone."_s);
-    host.show(control, pointer);  // the tip that is up stays
+    host.show(control, pointer); // the tip that is up stays
     EXPECT_EQ(host.tip()->tooltipText(), u"Mute your telephone.");
 
     host.hide();

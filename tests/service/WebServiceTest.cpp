@@ -91,7 +91,7 @@ protected:
         QByteArray body;
     };
 
-    Response fetch(QNetworkRequest request, const QByteArray *post = nullptr)
+    Response fetch(const QNetworkRequest &request, const QByteArray *post = nullptr)
     {
         QNetworkReply *reply = post ? network.post(request, *post) : network.get(request);
         EXPECT_TRUE(waitFor([reply] { return reply->isFinished(); }, 10'000));

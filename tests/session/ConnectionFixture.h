@@ -24,7 +24,9 @@ protected:
         useParameters(peer.port());
         connection = std::make_unique<session::PL_NetConnection>(scheduler);
         model().setPlNetConnection(connection.get());
-        QObject::connect(connection.get(), &session::PL_NetConnection::netStatus, &context,
+        QObject::connect(connection.get(),
+                         &session::PL_NetConnection::netStatus,
+                         &context,
                          [this](const amf::Value &info) { codes.push_back(info[u"code"].toString()); });
     }
     void TearDown() override

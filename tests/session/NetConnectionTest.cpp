@@ -36,7 +36,8 @@ protected:
 
     Value stats(double ping, double dropped, double out, double in)
     {
-        return Value::object({{u"ping_rtt"_s, ping}, {u"msg_dropped"_s, dropped}, {u"bw_out"_s, out}, {u"bw_in"_s, in}});
+        return Value::object(
+            {{u"ping_rtt"_s, ping}, {u"msg_dropped"_s, dropped}, {u"bw_out"_s, out}, {u"bw_in"_s, in}});
     }
 
     // One tick of the poll, answered with `record`.
@@ -63,9 +64,14 @@ TEST_F(NetConnection, ConnectsToTheMeetingsAddressWithTheParticipantsSevenArgume
     const rtmp::Command &connect = *peer.connectCommand();
     EXPECT_EQ(connect.object[u"tcUrl"].toString(), address);
     EXPECT_EQ(connect.object[u"objectEncoding"].toNumber(), 3);
-    EXPECT_EQ(connect.arguments, (std::vector<Value>{Value(u"Ann"_s), Value(u"ann@example.org"_s), Value(314),
-                                                     Value(3), Value(true), Value(u"web.example"_s),
-                                                     Value(u"android_tablet"_s)}));
+    EXPECT_EQ(connect.arguments,
+              (std::vector<Value>{Value(u"Ann"_s),
+                                  Value(u"ann@example.org"_s),
+                                  Value(314),
+                                  Value(3),
+                                  Value(true),
+                                  Value(u"web.example"_s),
+                                  Value(u"android_tablet"_s)}));
     EXPECT_EQ(connection->currentState(), PL_NetConnection::Connected);
     EXPECT_EQ(connection->numConnectionRetries(), 0);
     EXPECT_EQ(connection->protocol(), u"rtmp"_s);
@@ -83,8 +89,12 @@ TEST_F(NetConnection, PicksTheProxySettingByAttempt)
     };
     // Attempts 1, 2 and 3, then 4 keeps the setting of 3; back to 1, and a
     // counter left at 3 by a rejection keeps the setting of the attempt before.
-    const Step steps[] = {{0, ProxyType::Connect}, {1, ProxyType::Connect}, {2, ProxyType::Http},
-                          {3, ProxyType::Http},    {0, ProxyType::Connect}, {3, ProxyType::Connect}};
+    const Step steps[] = {{0, ProxyType::Connect},
+                          {1, ProxyType::Connect},
+                          {2, ProxyType::Http},
+                          {3, ProxyType::Http},
+                          {0, ProxyType::Connect},
+                          {3, ProxyType::Connect}};
     useParameters(ServerPeer::closedPort());
     for (const Step &step : steps) {
         SCOPED_TRACE(step.counterBefore);
@@ -116,8 +126,8 @@ TEST_F(NetConnection, ARejectionLeavesTheCounterAtThreeAndTheCloseAfterItReconne
                                          {u"code"_s, u"NetConnection.Connect.Rejected"_s},
                                          {u"application"_s, Value::object({{u"reason"_s, u"locked"_s}})}}));
     Value rejection;
-    QObject::connect(connection.get(), &PL_NetConnection::connectRejected, &context,
-                     [&](const Value &info) { rejection = info; });
+    QObject::connect(
+        connection.get(), &PL_NetConnection::connectRejected, &context, [&](const Value &info) { rejection = info; });
     connection->connectToServer();
     ASSERT_TRUE(waitUntil([&] { return outcomes.size() == 2; }));
     EXPECT_EQ(outcomes, (std::vector<QString>{u"connectRejected"_s, u"disconnectResult"_s}));
@@ -130,12 +140,20 @@ TEST_F(NetConnection, ARejectionLeavesTheCounterAtThreeAndTheCloseAfterItReconne
     EXPECT_EQ(outcomes.back(), u"connectResult"_s);
 }
 
-TEST_F(NetConnection, AnUnexpectedCloseReconnectsAfterTwoSecondsThenTenMilliseconds)
+TEST_F(NetConnection, AnUnexpectedCloseReconnectsAfterTwoSecondsThenTenMillisecondsAsBefore)
 {
     ASSERT_TRUE(connectToPeer());
+    const rtmp::Command firstConnect = *peer.connectCommand();
+    // What the application object does: a fresh model that keeps the connection and the participant.
+    QObject::connect(connection.get(), &PL_NetConnection::disconnectResult, &context, [] {
+        session::PL_ModelLocator::resetModelAfterDisconnect();
+    });
+    model().clientStatsArrayInPlace().append(stats(1, 1, 1, 1));
     peer.drop();
     ASSERT_TRUE(waitUntil([&] { return outcomes.size() == 2; }));
     EXPECT_EQ(outcomes.back(), u"disconnectResult"_s);
+    EXPECT_EQ(model().plNetConnection(), connection.get());
+    EXPECT_EQ(model().clientStatsArray().size(), 0);
     EXPECT_EQ(codes.back(), u"NetConnection.Connect.Closed"_s);
     EXPECT_EQ(connection->currentState(), PL_NetConnection::NotConnected);
     ASSERT_TRUE(peer.waitForDisconnect());
@@ -148,6 +166,9 @@ TEST_F(NetConnection, AnUnexpectedCloseReconnectsAfterTwoSecondsThenTenMilliseco
     ASSERT_TRUE(attemptArrives(3000));
     ASSERT_TRUE(waitUntil([&] { return connection->connected(); }));
     EXPECT_EQ(connection->numConnectionRetries(), 0);
+    EXPECT_EQ(connection->rtmpConnection().proxyType(), ProxyType::Connect);
+    EXPECT_EQ(peer.connectCommand()->object[u"tcUrl"], firstConnect.object[u"tcUrl"]);
+    EXPECT_EQ(peer.connectCommand()->arguments, firstConnect.arguments);
 }
 
 TEST_F(NetConnection, ACloseByTheClientOrByADisconnectListenerCancelsTheReconnect)
@@ -159,8 +180,8 @@ TEST_F(NetConnection, ACloseByTheClientOrByADisconnectListenerCancelsTheReconnec
         QObject listener;
         if (fromListener) {
             // What the application object does when the meeting is completed.
-            QObject::connect(connection.get(), &PL_NetConnection::disconnectResult, &listener,
-                             [this] { connection->close(); });
+            QObject::connect(
+                connection.get(), &PL_NetConnection::disconnectResult, &listener, [this] { connection->close(); });
             peer.drop();
         } else {
             connection->close();
@@ -177,7 +198,7 @@ TEST_F(NetConnection, ACloseByTheClientOrByADisconnectListenerCancelsTheReconnec
 TEST_F(NetConnection, AReconnectWhileConnectedDoesNothing)
 {
     ASSERT_TRUE(connectToPeer());
-    peer.setAnswerConnect(false);  // a second connect would show up queued
+    peer.setAnswerConnect(false); // a second connect would show up queued
     connection->reconnect();
     scheduler.advance(100);
     EXPECT_TRUE(peer.expectNothing(150));
@@ -201,9 +222,9 @@ TEST_F(NetConnection, StatisticsAreMeanedOverTheLastThirteenAnswersRoundingHalve
     EXPECT_EQ(model().avgPing(), 10);
     EXPECT_EQ(model().avgBWOut(), 101);
     poll(stats(11, 1, 100, 50));
-    EXPECT_EQ(model().avgPing(), 11);       // 10.5
-    EXPECT_EQ(model().avgMsgDropped(), 1);  // 0.5
-    EXPECT_EQ(model().avgBWOut(), 101);     // 100.5
+    EXPECT_EQ(model().avgPing(), 11);      // 10.5
+    EXPECT_EQ(model().avgMsgDropped(), 1); // 0.5
+    EXPECT_EQ(model().avgBWOut(), 101);    // 100.5
     EXPECT_EQ(model().avgBWIn(), 50);
 
     for (int i = 3; i <= 14; ++i)
@@ -224,9 +245,8 @@ TEST_F(NetConnection, TheApplicationLogGoesToTheServer)
     session::LogManager::createLog();
     session::LogManager::infoLog(u"a line to send, password=hunter2"_s, u"Test"_s);
     std::vector<QString> reports;
-    session::LogManager::sendApplicationLog(&context, [&](const QString &title, const QString &text) {
-        reports.push_back(title + u": "_s + text);
-    });
+    session::LogManager::sendApplicationLog(
+        &context, [&](const QString &title, const QString &text) { reports.push_back(title + u": "_s + text); });
     const auto call = peer.expectCall(u"client_storeLog"_s);
     ASSERT_TRUE(call);
     ASSERT_EQ(call->arguments.size(), 1u);

@@ -33,6 +33,11 @@ ClientProcess::ClientProcess(const QStringList &arguments, const QString &name)
 {
     m_socketName = u"velmora-driver-"_s + name + u'-' + QUuid::createUuid().toString(QUuid::Id128).left(12);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"XDG_DATA_HOME"_s, m_home.path());
+    if (env.value(u"DISPLAY"_s).isEmpty() && env.value(u"QT_QPA_PLATFORM"_s).isEmpty()) {
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        env.insert(u"QT_QUICK_BACKEND"_s, u"software"_s);
+    }
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     QObject::connect(

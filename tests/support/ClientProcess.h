@@ -9,6 +9,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -18,6 +19,7 @@ class ClientProcess
 {
 public:
     // Starts the client with `arguments` (launch string, --param, --set ...).
+    // Without a display it draws offscreen with the software renderer.
     explicit ClientProcess(const QStringList &arguments, const QString &name = QStringLiteral("client"));
     ~ClientProcess();
 
@@ -45,6 +47,7 @@ public:
     QProcess &process() { return m_process; }
 
 private:
+    QTemporaryDir m_home; // the client's own data folder, so that clients never share a store
     QProcess m_process;
     QLocalSocket m_socket;
     QString m_socketName;

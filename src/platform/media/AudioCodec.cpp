@@ -21,26 +21,38 @@ AVCodecID decoderFor(const AudioTag &tag)
     case SoundFormat::PcmLittleEndian:
         return tag.bitsPerSample == 8 ? AV_CODEC_ID_PCM_U8 : AV_CODEC_ID_PCM_S16LE;
     case SoundFormat::Mp3:
-    case SoundFormat::Mp3At8k: return AV_CODEC_ID_MP3;
+    case SoundFormat::Mp3At8k:
+        return AV_CODEC_ID_MP3;
     case SoundFormat::Nellymoser16k:
     case SoundFormat::Nellymoser8k:
-    case SoundFormat::Nellymoser: return AV_CODEC_ID_NELLYMOSER;
-    case SoundFormat::G711ALaw: return AV_CODEC_ID_PCM_ALAW;
-    case SoundFormat::G711MuLaw: return AV_CODEC_ID_PCM_MULAW;
-    case SoundFormat::Aac: return AV_CODEC_ID_AAC;
-    case SoundFormat::Speex: return AV_CODEC_ID_SPEEX;
-    default: return AV_CODEC_ID_NONE;
+    case SoundFormat::Nellymoser:
+        return AV_CODEC_ID_NELLYMOSER;
+    case SoundFormat::G711ALaw:
+        return AV_CODEC_ID_PCM_ALAW;
+    case SoundFormat::G711MuLaw:
+        return AV_CODEC_ID_PCM_MULAW;
+    case SoundFormat::Aac:
+        return AV_CODEC_ID_AAC;
+    case SoundFormat::Speex:
+        return AV_CODEC_ID_SPEEX;
+    default:
+        return AV_CODEC_ID_NONE;
     }
 }
 
 AVSampleFormat sampleFormatOf(QAudioFormat::SampleFormat format)
 {
     switch (format) {
-    case QAudioFormat::UInt8: return AV_SAMPLE_FMT_U8;
-    case QAudioFormat::Int16: return AV_SAMPLE_FMT_S16;
-    case QAudioFormat::Int32: return AV_SAMPLE_FMT_S32;
-    case QAudioFormat::Float: return AV_SAMPLE_FMT_FLT;
-    default: return AV_SAMPLE_FMT_NONE;
+    case QAudioFormat::UInt8:
+        return AV_SAMPLE_FMT_U8;
+    case QAudioFormat::Int16:
+        return AV_SAMPLE_FMT_S16;
+    case QAudioFormat::Int32:
+        return AV_SAMPLE_FMT_S32;
+    case QAudioFormat::Float:
+        return AV_SAMPLE_FMT_FLT;
+    default:
+        return AV_SAMPLE_FMT_NONE;
     }
 }
 
@@ -66,7 +78,7 @@ bool AudioCodec::open(const AudioTag &tag)
 {
     m_context.reset();
     m_resampler.reset();
-    m_opened = true;  // tried, whatever the outcome, until the format changes
+    m_opened = true; // tried, whatever the outcome, until the format changes
     m_key = {tag.format, tag.sampleRate, tag.bitsPerSample, tag.channels};
     const AVCodec *codec = avcodec_find_decoder(decoderFor(tag));
     if (!codec) {
@@ -77,15 +89,15 @@ bool AudioCodec::open(const AudioTag &tag)
         return false;
     }
     if (tag.soundFormat() == SoundFormat::Aac && m_aacConfig.isEmpty())
-        return false;  // raw AAC cannot be decoded without its configuration
+        return false; // raw AAC cannot be decoded without its configuration
     ff::CodecContext context(avcodec_alloc_context3(codec));
     if (!context)
         return false;
     context->sample_rate = tag.sampleRate;
     av_channel_layout_default(&context->ch_layout, tag.channels);
     context->bits_per_coded_sample = tag.bitsPerSample;
-    if (tag.soundFormat() == SoundFormat::Aac
-        && !ff::setExtradata(context.get(), m_aacConfig.constData(), m_aacConfig.size()))
+    if (tag.soundFormat() == SoundFormat::Aac &&
+        !ff::setExtradata(context.get(), m_aacConfig.constData(), m_aacConfig.size()))
         return false;
     const int result = avcodec_open2(context.get(), codec, nullptr);
     if (result < 0) {
@@ -148,14 +160,19 @@ QByteArray AudioCodec::resample(const AVFrame &frame)
     const AVSampleFormat outFormat = sampleFormatOf(m_output.sampleFormat());
     if (outFormat == AV_SAMPLE_FMT_NONE || frame.nb_samples <= 0 || frame.sample_rate <= 0)
         return {};
-    if (!m_resampler || frame.sample_rate != m_inRate || frame.format != m_inFormat
-        || av_channel_layout_compare(&frame.ch_layout, &m_inLayout) != 0) {
+    if (!m_resampler || frame.sample_rate != m_inRate || frame.format != m_inFormat ||
+        av_channel_layout_compare(&frame.ch_layout, &m_inLayout) != 0) {
         AVChannelLayout outLayout{};
         av_channel_layout_default(&outLayout, m_output.channelCount());
         SwrContext *context = nullptr;
-        const int result = swr_alloc_set_opts2(&context, &outLayout, outFormat, m_output.sampleRate(),
+        const int result = swr_alloc_set_opts2(&context,
+                                               &outLayout,
+                                               outFormat,
+                                               m_output.sampleRate(),
                                                const_cast<AVChannelLayout *>(&frame.ch_layout),
-                                               AVSampleFormat(frame.format), frame.sample_rate, 0,
+                                               AVSampleFormat(frame.format),
+                                               frame.sample_rate,
+                                               0,
                                                nullptr);
         av_channel_layout_uninit(&outLayout);
         ff::Resampler resampler(context);
@@ -175,8 +192,8 @@ QByteArray AudioCodec::resample(const AVFrame &frame)
         return {};
     QByteArray pcm(qsizetype(capacity) * m_output.bytesPerFrame(), Qt::Uninitialized);
     auto *out = reinterpret_cast<uint8_t *>(pcm.data());
-    const int converted = swr_convert(m_resampler.get(), &out, capacity,
-                                      const_cast<const uint8_t **>(frame.extended_data), frame.nb_samples);
+    const int converted = swr_convert(
+        m_resampler.get(), &out, capacity, const_cast<const uint8_t **>(frame.extended_data), frame.nb_samples);
     if (converted <= 0)
         return {};
     pcm.truncate(qsizetype(converted) * m_output.bytesPerFrame());

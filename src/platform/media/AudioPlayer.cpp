@@ -118,7 +118,7 @@ private:
             qCWarning(lcMedia) << "Cannot play sound on" << m_device.description() << "- error" << m_sink->error()
                                << "; the meeting goes on without it";
             stopDevice();
-            m_failed = true;  // said once; the meeting goes on without sound
+            m_failed = true; // said once; the meeting goes on without sound
             return false;
         }
         m_pump = std::make_unique<QTimer>();
@@ -154,7 +154,7 @@ private:
     AudioCodec m_codec{m_format};
     std::unique_ptr<LiveAudioBuffer> m_buffer;
     std::unique_ptr<QAudioSink> m_sink;
-    QIODevice *m_io = nullptr;  // the sink's, valid while it runs
+    QIODevice *m_io = nullptr; // the sink's, valid while it runs
     std::unique_ptr<QTimer> m_pump;
     qreal m_volume = 1.0;
     bool m_failed = false;
@@ -186,22 +186,23 @@ public:
     void push(Job job)
     {
         if (!m_jobs.tryPush(std::move(job)))
-            return;  // the worker is stuck; this sound would be stale anyway
+            return; // the worker is stuck; this sound would be stale anyway
         if (!m_woken.exchange(true))
-            QMetaObject::invokeMethod(m_output, [output = m_output] { output->drain(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                m_output, [output = m_output] { output->drain(); }, Qt::QueuedConnection);
     }
 
     void setVolume(qreal volume)
     {
-        QMetaObject::invokeMethod(m_output, [output = m_output, volume] { output->setVolume(volume); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_output, [output = m_output, volume] { output->setVolume(volume); }, Qt::QueuedConnection);
     }
 
 private:
     BoundedQueue<Job> m_jobs{kPendingTags};
     std::atomic<bool> m_woken = false;
     QThread m_thread;
-    Output *m_output = nullptr;  // owned by m_thread through deleteLater
+    Output *m_output = nullptr; // owned by m_thread through deleteLater
 };
 
 AudioPlayer::AudioPlayer(QObject *parent) : QObject(parent)

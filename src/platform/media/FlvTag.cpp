@@ -112,19 +112,32 @@ std::optional<VideoTag> parseVideoTag(const QByteArray &body, QString *error)
 QString soundFormatName(quint8 format)
 {
     switch (SoundFormat(format)) {
-    case SoundFormat::PcmBigEndian: return u"linear PCM (big endian)"_s;
-    case SoundFormat::Adpcm: return u"ADPCM"_s;
-    case SoundFormat::Mp3: return u"MP3"_s;
-    case SoundFormat::PcmLittleEndian: return u"linear PCM (little endian)"_s;
-    case SoundFormat::Nellymoser16k: return u"Nellymoser 16 kHz"_s;
-    case SoundFormat::Nellymoser8k: return u"Nellymoser 8 kHz"_s;
-    case SoundFormat::Nellymoser: return u"Nellymoser"_s;
-    case SoundFormat::G711ALaw: return u"G.711 A-law"_s;
-    case SoundFormat::G711MuLaw: return u"G.711 mu-law"_s;
-    case SoundFormat::Aac: return u"AAC"_s;
-    case SoundFormat::Speex: return u"Speex"_s;
-    case SoundFormat::Mp3At8k: return u"MP3 8 kHz"_s;
-    case SoundFormat::DeviceSpecific: return u"device-specific sound"_s;
+    case SoundFormat::PcmBigEndian:
+        return u"linear PCM (big endian)"_s;
+    case SoundFormat::Adpcm:
+        return u"ADPCM"_s;
+    case SoundFormat::Mp3:
+        return u"MP3"_s;
+    case SoundFormat::PcmLittleEndian:
+        return u"linear PCM (little endian)"_s;
+    case SoundFormat::Nellymoser16k:
+        return u"Nellymoser 16 kHz"_s;
+    case SoundFormat::Nellymoser8k:
+        return u"Nellymoser 8 kHz"_s;
+    case SoundFormat::Nellymoser:
+        return u"Nellymoser"_s;
+    case SoundFormat::G711ALaw:
+        return u"G.711 A-law"_s;
+    case SoundFormat::G711MuLaw:
+        return u"G.711 mu-law"_s;
+    case SoundFormat::Aac:
+        return u"AAC"_s;
+    case SoundFormat::Speex:
+        return u"Speex"_s;
+    case SoundFormat::Mp3At8k:
+        return u"MP3 8 kHz"_s;
+    case SoundFormat::DeviceSpecific:
+        return u"device-specific sound"_s;
     }
     return u"sound format %1"_s.arg(format);
 }
@@ -132,12 +145,18 @@ QString soundFormatName(quint8 format)
 QString videoCodecName(quint8 codec)
 {
     switch (VideoCodecId(codec)) {
-    case VideoCodecId::SorensonH263: return u"Sorenson H.263"_s;
-    case VideoCodecId::ScreenVideo: return u"Screen Video"_s;
-    case VideoCodecId::Vp6: return u"VP6"_s;
-    case VideoCodecId::Vp6Alpha: return u"VP6 with alpha"_s;
-    case VideoCodecId::ScreenVideo2: return u"Screen Video 2"_s;
-    case VideoCodecId::Avc: return u"H.264"_s;
+    case VideoCodecId::SorensonH263:
+        return u"Sorenson H.263"_s;
+    case VideoCodecId::ScreenVideo:
+        return u"Screen Video"_s;
+    case VideoCodecId::Vp6:
+        return u"VP6"_s;
+    case VideoCodecId::Vp6Alpha:
+        return u"VP6 with alpha"_s;
+    case VideoCodecId::ScreenVideo2:
+        return u"Screen Video 2"_s;
+    case VideoCodecId::Avc:
+        return u"H.264"_s;
     }
     return u"video codec %1"_s.arg(codec);
 }

@@ -13,7 +13,7 @@
 namespace media {
 
 enum class SoundFormat : quint8 {
-    PcmBigEndian = 0,  // written by FFmpeg for big-endian samples; "platform endian" elsewhere
+    PcmBigEndian = 0, // written by FFmpeg for big-endian samples; "platform endian" elsewhere
     Adpcm = 1,
     Mp3 = 2,
     PcmLittleEndian = 3,
@@ -42,16 +42,16 @@ enum class VideoFrameType : quint8 {
     Inter = 2,
     DisposableInter = 3,
     GeneratedKey = 4,
-    Command = 5,  // a seek marker, not a picture
+    Command = 5, // a seek marker, not a picture
 };
 
 struct AudioTag
 {
-    quint8 format = 0;      // a SoundFormat, or an unknown value
-    int sampleRate = 0;     // as the header says; the codec may know better
+    quint8 format = 0;  // a SoundFormat, or an unknown value
+    int sampleRate = 0; // as the header says; the codec may know better
     int bitsPerSample = 16;
     int channels = 1;
-    bool isConfig = false;  // an AAC AudioSpecificConfig rather than audio
+    bool isConfig = false; // an AAC AudioSpecificConfig rather than audio
     QByteArray body;
     qsizetype dataOffset = 0;
 
@@ -61,12 +61,12 @@ struct AudioTag
 
 struct VideoTag
 {
-    quint8 frameType = 0;   // a VideoFrameType
-    quint8 codec = 0;       // a VideoCodecId, or an unknown value
-    bool isConfig = false;  // an AVC decoder configuration record
+    quint8 frameType = 0;  // a VideoFrameType
+    quint8 codec = 0;      // a VideoCodecId, or an unknown value
+    bool isConfig = false; // an AVC decoder configuration record
     bool isEndOfSequence = false;
     qint32 compositionTimeMs = 0;
-    quint8 vp6Adjustment = 0;  // pixels cropped from the right (high nibble) and bottom (low nibble)
+    quint8 vp6Adjustment = 0; // pixels cropped from the right (high nibble) and bottom (low nibble)
     QByteArray body;
     qsizetype dataOffset = 0;
 

@@ -84,8 +84,17 @@ QVideoFrame PictureConverter::convert(const AVFrame &picture)
 
 QVideoFrame PictureConverter::scale(const AVFrame &picture, AVPixelFormat to, QVideoFrameFormat::PixelFormat pixels)
 {
-    m_scaler.reset(sws_getCachedContext(m_scaler.release(), picture.width, picture.height, AVPixelFormat(picture.format),
-                                    picture.width, picture.height, to, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    m_scaler.reset(sws_getCachedContext(m_scaler.release(),
+                                        picture.width,
+                                        picture.height,
+                                        AVPixelFormat(picture.format),
+                                        picture.width,
+                                        picture.height,
+                                        to,
+                                        SWS_BILINEAR,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr));
     if (!m_scaler)
         return {};
     QVideoFrameFormat format(QSize(picture.width, picture.height), pixels);

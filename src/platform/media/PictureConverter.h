@@ -19,7 +19,7 @@ public:
 private:
     QVideoFrame scale(const AVFrame &picture, AVPixelFormat to, QVideoFrameFormat::PixelFormat format);
 
-    ff::Scaler m_scaler;  // reused while the size and layout stay
+    ff::Scaler m_scaler; // reused while the size and layout stay
 };
 
 } // namespace media

@@ -29,8 +29,8 @@ void QtCamera::setCaptureMode(QSize size, int framesPerSecond)
     const QList<QCameraFormat> formats = m_device.videoFormats();
     for (const QCameraFormat &format : formats) {
         const QSize resolution = format.resolution();
-        const double sizeDistance = std::abs(resolution.width() - size.width())
-                                    + std::abs(resolution.height() - size.height());
+        const double sizeDistance =
+            std::abs(resolution.width() - size.width()) + std::abs(resolution.height() - size.height());
         double rateDistance = 0;
         if (framesPerSecond < format.minFrameRate())
             rateDistance = format.minFrameRate() - framesPerSecond;

@@ -13,12 +13,18 @@ namespace {
 AVCodecID decoderFor(quint8 codec)
 {
     switch (VideoCodecId(codec)) {
-    case VideoCodecId::SorensonH263: return AV_CODEC_ID_FLV1;
-    case VideoCodecId::ScreenVideo: return AV_CODEC_ID_FLASHSV;
-    case VideoCodecId::Vp6: return AV_CODEC_ID_VP6F;
-    case VideoCodecId::Vp6Alpha: return AV_CODEC_ID_VP6A;
-    case VideoCodecId::ScreenVideo2: return AV_CODEC_ID_FLASHSV2;
-    case VideoCodecId::Avc: return AV_CODEC_ID_H264;
+    case VideoCodecId::SorensonH263:
+        return AV_CODEC_ID_FLV1;
+    case VideoCodecId::ScreenVideo:
+        return AV_CODEC_ID_FLASHSV;
+    case VideoCodecId::Vp6:
+        return AV_CODEC_ID_VP6F;
+    case VideoCodecId::Vp6Alpha:
+        return AV_CODEC_ID_VP6A;
+    case VideoCodecId::ScreenVideo2:
+        return AV_CODEC_ID_FLASHSV2;
+    case VideoCodecId::Avc:
+        return AV_CODEC_ID_H264;
     }
     return AV_CODEC_ID_NONE;
 }
@@ -54,7 +60,7 @@ bool VideoCodec::open(const VideoTag &tag)
     m_codec = tag.codec;
     m_waitingForKeyFrame = true;
     if (tag.codecId() == VideoCodecId::Avc && m_avcConfig.isEmpty())
-        return false;  // its pictures cannot be parsed before the configuration
+        return false; // its pictures cannot be parsed before the configuration
     const AVCodec *codec = avcodec_find_decoder(decoderFor(tag.codec));
     if (!codec) {
         if (!m_reportedUnknown.contains(tag.codec)) {

@@ -97,7 +97,8 @@ private:
                 frame.setStartTime(ms * 1000);
                 m_pictures.pushDroppingOldest(std::move(frame));
                 if (!m_notified.exchange(true))
-                    QMetaObject::invokeMethod(m_owner, [owner = m_owner] { owner->showNewest(); }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        m_owner, [owner = m_owner] { owner->showNewest(); }, Qt::QueuedConnection);
             });
         }
     }

@@ -62,7 +62,7 @@ private:
         m_context.reset();
         m_settings = settings;
         m_lastPts = -1;
-        m_credit = 0;  // no head start: the ceiling holds from the first second
+        m_credit = 0; // no head start: the ceiling holds from the first second
         m_lastMs = -1;
         const AVCodec *codec = avcodec_find_encoder(AV_CODEC_ID_FLV1);
         if (!codec) {
@@ -134,14 +134,15 @@ private:
             const bool key = m_packet->flags & AV_PKT_FLAG_KEY;
             QByteArray payload;
             payload.reserve(m_packet->size + 1);
-            payload.append(char((quint8(key ? VideoFrameType::Key : VideoFrameType::Inter) << 4)
-                                | quint8(VideoCodecId::SorensonH263)));
+            payload.append(char((quint8(key ? VideoFrameType::Key : VideoFrameType::Inter) << 4) |
+                                quint8(VideoCodecId::SorensonH263)));
             payload.append(reinterpret_cast<const char *>(m_packet->data), m_packet->size);
             av_packet_unref(m_packet.get());
             m_credit -= payload.size();
             const qint64 ms = job.ms;
             QMetaObject::invokeMethod(
-                m_owner, [owner = m_owner, ms, payload] { Q_EMIT owner->tagEncoded(ms, payload); },
+                m_owner,
+                [owner = m_owner, ms, payload] { Q_EMIT owner->tagEncoded(ms, payload); },
                 Qt::QueuedConnection);
         }
     }

@@ -22,9 +22,9 @@ struct EncoderSettings
 {
     QSize size{324, 243};
     int framesPerSecond = 15;
-    int bandwidth = 25600;  // bytes a second; 0 leaves the size to the quality
-    int quality = 0;        // 1 to 100 holds the picture quality; 0 lets it vary to hold the bandwidth
-    int keyFrameInterval = 150;  // pictures from one key frame to the next
+    int bandwidth = 25600;      // bytes a second; 0 leaves the size to the quality
+    int quality = 0;            // 1 to 100 holds the picture quality; 0 lets it vary to hold the bandwidth
+    int keyFrameInterval = 150; // pictures from one key frame to the next
 
     bool operator==(const EncoderSettings &) const = default;
 };

@@ -84,13 +84,11 @@ void Connection::connectTo(const QUrl &url, std::vector<amf::Value> arguments)
     const bool validScheme = scheme == u"rtmp" || tls || scheme == u"rtmpt";
     if (!validScheme || url.host().isEmpty() || (tls && tunnel)) {
         const quint64 generation = m_generation;
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation] {
-                if (generation == m_generation)
-                    end(StatusCode::ConnectFailed, u"not an address this connection can reach"_s, true);
-            },
-            Qt::QueuedConnection);
+        // Reported later, as every outcome is, so that callers see one order.
+        m_scheduler.after(this, 0, [this, generation] {
+            if (generation == m_generation)
+                end(StatusCode::ConnectFailed, u"not an address this connection can reach"_s, true);
+        });
         return;
     }
     m_connectTimer = m_scheduler.after(this, m_connectTimeoutMs, [this] {
@@ -147,13 +145,13 @@ void Connection::onOpened()
     m_endpoint->send(encodeCommand(m_connectCommand, ValueEncoding::Amf0, 0));
 }
 
-void Connection::onConnectAnswer(const Command &answer)
+void Connection::onConnectAnswer(const Command &command)
 {
     device::cancelTimer(m_scheduler, m_connectTimer);
-    amf::Value details = answer.arguments.empty() ? amf::Value::object() : answer.arguments.front();
+    amf::Value details = command.arguments.empty() ? amf::Value::object() : command.arguments.front();
     if (!details.isContainer())
         details = amf::Value::object();
-    if (answer.name == u"_result") {
+    if (command.name == u"_result") {
         if (!details[u"code"].isString())
             details.set(u"code"_s, QString::fromUtf16(StatusCode::ConnectSuccess));
         m_state = State::Connected;
@@ -230,10 +228,10 @@ void Connection::faultAll(const QString &description)
     }
 }
 
-void Connection::emitStatus(const amf::Value &details)
+void Connection::emitStatus(const amf::Value &info)
 {
-    qCInfo(lcRtmp) << "status" << details[u"code"].toString() << details[u"description"].toString();
-    Q_EMIT status(details);
+    qCInfo(lcRtmp) << "status" << info[u"code"].toString() << info[u"description"].toString();
+    Q_EMIT status(info);
 }
 
 void Connection::call(const QString &method, QObject *context, ResultHandler onResult, FaultHandler onFault,
@@ -244,13 +242,10 @@ void Connection::call(const QString &method, QObject *context, ResultHandler onR
         qCWarning(lcRtmp) << "call" << method << "while not connected";
         if (onFault) {
             QPointer<QObject> guard(context);
-            QMetaObject::invokeMethod(
-                this,
-                [guard, onFault = std::move(onFault)] {
-                    if (guard)
-                        onFault(statusInfo(u"error"_s, QString::fromUtf16(StatusCode::CallFailed), u"not connected"_s));
-                },
-                Qt::QueuedConnection);
+            m_scheduler.after(this, 0, [guard, onFault = std::move(onFault)] {
+                if (guard)
+                    onFault(statusInfo(u"error"_s, QString::fromUtf16(StatusCode::CallFailed), u"not connected"_s));
+            });
         }
         return;
     }

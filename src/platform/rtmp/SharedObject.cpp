@@ -17,7 +17,9 @@ const QString Clear = u"clear"_s;
 
 SharedObject::SharedObject(Connection &connection, const QString &name, bool persistent, QObject *parent)
     : QObject(parent), m_connection(&connection), m_name(name), m_persistent(persistent)
-{}
+{
+    QObject::connect(this, &SharedObject::flushRequested, this, &SharedObject::flush, Qt::QueuedConnection);
+}
 
 SharedObject::~SharedObject() { close(); }
 
@@ -111,7 +113,7 @@ void SharedObject::queue(SharedObjectEvent event)
         return;
     m_flushPosted = true;
     // A zero-time post, so that every write of this turn goes in one message.
-    QMetaObject::invokeMethod(this, &SharedObject::flush, Qt::QueuedConnection);
+    Q_EMIT flushRequested(QPrivateSignal());
 }
 
 void SharedObject::flush()

@@ -65,6 +65,8 @@ Q_SIGNALS:
     void sync(const std::vector<rtmp::SharedObject::Change> &changes);
     // A status event of the server, e.g. "SharedObject.BadPersistence", "error".
     void status(const QString &code, const QString &level);
+    // Posted to this object itself, to send the writes of one turn together.
+    void flushRequested(QPrivateSignal);
 
 private:
     friend class Connection;

@@ -50,6 +50,6 @@ struct SharedObjectMessage
 std::optional<SharedObjectMessage> decodeSharedObject(const Message &message, QString *error = nullptr);
 // Type 16 with its leading 00, values behind AMF3 switches; or, for a peer
 // that speaks AMF0, type 19 with AMF0 values.
-Message encodeSharedObject(const SharedObjectMessage &message, bool amf3 = true);
+Message encodeSharedObject(const SharedObjectMessage &so, bool amf3 = true);
 
 } // namespace rtmp

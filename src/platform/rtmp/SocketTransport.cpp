@@ -12,7 +12,7 @@ namespace {
 constexpr qsizetype kReadSize = 256 * 1024;
 }
 
-SocketTransport::SocketTransport(bool tls, QNetworkProxy proxy, QObject *parent)
+SocketTransport::SocketTransport(bool tls, const QNetworkProxy &proxy, QObject *parent)
     : Transport(parent), m_socket(std::make_unique<QSslSocket>()), m_tls(tls), m_buffer(kReadSize, Qt::Uninitialized)
 {
     m_socket->setProxy(proxy);

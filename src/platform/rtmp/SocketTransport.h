@@ -17,7 +17,7 @@ class SocketTransport final : public Transport
 {
     Q_OBJECT
 public:
-    explicit SocketTransport(bool tls, QNetworkProxy proxy = QNetworkProxy(QNetworkProxy::NoProxy),
+    explicit SocketTransport(bool tls, const QNetworkProxy &proxy = QNetworkProxy(QNetworkProxy::NoProxy),
                              QObject *parent = nullptr);
     ~SocketTransport() override;
 

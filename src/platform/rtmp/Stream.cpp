@@ -22,6 +22,13 @@ void Stream::create()
 {
     if (!m_connection || !m_connection->connected()) {
         qCWarning(lcRtmp) << "a stream needs a connection that is up";
+        if (m_connection) {
+            // Reported later, so that whoever made the stream can hear it.
+            m_connection->scheduler().after(this, 0, [this] {
+                Q_EMIT status(
+                    statusInfo(u"error"_s, QString::fromUtf16(StatusCode::CallFailed), u"the connection is not up"_s));
+            });
+        }
         return;
     }
     m_creating = true;

@@ -115,13 +115,13 @@ void TunnelTransport::readReply()
         m_reply.remove(0, headerEnd + 4 + length);
         m_waiting = false;
         QPointer<TunnelTransport> alive(this);
-        handleReply(status, std::move(body));
+        handleReply(status, body);
         if (!alive)
             return;
     }
 }
 
-void TunnelTransport::handleReply(int status, QByteArray body)
+void TunnelTransport::handleReply(int status, const QByteArray &body)
 {
     if (status != 200) {
         fail(u"HTTP tunnel: the server answered %1"_s.arg(status));

@@ -36,7 +36,7 @@ private:
 
     void request(const QByteArray &path, const QByteArray &body);
     void readReply();
-    void handleReply(int status, QByteArray body);
+    void handleReply(int status, const QByteArray &body);
     void pump();
     void fail(const QString &error);
 

@@ -18,7 +18,7 @@ struct Format
     const char *encoder;
     int rate;
     int channels;
-    quint8 soundFormat;  // what the tags must say
+    quint8 soundFormat; // what the tags must say
 };
 
 void PrintTo(const Format &format, std::ostream *os) { *os << format.name; }
@@ -35,10 +35,23 @@ TEST_P(SoundFormats, DecodeToTheTonesPitch)
     run(u"ffmpeg"_s, {u"-hide_banner"_s, u"-encoders"_s}, &encoders);
     if (!encoders.contains(QByteArray(QByteArray(" ") + format.encoder + ' ')))
         GTEST_SKIP() << "this FFmpeg has no " << format.encoder << " encoder";
-    ASSERT_TRUE(run(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                                  u"sine=frequency=1000:duration=2"_s, u"-ar"_s, QString::number(format.rate),
-                                  u"-ac"_s, QString::number(format.channels), u"-c:a"_s,
-                                  QString::fromLatin1(format.encoder), u"-f"_s, u"flv"_s, file}));
+    ASSERT_TRUE(run(u"ffmpeg"_s,
+                    {u"-v"_s,
+                     u"error"_s,
+                     u"-y"_s,
+                     u"-f"_s,
+                     u"lavfi"_s,
+                     u"-i"_s,
+                     u"sine=frequency=1000:duration=2"_s,
+                     u"-ar"_s,
+                     QString::number(format.rate),
+                     u"-ac"_s,
+                     QString::number(format.channels),
+                     u"-c:a"_s,
+                     QString::fromLatin1(format.encoder),
+                     u"-f"_s,
+                     u"flv"_s,
+                     file}));
     const QList<FlvTag> tags = readFlvFile(file, FlvTag::Audio);
     ASSERT_GT(tags.size(), 3);
 
@@ -64,13 +77,13 @@ TEST_P(SoundFormats, DecodeToTheTonesPitch)
 
 INSTANTIATE_TEST_SUITE_P(
     Ffmpeg, SoundFormats,
-    ::testing::Values(Format{"Nellymoser8k", "nellymoser", 8000, 1, 5}, Format{"Nellymoser16k", "nellymoser", 16000, 1, 4},
+    ::testing::Values(Format{"Nellymoser8k", "nellymoser", 8000, 1, 5},
+                      Format{"Nellymoser16k", "nellymoser", 16000, 1, 4},
                       Format{"Nellymoser22k", "nellymoser", 22050, 1, 6},
                       Format{"Nellymoser44k", "nellymoser", 44100, 1, 6}, Format{"Speex", "libspeex", 16000, 1, 11},
                       Format{"Mp3", "libmp3lame", 44100, 2, 2}, Format{"Mp3At22k", "libmp3lame", 22050, 1, 2},
-                      Format{"Aac", "aac", 44100, 2, 10},
-                      Format{"ALaw", "pcm_alaw", 8000, 1, 7}, Format{"MuLaw", "pcm_mulaw", 8000, 1, 8},
-                      Format{"PcmBigEndian", "pcm_s16be", 22050, 2, 0},
+                      Format{"Aac", "aac", 44100, 2, 10}, Format{"ALaw", "pcm_alaw", 8000, 1, 7},
+                      Format{"MuLaw", "pcm_mulaw", 8000, 1, 8}, Format{"PcmBigEndian", "pcm_s16be", 22050, 2, 0},
                       Format{"PcmLittleEndian", "pcm_s16le", 44100, 1, 3}, Format{"Pcm8Bit", "pcm_u8", 11025, 1, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -78,10 +91,11 @@ TEST(AudioCodec, ReportsAnUnknownFormatOnce)
 {
     static QStringList warnings;
     warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-        if (type == QtWarningMsg)
-            warnings.append(text);
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtWarningMsg)
+                warnings.append(text);
+        });
     QAudioFormat output;
     output.setSampleRate(48000);
     output.setChannelCount(2);
@@ -122,8 +136,8 @@ TEST(VideoTags, ReadTheirHeaders)
 {
     QString error;
     EXPECT_FALSE(media::parseVideoTag(QByteArray(), &error));
-    EXPECT_FALSE(media::parseVideoTag(QByteArray("\x17\x01\x00\x00", 4), &error));  // AVC header cut short
-    EXPECT_FALSE(media::parseVideoTag(QByteArray("\x14", 1), &error));              // VP6 without its adjustment
+    EXPECT_FALSE(media::parseVideoTag(QByteArray("\x17\x01\x00\x00", 4), &error)); // AVC header cut short
+    EXPECT_FALSE(media::parseVideoTag(QByteArray("\x14", 1), &error));             // VP6 without its adjustment
     const auto avc = media::parseVideoTag(QByteArray("\x27\x01\xff\xff\xfe\xaa", 6));
     ASSERT_TRUE(avc);
     EXPECT_FALSE(avc->isKeyFrame());
@@ -134,7 +148,7 @@ TEST(VideoTags, ReadTheirHeaders)
     EXPECT_TRUE(vp6->isKeyFrame());
     EXPECT_EQ(vp6->vp6Adjustment, 0x42);
     EXPECT_EQ(vp6->data().size(), 4);
-    const auto command = media::parseVideoTag(QByteArray("\x57", 1));  // a seek marker, whatever the codec
+    const auto command = media::parseVideoTag(QByteArray("\x57", 1)); // a seek marker, whatever the codec
     ASSERT_TRUE(command);
     EXPECT_TRUE(command->isCommand());
 }

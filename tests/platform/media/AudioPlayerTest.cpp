@@ -27,7 +27,8 @@ class SoundServer
 public:
     bool start()
     {
-        if (QStandardPaths::findExecutable(u"pulseaudio"_s).isEmpty() || QStandardPaths::findExecutable(u"parec"_s).isEmpty())
+        if (QStandardPaths::findExecutable(u"pulseaudio"_s).isEmpty() ||
+            QStandardPaths::findExecutable(u"parec"_s).isEmpty())
             return false;
         const QString socket = m_dir.filePath(u"native"_s);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -37,24 +38,37 @@ public:
         environment.insert(u"PULSE_SERVER"_s, u"unix:"_s + socket);
         m_server.setProcessEnvironment(environment);
         m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.start(u"pulseaudio"_s, {u"-n"_s, u"--daemonize=no"_s, u"--exit-idle-time=-1"_s,
-                                         u"-L"_s, u"module-null-sink sink_name=velmora"_s, u"-L"_s,
-                                         u"module-native-protocol-unix auth-anonymous=1 socket="_s + socket});
+        m_server.start(u"pulseaudio"_s,
+                       {u"-n"_s,
+                        u"--daemonize=no"_s,
+                        u"--exit-idle-time=-1"_s,
+                        u"-L"_s,
+                        u"module-null-sink sink_name=velmora"_s,
+                        u"-L"_s,
+                        u"module-native-protocol-unix auth-anonymous=1 socket="_s + socket});
         if (!m_server.waitForStarted(5000))
             return false;
         // The server is up once a client can talk to it.
-        if (!waitFor([&] {
-                QProcess info;
-                info.setProcessEnvironment(environment);
-                info.start(u"pactl"_s, {u"info"_s});
-                return info.waitForFinished(2000) && info.exitCode() == 0;
-            }, 10000))
+        if (!waitFor(
+                [&] {
+                    QProcess info;
+                    info.setProcessEnvironment(environment);
+                    info.start(u"pactl"_s, {u"info"_s});
+                    return info.waitForFinished(2000) && info.exitCode() == 0;
+                },
+                10000))
             return false;
         qputenv("PULSE_SERVER", (u"unix:"_s + socket).toUtf8());
         m_recorder.setProcessEnvironment(environment);
         m_recorder.setStandardOutputFile(m_dir.filePath(u"heard.raw"_s));
-        m_recorder.start(u"parec"_s, {u"-d"_s, u"velmora.monitor"_s, u"--raw"_s, u"--format=s16le"_s,
-                                      u"--rate=%1"_s.arg(kRate), u"--channels=1"_s, u"--latency-msec=20"_s});
+        m_recorder.start(u"parec"_s,
+                         {u"-d"_s,
+                          u"velmora.monitor"_s,
+                          u"--raw"_s,
+                          u"--format=s16le"_s,
+                          u"--rate=%1"_s.arg(kRate),
+                          u"--channels=1"_s,
+                          u"--latency-msec=20"_s});
         return m_recorder.waitForStarted(5000);
     }
 
@@ -93,8 +107,21 @@ protected:
     QList<FlvTag> tone(const QString &filter, const QString &codec, int rate)
     {
         const QString file = dir.filePath(u"tone.flv"_s);
-        if (!run(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-y"_s, u"-filter_complex"_s, filter, u"-ar"_s, QString::number(rate),
-                               u"-ac"_s, u"1"_s, u"-c:a"_s, codec, u"-f"_s, u"flv"_s, file}))
+        if (!run(u"ffmpeg"_s,
+                 {u"-v"_s,
+                  u"error"_s,
+                  u"-y"_s,
+                  u"-filter_complex"_s,
+                  filter,
+                  u"-ar"_s,
+                  QString::number(rate),
+                  u"-ac"_s,
+                  u"1"_s,
+                  u"-c:a"_s,
+                  codec,
+                  u"-f"_s,
+                  u"flv"_s,
+                  file}))
             return {};
         return readFlvFile(file, FlvTag::Audio);
     }
@@ -102,11 +129,13 @@ protected:
     // Feeds the tags whose time has come on the wall clock `clock`, until `untilMs`.
     void feedLive(const QList<FlvTag> &tags, qsizetype &next, qint64 untilMs)
     {
-        waitFor([&] {
-            while (next < tags.size() && tags.at(next).ms <= clock.elapsed())
-                player->feed(tags.at(next).ms, tags.at(next).body), ++next;
-            return clock.elapsed() >= untilMs;
-        }, int(untilMs - clock.elapsed()) + 1000);
+        waitFor(
+            [&] {
+                while (next < tags.size() && tags.at(next).ms <= clock.elapsed())
+                    player->feed(tags.at(next).ms, tags.at(next).body), ++next;
+                return clock.elapsed() >= untilMs;
+            },
+            int(untilMs - clock.elapsed()) + 1000);
     }
 
     // The pitch of each 50 ms of what was heard; 0 for silence.
@@ -169,7 +198,8 @@ TEST_F(AudioPlayerTest, DISABLED_IsLiveAgainAfterAStall)
     // 1000 Hz for four seconds, then 2000 Hz.
     const QList<FlvTag> tags =
         tone(u"sine=frequency=1000:duration=4[a];sine=frequency=2000:duration=4[b];[a][b]concat=n=2:v=0:a=1"_s,
-             u"nellymoser"_s, 22050);
+             u"nellymoser"_s,
+             22050);
     ASSERT_FALSE(tags.isEmpty());
     clock.start();
     qsizetype next = 0;

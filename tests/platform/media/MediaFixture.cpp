@@ -33,7 +33,7 @@ QList<FlvTag> readFlv(const QByteArray &file)
     QList<FlvTag> tags;
     if (file.size() < 13 || !file.startsWith("FLV"))
         return tags;
-    qsizetype at = be(file, 5, 4) + 4;  // header, then the first previous-tag size
+    qsizetype at = be(file, 5, 4) + 4; // header, then the first previous-tag size
     while (at + 11 <= file.size()) {
         const quint32 size = be(file, at + 1, 3);
         if (at + 11 + qsizetype(size) > file.size())

@@ -11,10 +11,11 @@ TEST(AudioPlayer, GoesOnWithoutASoundDevice)
     const QTemporaryDir dir;
     qputenv("PULSE_SERVER", QByteArray("unix:" + dir.path().toUtf8() + "/nothing-here"));
     static QStringList warnings;
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-        if (type == QtWarningMsg)
-            warnings.append(text);
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtWarningMsg)
+                warnings.append(text);
+        });
     {
         media::AudioPlayer player;
         const QByteArray aLaw = QByteArray("\x72", 1) + QByteArray(800, '\x55');

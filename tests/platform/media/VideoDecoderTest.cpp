@@ -17,8 +17,8 @@ namespace {
 struct Stream
 {
     QList<FlvTag> tags;
-    QList<QByteArray> lumas;  // FFmpeg's decode, one luma plane a picture
-    QList<qint64> pictureMs;  // the times of the tags that hold pictures, in step with `lumas`
+    QList<QByteArray> lumas; // FFmpeg's decode, one luma plane a picture
+    QList<qint64> pictureMs; // the times of the tags that hold pictures, in step with `lumas`
     QSize size;
 };
 
@@ -35,16 +35,27 @@ protected:
     Stream make(const char *codec, QSize size, const QStringList &options = {})
     {
         const QString name = dir.filePath(QString::fromLatin1(codec) + u"-%1.flv"_s.arg(size.width()));
-        QStringList arguments{u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+        QStringList arguments{u"-v"_s,
+                              u"error"_s,
+                              u"-y"_s,
+                              u"-f"_s,
+                              u"lavfi"_s,
+                              u"-i"_s,
                               u"testsrc=size=%1x%2:rate=15"_s.arg(size.width()).arg(size.height()),
-                              u"-t"_s, u"2"_s, u"-c:v"_s, QString::fromLatin1(codec), u"-g"_s, u"10"_s};
+                              u"-t"_s,
+                              u"2"_s,
+                              u"-c:v"_s,
+                              QString::fromLatin1(codec),
+                              u"-g"_s,
+                              u"10"_s};
         arguments << options << u"-f"_s << u"flv"_s << name;
         Stream stream;
         stream.size = size;
         if (!run(u"ffmpeg"_s, arguments))
             return stream;
         QByteArray raw;
-        run(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-i"_s, name, u"-f"_s, u"rawvideo"_s, u"-pix_fmt"_s, u"yuv420p"_s, u"-"_s},
+        run(u"ffmpeg"_s,
+            {u"-v"_s, u"error"_s, u"-i"_s, name, u"-f"_s, u"rawvideo"_s, u"-pix_fmt"_s, u"yuv420p"_s, u"-"_s},
             &raw);
         const qsizetype lumaSize = qsizetype(size.width()) * size.height();
         const qsizetype frameSize = lumaSize + 2 * qsizetype((size.width() + 1) / 2) * ((size.height() + 1) / 2);
@@ -118,8 +129,9 @@ TEST_F(VideoDecoderTest, WaitsForAKeyFrame)
     feed(stream.tags, 3, 10);
     EXPECT_FALSE(waitFor([&] { return sink.videoFrame().isValid(); }, 300));
     QList<qint64> shown;
-    QObject::connect(&sink, &QVideoSink::videoFrameChanged, &sink,
-            [&](const QVideoFrame &frame) { shown.append(frame.startTime() / 1000); });
+    QObject::connect(&sink, &QVideoSink::videoFrameChanged, &sink, [&](const QVideoFrame &frame) {
+        shown.append(frame.startTime() / 1000);
+    });
     feed(stream.tags, 10, 21);
     EXPECT_LT(pictureDifferenceAt(stream.tags.at(20).ms, stream.lumas.at(20)), 2.0);
     ASSERT_FALSE(shown.isEmpty());
@@ -135,9 +147,13 @@ TEST_F(VideoDecoderTest, SkipsCorruptAndMalformedMessages)
     for (qsizetype i = 9; i < damaged.size(); i += 3)
         damaged[i] = char(damaged.at(i) ^ 0x5a);
     stream.tags[16].body.truncate(7);
-    const QList<QByteArray> rubbish{QByteArray(), QByteArray("\x17", 1), QByteArray("\x17\x01\x00", 3),
+    const QList<QByteArray> rubbish{QByteArray(),
+                                    QByteArray("\x17", 1),
+                                    QByteArray("\x17\x01\x00", 3),
                                     QByteArray("\x27\x01\x00\x00\x00\xff\xff\xff\xff", 9),
-                                    QByteArray("\x12\x00\x00", 3), QByteArray("\x1f\x00", 2), QByteArray("\x15", 1)};
+                                    QByteArray("\x12\x00\x00", 3),
+                                    QByteArray("\x1f\x00", 2),
+                                    QByteArray("\x15", 1)};
     for (const QByteArray &body : rubbish)
         stream.tags.insert(18, FlvTag{FlvTag::Video, stream.tags.at(17).ms, body});
     feed(stream.tags);
@@ -147,7 +163,8 @@ TEST_F(VideoDecoderTest, SkipsCorruptAndMalformedMessages)
 TEST_F(VideoDecoderTest, FollowsACodecAndSizeChange)
 {
     const Stream first = make("flv", QSize(320, 240));
-    const Stream second = make("libx264", QSize(640, 360), {u"-profile:v"_s, u"baseline"_s, u"-pix_fmt"_s, u"yuv420p"_s});
+    const Stream second =
+        make("libx264", QSize(640, 360), {u"-profile:v"_s, u"baseline"_s, u"-pix_fmt"_s, u"yuv420p"_s});
     ASSERT_FALSE(first.tags.isEmpty());
     ASSERT_FALSE(second.tags.isEmpty());
     QSignalSpy sizes(&decoder, &media::VideoDecoder::pictureSizeChanged);

@@ -1,7 +1,7 @@
 // Encodes pictures as the camera would deliver them and checks the stream with FFmpeg.
 
-#include "MediaFixture.h"
 #include "ManualScheduler.h"
+#include "MediaFixture.h"
 
 #include "platform/media/Camera.h"
 #include "platform/media/CameraSource.h"
@@ -28,17 +28,30 @@ class VideoEncoderTest : public ::testing::Test
 protected:
     VideoEncoderTest()
     {
-        QObject::connect(&encoder, &media::VideoEncoder::tagEncoded, &encoder,
-                         [this](qint64 ms, const QByteArray &payload) { tags.append({FlvTag::Video, ms, payload}); });
+        QObject::connect(
+            &encoder, &media::VideoEncoder::tagEncoded, &encoder, [this](qint64 ms, const QByteArray &payload) {
+                tags.append({FlvTag::Video, ms, payload});
+            });
     }
 
     // A busy moving picture, as raw YUV frames of kInput.
     QList<QVideoFrame> pictures(int rate, int seconds)
     {
         QByteArray raw;
-        run(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                          u"testsrc2=size=%1x%2:rate=%3"_s.arg(kInput.width()).arg(kInput.height()).arg(rate),
-                          u"-t"_s, QString::number(seconds), u"-f"_s, u"rawvideo"_s, u"-pix_fmt"_s, u"yuv420p"_s, u"-"_s},
+        run(u"ffmpeg"_s,
+            {u"-v"_s,
+             u"error"_s,
+             u"-f"_s,
+             u"lavfi"_s,
+             u"-i"_s,
+             u"testsrc2=size=%1x%2:rate=%3"_s.arg(kInput.width()).arg(kInput.height()).arg(rate),
+             u"-t"_s,
+             QString::number(seconds),
+             u"-f"_s,
+             u"rawvideo"_s,
+             u"-pix_fmt"_s,
+             u"yuv420p"_s,
+             u"-"_s},
             &raw);
         const qsizetype size = qsizetype(kInput.width()) * kInput.height() * 3 / 2;
         QList<QVideoFrame> frames;
@@ -78,8 +91,17 @@ protected:
         file.write(writeFlv(tags, false, true));
         file.close();
         QByteArray out;
-        run(u"ffprobe"_s, {u"-v"_s, u"error"_s, u"-count_frames"_s, u"-select_streams"_s, u"v"_s, u"-show_entries"_s,
-                           u"stream=codec_name,width,height,nb_read_frames"_s, u"-of"_s, u"csv=p=0"_s, path},
+        run(u"ffprobe"_s,
+            {u"-v"_s,
+             u"error"_s,
+             u"-count_frames"_s,
+             u"-select_streams"_s,
+             u"v"_s,
+             u"-show_entries"_s,
+             u"stream=codec_name,width,height,nb_read_frames"_s,
+             u"-of"_s,
+             u"csv=p=0"_s,
+             path},
             &out);
         return QString::fromLatin1(out).trimmed();
     }
@@ -119,8 +141,11 @@ TEST_P(Presets, HoldTheirBandwidthAndDecode)
     film(frames, settings.framesPerSecond, settings.quality == 0);
     const double bitsPerSecond = bytes() * 8.0 / seconds;
     const double wanted = settings.bandwidth * 8.0;
-    std::printf("%s: %zu pictures, %.1f kbit/s for %.1f kbit/s\n", GetParam().name, size_t(tags.size()),
-                bitsPerSecond / 1000, wanted / 1000);
+    std::printf("%s: %zu pictures, %.1f kbit/s for %.1f kbit/s\n",
+                GetParam().name,
+                size_t(tags.size()),
+                bitsPerSecond / 1000,
+                wanted / 1000);
     if (settings.quality == 0)
         EXPECT_NEAR(bitsPerSecond, wanted, wanted * 0.15);
     else

@@ -145,6 +145,7 @@ TEST_F(ConnectionTest, EveryWayOfFailingEndsInAStatusWithinBoundedTime)
         QTest::qWait(20);
         EXPECT_LT(elapsed.elapsed(), 2500);
         std::vector<QString> codes;
+        codes.reserve(got.size());
         for (const Value &info : got)
             codes.push_back(info[u"code"].toString());
         EXPECT_EQ(codes, c.codes);

@@ -12,7 +12,6 @@ using namespace Qt::StringLiterals;
 using amf::Value;
 using rtmp::SharedObject;
 using rtmp::SharedObjectEvent;
-using rtmp::SharedObjectMessage;
 using testing_support::ServerPeer;
 using testing_support::waitUntil;
 namespace Ev = rtmp::SharedObjectEventType;

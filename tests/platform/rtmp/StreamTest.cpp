@@ -153,3 +153,15 @@ TEST_F(StreamTest, PublishSendsMediaOnItsStream)
     ASSERT_TRUE(waitUntil([&] { return !codes.empty(); }));
     EXPECT_EQ(codes.front(), u"NetStream.Publish.Start"_s);
 }
+
+TEST_F(StreamTest, AStreamOnAClosedConnectionReportsAFailure)
+{
+    connection.close();
+    Stream stream(connection);
+    std::vector<QString> codes;
+    QObject::connect(&stream, &Stream::status, [&](const Value &info) { codes.push_back(info[u"code"].toString()); });
+    stream.play(u"x"_s);
+    ASSERT_TRUE(waitUntil([&] { return !codes.empty(); }));
+    EXPECT_EQ(codes, std::vector<QString>{u"NetConnection.Call.Failed"_s});
+    EXPECT_FALSE(stream.isReady());
+}

@@ -47,9 +47,13 @@ int main(int argc, char **argv)
             QObject::connect(stream.get(), &rtmp::Stream::audio, &app, count);
             QObject::connect(stream.get(), &rtmp::Stream::status, &app, [&](const amf::Value &status) {
                 const QString streamCode = status[u"code"].toString();
-                if (streamCode == u"NetStream.Play.Stop" || streamCode == u"NetStream.Play.Complete") {
+                // Complete comes first and Stop after it; media may still come between.
+                if (streamCode == u"NetStream.Play.Stop") {
                     exitCode = 0;
                     app.quit();
+                } else if (streamCode == u"NetStream.Play.Complete") {
+                    exitCode = 0;
+                    scheduler.after(&app, 1000, [&app] { app.quit(); });
                 } else if (streamCode == u"NetStream.Play.StreamNotFound" || streamCode == u"NetStream.Play.Failed") {
                     std::fprintf(stderr, "%s\n", qPrintable(streamCode));
                     app.quit();

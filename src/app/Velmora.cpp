@@ -1,0 +1,403 @@
+#include "app/Velmora.h"
+
+#include "app/LoginScreen.h"
+#include "platform/device/Browser.h"
+#include "platform/device/LocalStore.h"
+#include "platform/device/Scheduler.h"
+#include "session/BandwidthJudgement.h"
+#include "session/Constants.h"
+#include "session/KissMetrics.h"
+#include "session/LocalSharedObjectManager.h"
+#include "session/LogManager.h"
+#include "session/MeetingEvent.h"
+#include "session/NetConnectionEventHandler.h"
+#include "session/PL_ModelLocator.h"
+#include "session/PL_NetConnection.h"
+#include "session/SettingsManager.h"
+#include "session/SharedObjectManager.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+using namespace Qt::StringLiterals;
+using session::MeetingEvent;
+using session::PL_ModelLocator;
+
+namespace app {
+
+namespace {
+
+const QString kCategory = u"Velmora"_s;
+const QString kLastMeetingParams = u"lastMeetingParams"_s;
+const QString kLastMeetingDate = u"lastMeetingDate"_s;
+
+void log(const QString &message) { session::LogManager::infoLog(message, kCategory); }
+
+} // namespace
+
+Velmora::Velmora(device::Scheduler &scheduler, session::CameraSource &cameras, QObject *parent)
+    : QObject(parent), m_scheduler(scheduler), m_cameras(cameras), m_toolTips(scheduler)
+{
+    controls::PopUpLayer::setMain(&m_popUps);
+    controls::ToolTipManager::setMain(&m_toolTips);
+    m_upload.setVisible(false);
+
+    // Pre-initialisation: the store, the trip to the background, the screen
+    // kept awake (by the caller, which owns the desktop's session bus).
+    PL_ModelLocator &m = model();
+    m.setMainLocalSharedObjectManager(new session::LocalSharedObjectManager(
+        m, device::LocalStore::open(session::LocalSharedObjectManager::STORE_NAME.toString())));
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            onDeactivateApp();
+    });
+
+    // "Login" is applied: the join screen is built.
+    m_login = std::make_unique<LoginScreen>(m, m_scheduler);
+    connect(m_login.get(), &LoginScreen::onLoggedIn, this, &Velmora::main);
+}
+
+Velmora::~Velmora()
+{
+    if (controls::PopUpLayer::main() == &m_popUps)
+        controls::PopUpLayer::setMain(nullptr);
+    if (controls::ToolTipManager::main() == &m_toolTips)
+        controls::ToolTipManager::setMain(nullptr);
+}
+
+PL_ModelLocator &Velmora::model() const { return *PL_ModelLocator::getInstance(); }
+
+session::PL_NetConnection *Velmora::connection() const
+{
+    return qobject_cast<session::PL_NetConnection *>(model().plNetConnection());
+}
+
+void Velmora::setState(State state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    if (state != State::Login && m_login) {
+        // The join screen goes away once the application leaves "Login".
+        m_login.release()->deleteLater();
+        Q_EMIT loginScreenChanged();
+    }
+    Q_EMIT stateChanged();
+}
+
+void Velmora::OnApplicationInvoke(const QStringList &arguments)
+{
+    device::LocalStore &store = *model().plLocalSharedObject();
+    QString candidate;
+    bool usable = false;
+    if (!arguments.isEmpty()) {
+        candidate = arguments.first();
+        usable = true;
+    } else {
+        const amf::Value stored = store.value(kLastMeetingParams);
+        const amf::Value date = store.value(kLastMeetingDate);
+        const qint64 now = m_scheduler.currentDateTime().toMSecsSinceEpoch();
+        usable = date.isDate() && !stored.isMissing() && now - qint64(date.dateValue()) < kLaunchStringLifetimeMs;
+        candidate = stored.isString() ? stored.stringValue() : QString();
+        if (!usable)
+            clearMobileStoredParams();
+    }
+    if (candidate.isEmpty() || !usable || m_state == State::Connected ||
+        !model().rootVariableVO()->InitializeMeetingParameters(candidate))
+        return;
+    store.setValue(kLastMeetingParams, candidate);
+    store.setValue(kLastMeetingDate, amf::Value::date(double(m_scheduler.currentDateTime().toMSecsSinceEpoch())));
+    store.flush();
+}
+
+void Velmora::clearMobileStoredParams()
+{
+    device::LocalStore &store = *model().plLocalSharedObject();
+    store.setValue(kLastMeetingParams, amf::Value::null());
+    store.setValue(kLastMeetingDate, amf::Value::null());
+    store.flush();
+}
+
+void Velmora::onDeactivateApp()
+{
+    device::LocalStore &store = *model().plLocalSharedObject();
+    store.setValue(kLastMeetingDate, amf::Value::date(double(m_scheduler.currentDateTime().toMSecsSinceEpoch())));
+    store.flush();
+}
+
+void Velmora::main()
+{
+    PL_ModelLocator &m = model();
+    m.setMainAppContainer(this);
+    m_connecting.setLabel(tr("Starting up..."));
+
+    session::LogManager::createLog();
+    const session::PL_RootVariableVO &root = *m.rootVariableVO();
+    log(u"main()"_s);
+    log(u"AttendeeID: "_s + amf::numberToString(root.pl_al()));
+    log(u"ScreenName: "_s + root.screenName());
+    log(u"E-Mail: "_s + root.em());
+
+    m.setNetConnectionHandler(new session::NetConnectionEventHandler(m));
+    auto *nc = new session::PL_NetConnection(m_scheduler, this);
+    m.setPlNetConnection(nc);
+    connect(nc, &session::PL_NetConnection::netStatus, this, &Velmora::onNetStatus);
+    connect(nc, &session::PL_NetConnection::connectFail, this, &Velmora::onConnectFailed);
+    connect(nc, &session::PL_NetConnection::disconnectResult, this, &Velmora::onDisconnected);
+    connect(nc, &session::PL_NetConnection::connectRejected, this, &Velmora::onRejected);
+    listenOnCurrentBus();
+
+    if (!root.isRecordingPlayback()) {
+        connectToServer();
+        return;
+    }
+    onConnectSuccess();
+    setConnectedState();
+    m.messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::MAKE_VIEWER_SCREEN));
+}
+
+void Velmora::listenOnCurrentBus()
+{
+    session::MessageTarget &bus = *model().messageTarget();
+    const auto onEnd = [this](const session::BusEvent &e) { onEndOfMeeting(e); };
+    bus.listen(session::EndOfMeetingEvent::KICKED_FROM_MEETING, this, onEnd);
+    bus.listen(session::EndOfMeetingEvent::END_OF_MEETING, this, onEnd);
+    bus.listen(MeetingEvent::BANDWIDTH_DOWNLOAD_TEST_COMPLETE, this, [this](const session::BusEvent &) {
+        onDownloadTestComplete();
+    });
+    bus.listen(MeetingEvent::BANDWIDTH_UPLOAD_TEST_COMPLETE, this, [this](const session::BusEvent &) {
+        onUploadTestComplete();
+    });
+}
+
+void Velmora::connectToServer()
+{
+    PL_ModelLocator &m = model();
+    session::User &user = *m.currentUser();
+    const auto *store = qobject_cast<session::LocalSharedObjectManager *>(m.mainLocalSharedObjectManager());
+    int userType = user.priority() == session::PL_Constants::PRIORITY_PRESENTER
+        ? session::PL_Constants::USER_TYPE_PRESENTER
+        : session::PL_Constants::USER_TYPE_AUDIENCE;
+    if (store && store->getLocalIsPresenter())
+        userType = session::PL_Constants::USER_TYPE_PRESENTER;
+    if (m.rootVariableVO()->isRecordingApp())
+        userType = session::PL_Constants::USER_TYPE_RECORDING_APP;
+    user.setUserType(userType);
+    user.setDeviceType(session::UserDeviceType::DEVICE_ANDROID_TABLET.toString());
+    user.setHasSelectedPhone(true);
+
+    setState(State::Connecting);
+    if (session::PL_NetConnection *nc = connection()) {
+        nc->setNumConnectionRetries(0);
+        nc->connectToServer();
+    }
+    m_connecting.setLabel(tr("Connecting, please wait..."));
+}
+
+QString Velmora::statusText(const QString &code, const QString &serverText)
+{
+    using Codes = session::NetConnectionCodes;
+    if (code == Codes::CONNECT_APP_SHUTDOWN)
+        return tr("Could not connect because the application is shutting down");
+    if (code == Codes::CONNECT_CLOSED)
+        return tr("The connection was closed");
+    if (code == Codes::CONNECT_FAILED)
+        return tr("Could not connect to the server");
+    if (code == Codes::CONNECT_IDLE_TIME_OUT)
+        return tr("You were disconnected because you've been idle for too long");
+    if (code == Codes::CONNECT_INVALID_APP)
+        return tr("Could not connect to the specified application");
+    if (code == Codes::CONNECT_REJECTED)
+        return serverText;
+    if (code == Codes::CONNECT_SUCCESS)
+        return tr("Successfully connected.");
+    return code;
+}
+
+void Velmora::onNetStatus(const amf::Value &info)
+{
+    const QString code = info[u"code"].toString();
+    // A rejection's own words come in its application object, else in its description.
+    const amf::Value application = info[u"application"];
+    const QString serverText = application.isMissing() ? info[u"description"].stringValue()
+        : application.isContainer()                    ? application[u"message"].stringValue()
+                                                       : application.toString();
+    const QString text = statusText(code, serverText);
+    const bool success = code == session::NetConnectionCodes::CONNECT_SUCCESS;
+
+    if (code == session::NetConnectionCodes::CONNECT_REJECTED && text.contains(u"locked"_s))
+        setState(State::Locked);
+    if (success) {
+        if (model().rootVariableVO()->isRecordingApp() || _wasInit) {
+            model().setDownloadBandwidth(1000);
+            model().setUploadBandwidth(1000);
+            onConnectSuccess();
+        } else {
+            setState(State::BandwidthTest);
+            m_download.setProgress(0, 10);
+            m_download.setLabel(tr("Testing your download speed..."));
+        }
+    }
+    if (m_state == State::Connecting) {
+        const session::PL_NetConnection *nc = connection();
+        m_connecting.setLabel(tr("Connection attempt %1 of %2: %3")
+                                  .arg(nc ? nc->numConnectionRetries() : 0)
+                                  .arg(session::PL_NetConnection::MAX_CONNECTION_RETRIES)
+                                  .arg(text));
+    }
+    if (success)
+        m_connecting.setLabel(tr("Successfully connected."));
+}
+
+void Velmora::onDownloadTestComplete()
+{
+    const auto grade = session::BandwidthJudgement::judgeDownloadBandwidth();
+    m_download.setProgress(10, 10);
+    m_download.setLabel(tr("Download speed: ") + amf::numberToString(model().downloadBandwidth()) + u"Kbps - "_s +
+                        grade.summary);
+    m_upload.setVisible(true);
+    m_upload.setProgress(0, 10);
+    m_upload.setLabel(tr("Testing your upload speed..."));
+    m_continueVisible = false;
+    Q_EMIT textsChanged();
+}
+
+void Velmora::onUploadTestComplete()
+{
+    const auto download = session::BandwidthJudgement::judgeDownloadBandwidth();
+    const auto upload = session::BandwidthJudgement::judgeUploadBandwidth();
+    m_upload.setProgress(10, 10);
+    m_upload.setLabel(tr("Upload speed: ") + amf::numberToString(model().uploadBandwidth()) + u"Kbps - "_s +
+                      upload.summary);
+    m_bandwidthDetails =
+        session::BandwidthJudgement::getUnifiedBandwidthJudgementDescription(download.value, upload.value);
+    if (download.value > 2 || upload.value > 2)
+        m_continueVisible = true;
+    else
+        m_scheduler.after(this, 2000, [this] { onConnectSuccess(); });
+    Q_EMIT textsChanged();
+    model().hostCommand(u"onUserBandwidth"_s,
+                        {amf::Value(model().downloadBandwidth()), amf::Value(model().uploadBandwidth())});
+}
+
+void Velmora::pressContinueAfterBandwidth() { onConnectSuccess(); }
+
+void Velmora::onConnectSuccess()
+{
+    log(u"onConnectSuccess"_s);
+    PL_ModelLocator &m = model();
+    if (!m.rootVariableVO()->isRecordingPlayback())
+        m.hostCommand(u"setAppletProtocol"_s, {amf::Value(connection() ? connection()->protocol() : QString())});
+    m.setMainSharedObjectManager(new session::SharedObjectManager());
+    m.setMainSettingsManager(new session::SettingsManager(m_cameras));
+    m.messageTarget()->listen(MeetingEvent::CONNECT, this, [this](const session::BusEvent &) { setConnectedState(); });
+}
+
+void Velmora::setConnectedState()
+{
+    if (m_state != State::Connected) {
+        setState(State::Connected);
+        loadConnectedApplication();
+    } else {
+        loadConnectedApplication();
+    }
+}
+
+void Velmora::loadConnectedApplication()
+{
+    if (m_shell)
+        unloadConnectedApplication();
+    if (!m_shellFactory.make)
+        return;
+    m_shell = m_shellFactory.make();
+    model().setMyAppMain(m_shell.get());
+    Q_EMIT meetingHostChanged();
+    // The model that a reconnection replaced kept the old screen on view; it can go now.
+    PL_ModelLocator::releasePreviousModel();
+}
+
+void Velmora::unloadConnectedApplication()
+{
+    model().setMyAppMain(nullptr);
+    std::unique_ptr<QObject> old = std::move(m_shell);
+    Q_EMIT meetingHostChanged();
+    old.release()->deleteLater();
+}
+
+void Velmora::onConnectFailed(const amf::Value &info)
+{
+    const QString description = info[u"description"].toString();
+    log(u"onConnectFailed: "_s + description);
+    QString message = u"Could not reach the meeting's media server.\n"_s + description;
+    const amf::Value application = info[u"application"];
+    if (application.isContainer())
+        message += u'\n' + application[u"message"].toString();
+    log(u"onConnectFailed - errorMsg: "_s + message);
+    model().messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::DISCONNECT));
+    clearMobileStoredParams();
+    m_errorText = description.isEmpty() ? tr("The meeting's server could not be reached.") : description;
+    Q_EMIT textsChanged();
+    setState(State::Error);
+}
+
+void Velmora::onRejected(const amf::Value &info)
+{
+    const amf::Value application = info[u"application"];
+    m_lockedText = application.isContainer() ? application[u"message"].toString() : info[u"description"].toString();
+    Q_EMIT textsChanged();
+    setState(State::Locked);
+}
+
+void Velmora::onDisconnected(const amf::Value &)
+{
+    log(u"onDisconnected"_s);
+    if (model().sessionStatusID() == session::SessionStatus::COMPLETED) {
+        disconnectApp();
+        return;
+    }
+    _wasInit = true;
+    PL_ModelLocator *fresh = PL_ModelLocator::resetModelAfterDisconnect();
+    fresh->setMainAppContainer(this);
+    listenOnCurrentBus();
+    session::KissMetrics::recordEvent(session::KissMetricsEvents::DISCONNECTED_FROM_MEETING);
+}
+
+void Velmora::disconnectApp()
+{
+    log(u"disconnectApp"_s);
+    if (session::PL_NetConnection *nc = connection())
+        nc->close();
+    setState(State::Ended);
+}
+
+void Velmora::onEndOfMeeting(const session::BusEvent &event)
+{
+    setState(State::Ended);
+    if (event.type() == session::EndOfMeetingEvent::KICKED_FROM_MEETING) {
+        m_endMessage = event.eventData().toString();
+    } else {
+        m_endMessage = tr("The meeting has ended. Thank you for taking part.");
+        const QString endUrl = model().endURL();
+        // The end address comes from outside: only a web address reaches the browser.
+        if (const auto address = device::webAddress(endUrl))
+            model().browser().open(*address, u"_blank"_s);
+        else if (!endUrl.isEmpty())
+            log(u"not opening the end address, which is not on the web: "_s + endUrl);
+        else
+            model().hostCommand(u"returnToAccountManager"_s);
+    }
+    Q_EMIT textsChanged();
+}
+
+void Velmora::pressRetry() { connectToServer(); }
+
+void Velmora::pressOpenMeetingPage()
+{
+    const session::PL_RootVariableVO &root = *model().rootVariableVO();
+    if (const auto address = device::webAddress(u"http://"_s + root.websrv() + u'/' + root.eventKey()))
+        model().browser().open(*address, u"_blank"_s);
+}
+
+void Velmora::pressCloseApp() { Q_EMIT exitRequested(); }
+
+} // namespace app

@@ -1,0 +1,137 @@
+// velmora: the meeting client.
+
+#include "app/AppOptions.h"
+#include "app/CameraInUse.h"
+#include "app/LoginScreen.h"
+#include "app/ScreenAwake.h"
+#include "app/TestDriver.h"
+#include "app/Velmora.h"
+#include "controls/Fonts.h"
+#include "platform/device/LocalStore.h"
+#include "platform/device/QtScheduler.h"
+#include "platform/media/CameraSource.h"
+#include "platform/web/Tls.h"
+#include "session/Deployment.h"
+#include "session/PL_ModelLocator.h"
+#include "session/PL_RootVariableVO.h"
+
+#include <QGuiApplication>
+#include <QProcessEnvironment>
+#include <QQmlEngine>
+#include <QQuickView>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(Velmora_ControlsPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList argumentsOf(int argc, char **argv)
+{
+    QStringList out;
+    for (int i = 0; i < argc; ++i)
+        out.append(QString::fromLocal8Bit(argv[i]));
+    return out;
+}
+
+QHash<QString, QString> environmentOf()
+{
+    QHash<QString, QString> out;
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &key : env.keys())
+        out.insert(key, env.value(key));
+    return out;
+}
+
+bool hasDisplay()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    return !platform.isEmpty() || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setApplicationName(u"velmora"_s);
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    const app::ParseResult parsed = app::parseOptions(argumentsOf(argc, argv), environmentOf());
+    if (!parsed.options) {
+        std::fprintf(parsed.exitCode ? stderr : stdout, "%s\n", qPrintable(parsed.message));
+        return parsed.exitCode;
+    }
+    if (!hasDisplay()) {
+        std::fprintf(stderr, "velmora: no display to show the meeting on (DISPLAY and WAYLAND_DISPLAY are unset)\n");
+        return 1;
+    }
+    const app::AppOptions &options = *parsed.options;
+
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationDisplayName(u"Velmora"_s);
+    QGuiApplication::setDesktopFileName(u"velmora"_s);
+    controls::loadFonts();
+
+    const session::Deployment deployment = session::Deployment::fromSettings(options.deployment);
+    session::Deployment::setCurrent(deployment);
+    session::PL_RootVariableVO::setDefaultDomainLabel(deployment.defaultLabel);
+    if (!deployment.extraTrustedCertificate.isEmpty()) {
+        QString error;
+        if (!web::setExtraTrustedCertificate(deployment.extraTrustedCertificate, &error)) {
+            std::fprintf(stderr, "velmora: %s\n", qPrintable(error));
+            return 2;
+        }
+    }
+
+    device::QtScheduler scheduler;
+    session::PL_ModelLocator::Environment environment;
+    environment.scheduler = &scheduler;
+    environment.hostParameters = options.launchParameters;
+    session::PL_ModelLocator::configure(std::move(environment));
+
+    app::ScreenAwake awake;
+    const bool testPicture =
+        options.camera == u"test-picture" || options.camera == media::CameraSource::testPictureName();
+    const media::CameraSource cameras(scheduler, testPicture);
+    app::CameraInUse cameraInUse([&cameras] { return cameras.names(); },
+                                 [] {
+                                     const auto &store = session::PL_ModelLocator::getInstance()->plLocalSharedObject();
+                                     if (!store)
+                                         return std::pair<int, QString>(-1, QString());
+                                     return std::pair<int, QString>(store->value(u"CAM_INDEX"_s).toInt32(),
+                                                                    store->value(u"CAM_NAME"_s).toString());
+                                 });
+    app::Velmora velmora(scheduler, cameraInUse);
+    QObject::connect(&velmora, &app::Velmora::exitRequested, &application, &QCoreApplication::quit);
+    velmora.OnApplicationInvoke(options.launchString.isEmpty() ? QStringList() : QStringList{options.launchString});
+
+    QQuickView view;
+    view.setTitle(u"Velmora"_s);
+    view.setColor(QColor(0x0f, 0x13, 0x17));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setMinimumSize({480, 480});
+    view.resize(1280, 800);
+    view.setInitialProperties({{u"host"_s, QVariant::fromValue(&velmora)}});
+    view.setSource(QUrl(u"qrc:/Velmora/App/VelmoraSkin.qml"_s));
+    if (view.status() == QQuickView::Error)
+        return 3;
+    view.show();
+
+    std::unique_ptr<app::TestDriver> driver;
+    if (!options.driverSocket.isEmpty()) {
+        driver = std::make_unique<app::TestDriver>(options.driverSocket);
+        driver->setWindow(&view);
+    }
+
+    // The join screen exists now: it looks a known meeting up at once.
+    if (app::LoginScreen *login = velmora.loginScreen())
+        login->start();
+
+    const int code = QGuiApplication::exec();
+    session::PL_ModelLocator::releaseAll();
+    return code;
+}

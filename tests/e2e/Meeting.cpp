@@ -1,0 +1,37 @@
+#include "Meeting.h"
+
+using namespace Qt::StringLiterals;
+
+namespace testing_support {
+
+Meeting::Meeting(const QStringList &serviceArguments) { m_started = m_service.start(serviceArguments); }
+
+QStringList Meeting::deploymentArguments() const
+{
+    return {u"--set"_s,
+            u"domain.velmoralocal=127.0.0.1:"_s + QString::number(m_service.httpsPort()),
+            u"--set"_s,
+            u"label=velmoralocal"_s,
+            u"--set"_s,
+            u"certificate="_s + m_service.certificatePath()};
+}
+
+QString Meeting::launchString(const QString &key, const QString &name, int attendeeId)
+{
+    return u"velmora:eventKey="_s + key + u"&em="_s + name.toLower() + u'.' + QString::number(attendeeId) +
+        u"@velmora.example&screenName="_s + name + u"&pl_al="_s + QString::number(attendeeId) +
+        u"&wsdlDomain=velmoralocal"_s;
+}
+
+std::unique_ptr<ClientProcess> Meeting::client(const QStringList &arguments, const QString &name)
+{
+    return std::make_unique<ClientProcess>(deploymentArguments() + arguments, name);
+}
+
+std::unique_ptr<ClientProcess> Meeting::join(const QString &key, const QString &name, const QStringList &extra)
+{
+    static int nextId = 4100;
+    return client(extra + QStringList{launchString(key, name, ++nextId)}, name);
+}
+
+} // namespace testing_support

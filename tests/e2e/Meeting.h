@@ -1,0 +1,39 @@
+#pragma once
+
+// An end-to-end meeting: the local service in its own process, and real
+// clients, each its own process, that join it as a person would.
+
+#include "ClientProcess.h"
+#include "ServiceProcess.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace testing_support {
+
+class Meeting
+{
+public:
+    // Starts the service with `serviceArguments` (meetings, misbehaviour).
+    explicit Meeting(const QStringList &serviceArguments = {});
+
+    bool started() const { return m_started; }
+    ServiceProcess &service() { return m_service; }
+
+    // The deployment options that point a client at this service.
+    QStringList deploymentArguments() const;
+    // The launch string of a meeting link for `key` with a participant's name.
+    static QString launchString(const QString &key, const QString &name, int attendeeId);
+
+    // A client started with the deployment options and `arguments`.
+    std::unique_ptr<ClientProcess> client(const QStringList &arguments, const QString &name);
+    // A client opened from a meeting link, as `name`.
+    std::unique_ptr<ClientProcess> join(const QString &key, const QString &name, const QStringList &extra = {});
+
+private:
+    ServiceProcess m_service;
+    bool m_started = false;
+};
+
+} // namespace testing_support
