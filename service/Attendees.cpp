@@ -25,10 +25,22 @@ amf::Value argument(const IncomingCall &call, size_t i)
 bool presenterRole(int userType) { return userType == 1 || userType == 2 || userType == 4; }
 
 // What a client may change in its own record, and what a presenter may change in another's.
-const QStringList kOwnFields = {u"status"_s, u"name"_s, u"partId"_s, u"confCallPartInfo"_s, u"hasSelectedPhone"_s,
-                                u"isBroadcastingWebcam"_s, u"isScreenSharing"_s, u"isTalking"_s, u"javaStatus"_s,
-                                u"hasCam"_s, u"hasMic"_s, u"allowedFlashPermission"_s, u"isSelfMuted"_s,
-                                u"isQAMuted"_s, u"deviceType"_s, u"isPresenterMuted"_s};
+const QStringList kOwnFields = {u"status"_s,
+                                u"name"_s,
+                                u"partId"_s,
+                                u"confCallPartInfo"_s,
+                                u"hasSelectedPhone"_s,
+                                u"isBroadcastingWebcam"_s,
+                                u"isScreenSharing"_s,
+                                u"isTalking"_s,
+                                u"javaStatus"_s,
+                                u"hasCam"_s,
+                                u"hasMic"_s,
+                                u"allowedFlashPermission"_s,
+                                u"isSelfMuted"_s,
+                                u"isQAMuted"_s,
+                                u"deviceType"_s,
+                                u"isPresenterMuted"_s};
 const QStringList kPresenterFields = {u"isPresenterMuted"_s, u"isQAMuted"_s};
 
 } // namespace
@@ -46,7 +58,10 @@ Attendees::~Attendees() = default;
 
 QString Attendees::slotName(double id) { return amf::numberToString(id) + u"_object"_s; }
 
-amf::Value Attendees::record(MeetingRoom &room, double id) const { return room.sharedObjects.slot(kList, slotName(id)); }
+amf::Value Attendees::record(MeetingRoom &room, double id) const
+{
+    return room.sharedObjects.slot(kList, slotName(id));
+}
 
 void Attendees::update(MeetingRoom &room, double id, const std::function<void(amf::Value &)> &change)
 {
@@ -185,8 +200,7 @@ std::optional<amf::Value> Attendees::guardList(ClientSession &from, const QStrin
             continue;
         const amf::Value v = value[field];
         // Only a presenter lifts a presenter's mute, and only the server sets the Q&A mute.
-        if (own && field == u"isPresenterMuted" && !isPresenter(*room, writer) && !v.toBool() &&
-            stored[field].toBool())
+        if (own && field == u"isPresenterMuted" && !isPresenter(*room, writer) && !v.toBool() && stored[field].toBool())
             continue;
         if (field == u"isQAMuted" && v.toBool())
             continue;
@@ -197,10 +211,10 @@ std::optional<amf::Value> Attendees::guardList(ClientSession &from, const QStrin
 
 std::optional<amf::Value> Attendees::guardMain(ClientSession &from, const QString &key, const amf::Value &value)
 {
-    static const QStringList presenterSlots = {u"attendance_private"_s, u"session_locked"_s, u"entry_chimes"_s,
-                                               u"presenter_privacy"_s};
-    static const QStringList serverSlots = {u"meetingAudioMutingState"_s, u"unmutedCallerCount"_s,
-                                            u"totalCallerCount"_s, u"ConferenceCallingEnabled"_s};
+    static const QStringList presenterSlots = {
+        u"attendance_private"_s, u"session_locked"_s, u"entry_chimes"_s, u"presenter_privacy"_s};
+    static const QStringList serverSlots = {
+        u"meetingAudioMutingState"_s, u"unmutedCallerCount"_s, u"totalCallerCount"_s, u"ConferenceCallingEnabled"_s};
     if (serverSlots.contains(key))
         return std::nullopt;
     if (presenterSlots.contains(key)) {
@@ -214,30 +228,29 @@ std::optional<amf::Value> Attendees::guardMain(ClientSession &from, const QStrin
 void Attendees::onTarget(const QString &method, bool presenterOnly,
                          std::function<void(MeetingRoom &, double, double)> action)
 {
-    m_server.registry().add(method, [this, method, presenterOnly, action](ClientSession &session,
-                                                                          const IncomingCall &incoming) {
-        MeetingRoom *room = m_server.room(session);
-        const double caller = idOf(session);
-        const double target = argument(incoming, 0).toNumber();
-        if (!room || !record(*room, target).isObject()) {
-            session.fail(incoming, u"No such participant."_s);
-            return;
-        }
-        if (presenterOnly && !isPresenter(*room, caller)) {
-            qCInfo(lcService) << "refused" << method << "of" << caller << ": not a presenter";
-            session.fail(incoming, u"Only a presenter may do that."_s);
-            return;
-        }
-        action(*room, caller, target);
-        session.reply(incoming, true);
-    });
+    m_server.registry().add(
+        method, [this, method, presenterOnly, action](ClientSession &session, const IncomingCall &incoming) {
+            MeetingRoom *room = m_server.room(session);
+            const double caller = idOf(session);
+            const double target = argument(incoming, 0).toNumber();
+            if (!room || !record(*room, target).isObject()) {
+                session.fail(incoming, u"No such participant."_s);
+                return;
+            }
+            if (presenterOnly && !isPresenter(*room, caller)) {
+                qCInfo(lcService) << "refused" << method << "of" << caller << ": not a presenter";
+                session.fail(incoming, u"Only a presenter may do that."_s);
+                return;
+            }
+            action(*room, caller, target);
+            session.reply(incoming, true);
+        });
 }
 
 void Attendees::registerCalls()
 {
-    m_server.registry().add(call("connect"), [](ClientSession &session, const IncomingCall &incoming) {
-        session.reply(incoming, true);
-    });
+    m_server.registry().add(
+        call("connect"), [](ClientSession &session, const IncomingCall &incoming) { session.reply(incoming, true); });
     m_server.registry().add(call("setStatus"), [this](ClientSession &session, const IncomingCall &incoming) {
         MeetingRoom *room = m_server.room(session);
         const amf::Value status = argument(incoming, 0);
@@ -277,21 +290,21 @@ void Attendees::registerCalls()
             });
         }
     });
-    m_server.registry().add(u"client_SetMeetingAudioState"_s, [this](ClientSession &session,
-                                                                     const IncomingCall &incoming) {
-        MeetingRoom *room = m_server.room(session);
-        const double mode = argument(incoming, 0).toNumber();
-        if (!room || !isPresenter(*room, idOf(session)) || !(mode == 1 || mode == 2 || mode == 3)) {
-            session.fail(incoming, u"Only a presenter may set the audio mode."_s);
-            return;
-        }
-        room->sharedObjects.setSlot(kMain, u"meetingAudioMutingState"_s, int(mode));
-        for (double id : ids(*room)) {
-            if (!isPresenter(*room, id))
-                update(*room, id, [mode](amf::Value &r) { r.set(u"isQAMuted"_s, mode == 2); });
-        }
-        session.reply(incoming, true);
-    });
+    m_server.registry().add(
+        u"client_SetMeetingAudioState"_s, [this](ClientSession &session, const IncomingCall &incoming) {
+            MeetingRoom *room = m_server.room(session);
+            const double mode = argument(incoming, 0).toNumber();
+            if (!room || !isPresenter(*room, idOf(session)) || !(mode == 1 || mode == 2 || mode == 3)) {
+                session.fail(incoming, u"Only a presenter may set the audio mode."_s);
+                return;
+            }
+            room->sharedObjects.setSlot(kMain, u"meetingAudioMutingState"_s, int(mode));
+            for (double id : ids(*room)) {
+                if (!isPresenter(*room, id))
+                    update(*room, id, [mode](amf::Value &r) { r.set(u"isQAMuted"_s, mode == 2); });
+            }
+            session.reply(incoming, true);
+        });
 }
 
 } // namespace service

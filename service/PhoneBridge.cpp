@@ -34,7 +34,9 @@ void PhoneBridge::opened(MeetingRoom *room)
     room->sharedObjects.setSlot(kBridge, u"MPassCode"_s, m_settings.presenterCode);
     room->sharedObjects.setSlot(kBridge, u"PPassCode"_s, m_settings.attendeeCode);
     // Only the bridge writes its object.
-    room->sharedObjects.addWriteGuard([](ClientSession &, const QString &object, const QString &,
+    room->sharedObjects.addWriteGuard([](ClientSession &,
+                                         const QString &object,
+                                         const QString &,
                                          const amf::Value &value) -> std::optional<amf::Value> {
         if (object == kBridge)
             return std::nullopt;

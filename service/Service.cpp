@@ -2,8 +2,8 @@
 
 #include "Attendees.h"
 #include "MediaServer.h"
-#include "PhoneBridge.h"
 #include "MobileWebService.h"
+#include "PhoneBridge.h"
 #include "SelfSignedCertificate.h"
 #include "ServiceLog.h"
 #include "TunnelGateway.h"

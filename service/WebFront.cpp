@@ -8,9 +8,9 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QHttpServerResponse>
-#include <QUrl>
 #include <QSslCertificate>
 #include <QSslKey>
+#include <QUrl>
 #include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
@@ -120,7 +120,8 @@ void WebFront::addControlRoutes(QHttpServer &server)
 
 void WebFront::addPhoneRoutes(QHttpServer &server)
 {
-    server.route(u"/_phone/<arg>/<arg>"_s, Method::Post,
+    server.route(u"/_phone/<arg>/<arg>"_s,
+                 Method::Post,
                  [this](const QString &action, const QString &pin, const QHttpServerRequest &request) {
                      if (!request.remoteAddress().isLoopback())
                          return QHttpServerResponse(Status::Forbidden);

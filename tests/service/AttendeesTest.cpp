@@ -99,8 +99,8 @@ protected:
     bool phone(const QString &action, const QString &pin)
     {
         QNetworkAccessManager network;
-        QNetworkRequest request(QUrl(u"http://127.0.0.1:%1/_phone/%2/%3"_s.arg(service.httpPort()).arg(
-            action, QString::fromLatin1(QUrl::toPercentEncoding(pin)))));
+        QNetworkRequest request(QUrl(u"http://127.0.0.1:%1/_phone/%2/%3"_s.arg(service.httpPort())
+                                         .arg(action, QString::fromLatin1(QUrl::toPercentEncoding(pin)))));
         request.setHeader(QNetworkRequest::ContentTypeHeader, "text/plain"_ba);
         std::unique_ptr<QNetworkReply> reply(network.post(request, QByteArray()));
         testing_support::waitUntil([&reply] { return reply->isFinished(); });
@@ -158,8 +158,8 @@ TEST_F(AttendeesTest, AnAttendeeWritesOnlyItsOwnSlotAndNotTheServersFields)
 
     amf::Value others = ann.record(ann.id);
     others.set(u"isPresenterMuted"_s, true);
-    bea.peer.sendSharedObject(kList, {RtmpTestPeer::event(Event::RequestChange,
-                                                          amf::numberToString(ann.id) + u"_object"_s, others)});
+    bea.peer.sendSharedObject(
+        kList, {RtmpTestPeer::event(Event::RequestChange, amf::numberToString(ann.id) + u"_object"_s, others)});
     // The writer hears the slot's own value back.
     ASSERT_TRUE(bea.until(kList, [this] { return bea.record(ann.id).isObject(); }));
     EXPECT_FALSE(bea.record(ann.id)[u"isPresenterMuted"].toBool());

@@ -22,10 +22,7 @@ namespace {
 
 using Event = session::MeetingEvent;
 
-QString textOf(const amf::Value &v)
-{
-    return v.isMissing() ? QString(u""_s) : v.toString();
-}
+QString textOf(const amf::Value &v) { return v.isMissing() ? QString(u""_s) : v.toString(); }
 
 } // namespace
 
@@ -93,8 +90,7 @@ void ConferenceCallManager::connect()
     m_bridge->connect();
 }
 
-void ConferenceCallManager::synchronise(const std::vector<rtmp::SharedObject::Change> &changes,
-                                        const SlotReader &slots)
+void ConferenceCallManager::synchronise(const std::vector<rtmp::SharedObject::Change> &changes, const SlotReader &slots)
 {
     for (const auto &change : changes) {
         if (change.code != u"change" && change.code != u"success")
@@ -129,9 +125,10 @@ void ConferenceCallManager::synchronise(const std::vector<rtmp::SharedObject::Ch
     }
     if (!m_synced) {
         firstAudioChoice();
-        m_model.messageTarget()->listen(Event::MAKE_PRESENTER_SCREEN, this,
-                                        [this](const auto &) { refreshMutingState(); });
-        m_model.messageTarget()->listen(Event::MAKE_VIEWER_SCREEN, this, [this](const auto &) { refreshMutingState(); });
+        m_model.messageTarget()->listen(
+            Event::MAKE_PRESENTER_SCREEN, this, [this](const auto &) { refreshMutingState(); });
+        m_model.messageTarget()->listen(
+            Event::MAKE_VIEWER_SCREEN, this, [this](const auto &) { refreshMutingState(); });
         m_synced = true;
     }
 }
@@ -144,9 +141,8 @@ bool ConferenceCallManager::welcomeCondition() const
         return false;
     auto *local = m_model.localSharedObjectManager();
     const amf::Value finished = local
-                                    ? local->getSessionOnlyLocalVariable(
-                                          session::LocalSharedObjectManager::WELCOME_SCREEN_FINISHED.toString())
-                                    : amf::Value();
+        ? local->getSessionOnlyLocalVariable(session::LocalSharedObjectManager::WELCOME_SCREEN_FINISHED.toString())
+        : amf::Value();
     return !(finished.isBool() && finished.boolValue());
 }
 

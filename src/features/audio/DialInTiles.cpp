@@ -37,10 +37,7 @@ QStringList accessCode(const QString &code)
     return tiles(code.contains(u'#') ? code : code + u"#"_s, true, isLong);
 }
 
-QStringList audioPin(const QString &pin)
-{
-    return pin.isEmpty() ? QStringList() : tiles(pin, false, false);
-}
+QStringList audioPin(const QString &pin) { return pin.isEmpty() ? QStringList() : tiles(pin, false, false); }
 
 QString buildAudioPin(const QString &prefix, qint64 offset, double uniqueID)
 {

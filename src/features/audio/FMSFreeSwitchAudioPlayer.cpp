@@ -22,9 +22,9 @@ rtmp::Connection *modelConnection()
 
 } // namespace
 
-FMSFreeSwitchAudioPlayer::FMSFreeSwitchAudioPlayer(QObject *parent) : FMSFreeSwitchAudioPlayer(modelConnection(), parent)
-{
-}
+FMSFreeSwitchAudioPlayer::FMSFreeSwitchAudioPlayer(QObject *parent)
+    : FMSFreeSwitchAudioPlayer(modelConnection(), parent)
+{}
 
 FMSFreeSwitchAudioPlayer::FMSFreeSwitchAudioPlayer(rtmp::Connection *connection, QObject *parent) : QObject(parent)
 {
@@ -32,8 +32,9 @@ FMSFreeSwitchAudioPlayer::FMSFreeSwitchAudioPlayer(rtmp::Connection *connection,
         return;
     m_stream = std::make_unique<rtmp::Stream>(*connection);
     m_output = std::make_unique<media::AudioPlayer>();
-    QObject::connect(m_stream.get(), &rtmp::Stream::status, this,
-                     [this](const amf::Value &info) { onStatus(info[u"code"].toString()); });
+    QObject::connect(m_stream.get(), &rtmp::Stream::status, this, [this](const amf::Value &info) {
+        onStatus(info[u"code"].toString());
+    });
     // The messages carry their FLV tag bodies; the player decodes them on its worker.
     QObject::connect(m_stream.get(), &rtmp::Stream::audio, this, [this](quint32 ms, const QByteArray &payload) {
         ++m_received;

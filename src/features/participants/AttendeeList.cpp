@@ -69,9 +69,11 @@ AttendeeList::AttendeeList(Opener opener, QObject *parent)
     listen(Event::MEETING_AUDIO_MUTING_STATE, [this] { m_rows.refreshAll(); });
 
     QObject::connect(m_model, &session::PL_ModelLocator::isPresenterChanged, this, &AttendeeList::roleChanged);
-    QObject::connect(m_model, &session::PL_ModelLocator::isAttendeeListPrivateChanged, this,
-                     &AttendeeList::privacyChanged);
-    QObject::connect(m_model, &session::PL_ModelLocator::isAttendeeListSoundNotificationOnChanged, this,
+    QObject::connect(
+        m_model, &session::PL_ModelLocator::isAttendeeListPrivateChanged, this, &AttendeeList::privacyChanged);
+    QObject::connect(m_model,
+                     &session::PL_ModelLocator::isAttendeeListSoundNotificationOnChanged,
+                     this,
                      &AttendeeList::soundNotificationChanged);
 
     auto *connection = qobject_cast<session::PL_NetConnection *>(m_model->plNetConnection());
@@ -84,9 +86,8 @@ AttendeeList::~AttendeeList() = default;
 
 void AttendeeList::listen(QStringView type, std::function<void()> handler)
 {
-    m_model->messageTarget()->listen(type, this, [handler = std::move(handler)](const session::BusEvent &) {
-        handler();
-    });
+    m_model->messageTarget()->listen(
+        type, this, [handler = std::move(handler)](const session::BusEvent &) { handler(); });
 }
 
 void AttendeeList::dispatch(QStringView type, const amf::Value &data)
@@ -104,8 +105,8 @@ SlotStore *AttendeeList::openRemote(AttendeeList &list)
     auto *connection = qobject_cast<session::PL_NetConnection *>(list.m_model->plNetConnection());
     if (!connection)
         return nullptr;
-    auto *store = new RemoteSlotStore(connection->rtmpConnection(),
-                                      session::SharedObjectNames::ATTENDEE_LIST_SO.toString(), &list);
+    auto *store = new RemoteSlotStore(
+        connection->rtmpConnection(), session::SharedObjectNames::ATTENDEE_LIST_SO.toString(), &list);
     QObject::connect(store, &RemoteSlotStore::sync, &list, &AttendeeList::merge);
     store->connect();
     return store;
@@ -121,7 +122,9 @@ void AttendeeList::onConnect()
     if (!calls)
         return;
     calls->call(
-        CONNECT_CALL.toString(), this, [this](const amf::Value &) { openSharedObject(); },
+        CONNECT_CALL.toString(),
+        this,
+        [this](const amf::Value &) { openSharedObject(); },
         [](const amf::Value &) {
             controls::CustomAlert::show(u"Could not connect to the meeting properly."_s, u"Could not connect"_s);
         },
@@ -211,10 +214,7 @@ void AttendeeList::initCurrentUser()
     writeCurrentUser();
 }
 
-void AttendeeList::writeCurrentUser()
-{
-    UserSlot::updateUserOnServer(*m_model->currentUser(), m_store);
-}
+void AttendeeList::writeCurrentUser() { UserSlot::updateUserOnServer(*m_model->currentUser(), m_store); }
 
 void AttendeeList::patchOwnSlot(QStringView field, const amf::Value &value)
 {

@@ -19,7 +19,7 @@ namespace participants {
 struct RowContext
 {
     MutingContext meeting;
-    double uniqueUserId = 0;      // the model's uniqueUserId
+    double uniqueUserId = 0; // the model's uniqueUserId
     bool isAccountFreeMeeting = false;
 
     static RowContext fromModel(const session::PL_ModelLocator &model);

@@ -39,8 +39,9 @@ void AttendeeListModel::endBatch()
 
 int AttendeeListModel::placeFor(const session::User &user) const
 {
-    const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), &user,
-                                     [](const auto &row, const session::User *u) { return AttendeeOrder{}(*row, *u); });
+    const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), &user, [](const auto &row, const session::User *u) {
+        return AttendeeOrder{}(*row, *u);
+    });
     return int(it - m_rows.begin());
 }
 
@@ -113,10 +114,7 @@ void AttendeeListModel::refreshAll()
         Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
 }
 
-session::User *AttendeeListModel::find(double uniqueID) const
-{
-    return m_byId.value(uniqueID, nullptr);
-}
+session::User *AttendeeListModel::find(double uniqueID) const { return m_byId.value(uniqueID, nullptr); }
 
 session::User *AttendeeListModel::at(int row) const
 {
@@ -191,12 +189,18 @@ QVariant AttendeeListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> AttendeeListModel::roleNames() const
 {
-    return {{UniqueIdRole, "uniqueID"},       {DisplayNameRole, "displayName"},
-            {NameToolTipRole, "nameToolTip"}, {MoodIconRole, "moodIcon"},
-            {ShowingMoodRole, "showingMood"}, {BadJavaRole, "badJava"},
-            {ScreenSharingRole, "screenSharing"}, {WebcamRole, "webcam"},
-            {MuteIconRole, "muteIcon"},       {MuteToolTipRole, "muteToolTip"},
-            {MuteEnabledRole, "muteEnabled"}, {IsOwnRole, "isOwn"}};
+    return {{UniqueIdRole, "uniqueID"},
+            {DisplayNameRole, "displayName"},
+            {NameToolTipRole, "nameToolTip"},
+            {MoodIconRole, "moodIcon"},
+            {ShowingMoodRole, "showingMood"},
+            {BadJavaRole, "badJava"},
+            {ScreenSharingRole, "screenSharing"},
+            {WebcamRole, "webcam"},
+            {MuteIconRole, "muteIcon"},
+            {MuteToolTipRole, "muteToolTip"},
+            {MuteEnabledRole, "muteEnabled"},
+            {IsOwnRole, "isOwn"}};
 }
 
 } // namespace participants

@@ -20,10 +20,11 @@ session::PL_ModelLocator &model() { return *session::PL_ModelLocator::getInstanc
 MeetingAudioMutingStates::MeetingAudioMutingStates(QObject *parent) : QObject(parent)
 {
     showMode();
-    model().messageTarget()->listen(session::MeetingEvent::MEETING_AUDIO_MUTING_STATE, this,
-                                    [this](const auto &) { showMode(); });
+    model().messageTarget()->listen(
+        session::MeetingEvent::MEETING_AUDIO_MUTING_STATE, this, [this](const auto &) { showMode(); });
     auto &m = model();
-    for (auto signal : {&session::PL_ModelLocator::isSessionLockedChanged, &session::PL_ModelLocator::entryChimesOnChanged,
+    for (auto signal : {&session::PL_ModelLocator::isSessionLockedChanged,
+                        &session::PL_ModelLocator::entryChimesOnChanged,
                         &session::PL_ModelLocator::presenterPrivacyOnChanged})
         QObject::connect(&m, signal, this, &MeetingAudioMutingStates::switchesChanged);
 }
@@ -31,7 +32,8 @@ MeetingAudioMutingStates::MeetingAudioMutingStates(QObject *parent) : QObject(pa
 void MeetingAudioMutingStates::showMode()
 {
     auto *slots = qobject_cast<session::SharedSlots *>(model().plMainSharedObject());
-    const amf::Value value = slots ? slots->getProperty(session::MeetingEvent::MEETING_AUDIO_MUTING_STATE) : amf::Value();
+    const amf::Value value =
+        slots ? slots->getProperty(session::MeetingEvent::MEETING_AUDIO_MUTING_STATE) : amf::Value();
     const double mode = value.isMissing() ? 0 : value.toNumber();
     const unsigned shown = (mode == 2 || mode == 3) ? unsigned(mode) : 1;
     if (mode == 1 || mode == 2 || mode == 3) {
@@ -68,8 +70,8 @@ void MeetingAudioMutingStates::chooseMode(int index)
     const unsigned mode = unsigned(index) + 1;
     if (auto *calls = model().serverCalls())
         calls->call(SET_MEETING_AUDIO_STATE.toString(), nullptr, {}, {}, {amf::Value(double(mode))});
-    static constexpr QStringView events[] = {u"Meeting - Muting Unmuted", u"Meeting - Muting QA",
-                                             u"Meeting - Muting Presentation"};
+    static constexpr QStringView events[] = {
+        u"Meeting - Muting Unmuted", u"Meeting - Muting QA", u"Meeting - Muting Presentation"};
     session::KissMetrics::recordEvent(events[index]);
 }
 

@@ -10,8 +10,8 @@ namespace participants {
 
 MoodSetting::MoodSetting(QObject *parent) : QObject(parent)
 {
-    session::PL_ModelLocator::getInstance()->messageTarget()->listen(session::MeetingEvent::ATTENDANCE_UPDATE, this,
-                                                                     [this](const auto &) { refresh(); });
+    session::PL_ModelLocator::getInstance()->messageTarget()->listen(
+        session::MeetingEvent::ATTENDANCE_UPDATE, this, [this](const auto &) { refresh(); });
     refresh();
 }
 

@@ -25,30 +25,24 @@ namespace {
 
 session::PL_ModelLocator &model() { return *session::PL_ModelLocator::getInstance(); }
 
-double sinceLastRequest()
-{
-    return double(model().scheduler().now()) - model().lastMuteUmuteTime();
-}
+double sinceLastRequest() { return double(model().scheduler().now()) - model().lastMuteUmuteTime(); }
 
-void dispatch(QStringView type)
-{
-    model().messageTarget()->dispatchEvent(session::MeetingEvent(type));
-}
+void dispatch(QStringView type) { model().messageTarget()->dispatchEvent(session::MeetingEvent(type)); }
 
 void logRequest(const QString &what, const session::User &u)
 {
     const QString category = u"User"_s;
     session::LogManager::debugLog(what, category);
-    session::LogManager::debugLog(u"uniqueID: %1 isSelfMuted: %2 isPresenterMuted: %3 isQAMuted: %4 "
-                                  "isFreeSwitchMuted: %5 hasSelectedPhone: %6 freeSwitchMemberID: %7"_s
-                                      .arg(amf::numberToString(u.uniqueID()))
-                                      .arg(u.isSelfMuted())
-                                      .arg(u.isPresenterMuted())
-                                      .arg(u.isQAMuted())
-                                      .arg(u.isFreeSwitchMuted())
-                                      .arg(u.hasSelectedPhone())
-                                      .arg(u.freeSwitchMemberID().debugString()),
-                                  category);
+    session::LogManager::debugLog(
+        u"uniqueID: %1 isSelfMuted: %2 isPresenterMuted: %3 isQAMuted: %4 "
+        "isFreeSwitchMuted: %5 hasSelectedPhone: %6 freeSwitchMemberID: %7"_s.arg(amf::numberToString(u.uniqueID()))
+            .arg(u.isSelfMuted())
+            .arg(u.isPresenterMuted())
+            .arg(u.isQAMuted())
+            .arg(u.isFreeSwitchMuted())
+            .arg(u.hasSelectedPhone())
+            .arg(u.freeSwitchMemberID().debugString()),
+        category);
 }
 
 void requestPhone(QStringView method, const session::User &u)
@@ -101,8 +95,8 @@ bool toggleMute(session::User &u)
     } else {
         const bool muted = MutingRules::isMuted(u, meeting).isMuted();
         if (muted && meeting.unmutedCallerCount >= MutingRules::kMaxUnmutedCallers) {
-            controls::CustomAlert::show(u"Cannot unmute because maximum number of unmuted attendees has been reached."_s,
-                                        u"Cannot unmute"_s);
+            controls::CustomAlert::show(
+                u"Cannot unmute because maximum number of unmuted attendees has been reached."_s, u"Cannot unmute"_s);
             return false;
         }
         if (meeting.localIsPresenter && !meeting.isOwn(u)) {

@@ -25,10 +25,7 @@ MutingContext MutingContext::fromModel(const session::PL_ModelLocator &model)
     return c;
 }
 
-bool MutingContext::isOwn(const session::User &user) const
-{
-    return user.uniqueID() == localUniqueID;
-}
+bool MutingContext::isOwn(const session::User &user) const { return user.uniqueID() == localUniqueID; }
 
 namespace MutingRules {
 
@@ -45,7 +42,8 @@ bool noMic(const session::User &u) { return !u.hasMic() && !u.hasSelectedPhone()
 UserMutingState questionsAndAnswers(const session::User &u, bool own)
 {
     if (noPermission(u))
-        return {true, own ? u"Meeting is in Q&A mode. Click to unmute yourself."_s : u"Click to unmute."_s,
+        return {true,
+                own ? u"Meeting is in Q&A mode. Click to unmute yourself."_s : u"Click to unmute."_s,
                 kOtherNoPermissionState};
     if (noMic(u))
         return {true,
@@ -59,13 +57,16 @@ UserMutingState handlePresenterMuted(const session::User &u, bool own)
     const bool presenter = u.isUserAPresenter();
     if (presenter)
         return {true,
-                (u.isSelfMuted() && !own) ? u"This presenter has muted themselves, and only they can unmute themselves."_s
-                                          : u"Click to unmute."_s,
+                (u.isSelfMuted() && !own)
+                    ? u"This presenter has muted themselves, and only they can unmute themselves."_s
+                    : u"Click to unmute."_s,
                 u"Muted by another presenter"_s};
     if (u.isSelfMuted())
-        return own ? UserMutingState{true, u"A presenter must unmute you before you can unmute yourself."_s,
+        return own ? UserMutingState{true,
+                                     u"A presenter must unmute you before you can unmute yourself."_s,
                                      u"Muted by presenter and yourself"_s}
-                   : UserMutingState{true, u"This attendee has muted themselves, and only they can unmute themselves."_s,
+                   : UserMutingState{true,
+                                     u"This attendee has muted themselves, and only they can unmute themselves."_s,
                                      u"Muted by presenter and attendee"_s};
     return {true, own ? u"A presenter must unmute you."_s : u"Click to unmute."_s, u"Muted by presenter"_s};
 }

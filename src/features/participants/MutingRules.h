@@ -19,7 +19,7 @@ namespace participants {
 // What the rules read of the meeting, taken from the model or made by a test.
 struct MutingContext
 {
-    unsigned audioMode = 1;       // 1 unmuted, 2 questions and answers, 3 listen-only
+    unsigned audioMode = 1;        // 1 unmuted, 2 questions and answers, 3 listen-only
     bool localIsPresenter = false; // the local participant's role
     double localUniqueID = 0;      // the uniqueID of the model's currentUser
     double unmutedCallerCount = 0;

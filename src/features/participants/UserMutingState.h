@@ -13,8 +13,7 @@ class UserMutingState
 public:
     UserMutingState(bool isMuted, QString currentAvailableActionText, QString currentStateText)
         : m_isMuted(isMuted), m_action(std::move(currentAvailableActionText)), m_state(std::move(currentStateText))
-    {
-    }
+    {}
 
     bool isMuted() const { return m_isMuted; }
     const QString &currentAvailableActionText() const { return m_action; }

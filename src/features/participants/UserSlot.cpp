@@ -25,10 +25,7 @@ double number(const amf::Value &slot, QStringView key)
     return v.isNumber() ? v.toNumber() : kNaN;
 }
 
-bool flag(const amf::Value &slot, QStringView key)
-{
-    return slot[key].boolValue();
-}
+bool flag(const amf::Value &slot, QStringView key) { return slot[key].boolValue(); }
 
 QString text(const amf::Value &slot, QStringView key)
 {
@@ -36,17 +33,11 @@ QString text(const amf::Value &slot, QStringView key)
     return v.isString() ? v.stringValue() : QString();
 }
 
-amf::Value optionalText(const QString &s)
-{
-    return s.isNull() ? amf::Value() : amf::Value(s);
-}
+amf::Value optionalText(const QString &s) { return s.isNull() ? amf::Value() : amf::Value(s); }
 
 } // namespace
 
-QString slotName(double uniqueID)
-{
-    return amf::numberToString(uniqueID) + u"_object"_s;
-}
+QString slotName(double uniqueID) { return amf::numberToString(uniqueID) + u"_object"_s; }
 
 double idOfSlot(QStringView name)
 {
@@ -56,10 +47,7 @@ double idOfSlot(QStringView name)
     return amf::stringToNumber(name.left(cut));
 }
 
-bool isRecord(const amf::Value &slot)
-{
-    return slot.isObject();
-}
+bool isRecord(const amf::Value &slot) { return slot.isObject(); }
 
 double priorityOf(const amf::Value &slot)
 {

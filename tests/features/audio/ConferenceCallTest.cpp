@@ -38,10 +38,11 @@ protected:
         store = device::LocalStore::open(u"pl_local"_s, dir.path());
         model().setMainLocalSharedObjectManager(new session::LocalSharedObjectManager(model(), store));
         controls::PopUpLayer::setMain(&layer);
-        for (QStringView type : {Event::CONFERENCE_CALL_MODE_CHANGED, Event::ON_BUTTON_BROADCAST_MIC_PHONE_ONLY,
+        for (QStringView type : {Event::CONFERENCE_CALL_MODE_CHANGED,
+                                 Event::ON_BUTTON_BROADCAST_MIC_PHONE_ONLY,
                                  Event::ON_TALK_PREVIEW_CANCEL})
-            model().messageTarget()->listen(type, &layer,
-                                            [this, type](const auto &) { events.push_back(type.toString()); });
+            model().messageTarget()->listen(
+                type, &layer, [this, type](const auto &) { events.push_back(type.toString()); });
         manager = new ConferenceCallManager();
         model().setConferenceCallManager(manager);
     }
@@ -50,7 +51,10 @@ protected:
         controls::PopUpLayer::setMain(nullptr);
         SessionTest::TearDown();
     }
-    void sync(std::vector<Change> changes) { manager->synchronise(changes, [this](const QString &n) { return slots.value(n); }); }
+    void sync(std::vector<Change> changes)
+    {
+        manager->synchronise(changes, [this](const QString &n) { return slots.value(n); });
+    }
     amf::Value stored() const { return store->value(Event::PREVIOUSLY_SELECTED_TELEPHONE.toString()); }
 
     QTemporaryDir dir;
@@ -199,9 +203,10 @@ struct TileCase
     QString tiles;
 };
 
+void PrintTo(const TileCase &c, std::ostream *os) { *os << '"' << c.code.toStdString() << '"'; }
+
 class AccessCodeTiles : public ::testing::TestWithParam<TileCase>
-{
-};
+{};
 
 TEST_P(AccessCodeTiles, GroupDigitsAndEndWithAHash)
 {

@@ -2,11 +2,11 @@
 // in order, the events the shell and the phone bridge wait for, the own slot
 // kept in step, bad slots skipped, and the rows' actions.
 
+#include "features/participants/AttendeeList.h"
 #include "MemorySlotStore.h"
 #include "QtPrinters.h"
 #include "SessionFixture.h"
 #include "controls/PopUpLayer.h"
-#include "features/participants/AttendeeList.h"
 #include "features/participants/AttendeeListItemRenderer.h"
 #include "features/participants/UserSlot.h"
 #include "session/MeetingEvent.h"
@@ -28,8 +28,11 @@ constexpr double kOwn = 7;
 
 amf::Value record(double id, const QString &name, double status = 0, amf::Members extra = {})
 {
-    amf::Value r = amf::Value::object({{u"uniqueID"_s, id}, {u"name"_s, name}, {u"status"_s, status},
-                                       {u"priority"_s, 20}, {u"deviceType"_s, u"desktop"_s}});
+    amf::Value r = amf::Value::object({{u"uniqueID"_s, id},
+                                       {u"name"_s, name},
+                                       {u"status"_s, status},
+                                       {u"priority"_s, 20},
+                                       {u"deviceType"_s, u"desktop"_s}});
     for (auto &m : extra)
         r.set(m.key, m.value);
     return r;
@@ -46,12 +49,17 @@ protected:
         model().currentUser()->setUniqueID(kOwn);
         model().currentUser()->setName(u"Me"_s);
         controls::PopUpLayer::setMain(&layer);
-        for (QStringView type : {Event::ATTENDANCE_LIST_INIT, Event::ATTENDEE_ADDED, Event::ATTENDEE_REMOVED,
-                                 Event::ATTENDANCE_UPDATE, Event::ON_CONF_CALL_JOINED, Event::ON_CONF_CALL_LEFT,
-                                 AttendeeList::MAKE_PRESENTER, AttendeeList::MAKE_VIEWER})
+        for (QStringView type : {Event::ATTENDANCE_LIST_INIT,
+                                 Event::ATTENDEE_ADDED,
+                                 Event::ATTENDEE_REMOVED,
+                                 Event::ATTENDANCE_UPDATE,
+                                 Event::ON_CONF_CALL_JOINED,
+                                 Event::ON_CONF_CALL_LEFT,
+                                 AttendeeList::MAKE_PRESENTER,
+                                 AttendeeList::MAKE_VIEWER})
             model().messageTarget()->listen(type, &layer, [this, type](const session::BusEvent &e) {
-                events.push_back(type.toString() + (e.eventData().isNumber() ? u" "_s + e.eventData().toString()
-                                                                             : QString()));
+                events.push_back(type.toString() +
+                                 (e.eventData().isNumber() ? u" "_s + e.eventData().toString() : QString()));
             });
         list = std::make_unique<AttendeeList>([this](AttendeeList &) { return &store; });
         tester = std::make_unique<QAbstractItemModelTester>(list->rows(),
@@ -169,8 +177,9 @@ TEST_F(AttendeeListTest, BadSlotsAreSkipped)
     store.slots.insert(u"2_object"_s, amf::Value::object({{u"name"_s, u"no id"_s}}));
     store.slots.insert(u"3_object"_s, amf::Value::object({{u"uniqueID"_s, u"3"_s}}));
     // Wrong types read as missing values, never as plausible ones.
-    store.slots.insert(u"4_object"_s, record(4, u"typed"_s, 0,
-                                             {{u"name"_s, 12}, {u"isSelfMuted"_s, u"true"_s}, {u"status"_s, u"1"_s}}));
+    store.slots.insert(
+        u"4_object"_s,
+        record(4, u"typed"_s, 0, {{u"name"_s, 12}, {u"isSelfMuted"_s, u"true"_s}, {u"status"_s, u"1"_s}}));
     list->merge({{u"1_object"_s, u"change"_s},
                  {u"2_object"_s, u"change"_s},
                  {u"3_object"_s, u"change"_s},
@@ -223,8 +232,9 @@ TEST_F(AttendeeListTest, PromotingATabletShowsTheMessageAndSendsNothing)
     list->pressPromote(4);
     list->pressPromote(5);
     list->pressPromote(kOwn);
-    EXPECT_EQ(events, (std::vector<QString>{u"PLPeopleList.peoplelist_mc.makePresenter 4"_s,
-                                            u"PLPeopleList.peoplelist_mc.makeViewer 5"_s}));
+    EXPECT_EQ(events,
+              (std::vector<QString>{u"PLPeopleList.peoplelist_mc.makePresenter 4"_s,
+                                    u"PLPeopleList.peoplelist_mc.makeViewer 5"_s}));
 }
 
 TEST_F(AttendeeListTest, AFailedConnectCallShowsTheMessageAndOpensNothing)
@@ -247,9 +257,10 @@ struct NameCase
     QString shown;
 };
 
+void PrintTo(const NameCase &c, std::ostream *os) { *os << c.what; }
+
 class DisplayName : public ::testing::TestWithParam<NameCase>
-{
-};
+{};
 
 TEST_P(DisplayName, FollowsDeviceRoleAndAccount)
 {
@@ -269,15 +280,15 @@ TEST_P(DisplayName, FollowsDeviceRoleAndAccount)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, DisplayName,
-    ::testing::Values(NameCase{"caller for an attendee", u"Ann"_s, u"phone"_s, false, false, 3, u"Phone Caller"_s},
-                      NameCase{"caller for a presenter", u"Ann"_s, u"phone"_s, true, false, 3, u"Ann"_s},
-                      NameCase{"own tablet", u"Me"_s, u"android_tablet"_s, false, true, kOwn, u"Me (Mobile)"_s},
-                      NameCase{"own, free account", u"Me"_s, QString(), false, true, kOwn, u"Me (You)"_s},
-                      NameCase{"own, paid account", u"Me"_s, QString(), false, false, kOwn, u"Me"_s},
-                      NameCase{"markup stays text", u"<img src=x>"_s, u"desktop"_s, false, false, 3,
-                               u"<img src=x>"_s},
-                      NameCase{"a huge name is cut", QString(10'000, u'x'), u"desktop"_s, false, false, 3,
-                               QString(100, u'x') + u"…"_s}));
+    ::testing::Values(
+        NameCase{"caller for an attendee", u"Ann"_s, u"phone"_s, false, false, 3, u"Phone Caller"_s},
+        NameCase{"caller for a presenter", u"Ann"_s, u"phone"_s, true, false, 3, u"Ann"_s},
+        NameCase{"own tablet", u"Me"_s, u"android_tablet"_s, false, true, kOwn, u"Me (Mobile)"_s},
+        NameCase{"own, free account", u"Me"_s, QString(), false, true, kOwn, u"Me (You)"_s},
+        NameCase{"own, paid account", u"Me"_s, QString(), false, false, kOwn, u"Me"_s},
+        NameCase{"markup stays text", u"<img src=x>"_s, u"desktop"_s, false, false, 3, u"<img src=x>"_s},
+        NameCase{
+            "a huge name is cut", QString(10'000, u'x'), u"desktop"_s, false, false, 3, QString(100, u'x') + u"…"_s}));
 
 TEST(NameToolTip, AppearsPastTwentyTwoCharacters)
 {

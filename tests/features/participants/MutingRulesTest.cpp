@@ -2,11 +2,11 @@
 // the mute actions against the model: the toggle, the telephone requests and
 // their minimum delay, the message at the caller limit, the own webcam.
 
+#include "features/participants/MutingRules.h"
 #include "QtPrinters.h"
 #include "SessionFixture.h"
 #include "controls/PopUpLayer.h"
 #include "features/participants/MuteActions.h"
-#include "features/participants/MutingRules.h"
 #include "session/MeetingEvent.h"
 #include "session/User.h"
 
@@ -71,9 +71,10 @@ struct DecisionCase
     QString state;
 };
 
+void PrintTo(const DecisionCase &c, std::ostream *os) { *os << c.what; }
+
 class MutingDecision : public ::testing::TestWithParam<DecisionCase>
-{
-};
+{};
 
 TEST_P(MutingDecision, GivesTheStateAndTheTexts)
 {
@@ -98,20 +99,42 @@ INSTANTIATE_TEST_SUITE_P(
                      false,
                      u"You cannot mute a presenter."_s,
                      u"Unmuted"_s},
-        DecisionCase{"Q&A mutes the own record", 2, {.id = kOwn, .qa = true}, true,
-                     u"Meeting is in Q&A mode. Click to unmute yourself."_s, u"Muted"_s},
-        DecisionCase{"Q&A and self-muted: the self chain", 2, {.id = kOwn, .self = true, .qa = true}, true,
-                     u"Click to unmute yourself."_s, u"Muted"_s},
-        DecisionCase{"Q&A without a microphone", 2, {.qa = true, .mic = false}, true,
-                     u"Attendee has no mic and must call in using a phone."_s, u"Muted because no mic is available"_s},
-        DecisionCase{"Q&A flag counts only in mode 2", 1, {.qa = true}, false,
+        DecisionCase{"Q&A mutes the own record",
+                     2,
+                     {.id = kOwn, .qa = true},
+                     true,
+                     u"Meeting is in Q&A mode. Click to unmute yourself."_s,
+                     u"Muted"_s},
+        DecisionCase{"Q&A and self-muted: the self chain",
+                     2,
+                     {.id = kOwn, .self = true, .qa = true},
+                     true,
+                     u"Click to unmute yourself."_s,
+                     u"Muted"_s},
+        DecisionCase{"Q&A without a microphone",
+                     2,
+                     {.qa = true, .mic = false},
+                     true,
+                     u"Attendee has no mic and must call in using a phone."_s,
+                     u"Muted because no mic is available"_s},
+        DecisionCase{"Q&A flag counts only in mode 2",
+                     1,
+                     {.qa = true},
+                     false,
                      u"Click to mute this attendee's mic, stop their webcam and<br/>disable their ability to unmute "
                      "themselves."_s,
                      u"Unmuted"_s},
-        DecisionCase{"presenter and self muted attendee, own", 1, {.id = kOwn, .self = true, .presenter = true},
-                     true, u"A presenter must unmute you before you can unmute yourself."_s,
+        DecisionCase{"presenter and self muted attendee, own",
+                     1,
+                     {.id = kOwn, .self = true, .presenter = true},
+                     true,
+                     u"A presenter must unmute you before you can unmute yourself."_s,
                      u"Muted by presenter and yourself"_s},
-        DecisionCase{"presenter-muted other attendee", 1, {.presenter = true}, true, u"Click to unmute."_s,
+        DecisionCase{"presenter-muted other attendee",
+                     1,
+                     {.presenter = true},
+                     true,
+                     u"Click to unmute."_s,
                      u"Muted by presenter"_s},
         DecisionCase{"self-muted other presenter under a presenter's mute",
                      1,
@@ -119,12 +142,20 @@ INSTANTIATE_TEST_SUITE_P(
                      true,
                      u"This presenter has muted themselves, and only they can unmute themselves."_s,
                      u"Muted by another presenter"_s},
-        DecisionCase{"own telephone not paired", 1, {.id = kOwn, .phone = true}, true, u"Show dial-in information."_s,
-                     u""_s},
+        DecisionCase{
+            "own telephone not paired", 1, {.id = kOwn, .phone = true}, true, u"Show dial-in information."_s, u""_s},
         DecisionCase{"other telephone not paired", 1, {.phone = true}, true, u""_s, u"Unpaired"_s},
-        DecisionCase{"an empty member id counts as paired", 1, {.id = kOwn, .phone = true, .member = u""_s}, false,
-                     u"Click to mute yourself."_s, u"Unmuted"_s},
-        DecisionCase{"no microphone online", 1, {.id = kOwn, .mic = false}, true, u"Please call in using phone."_s,
+        DecisionCase{"an empty member id counts as paired",
+                     1,
+                     {.id = kOwn, .phone = true, .member = u""_s},
+                     false,
+                     u"Click to mute yourself."_s,
+                     u"Unmuted"_s},
+        DecisionCase{"no microphone online",
+                     1,
+                     {.id = kOwn, .mic = false},
+                     true,
+                     u"Please call in using phone."_s,
                      u"Muted because no mic is available"_s}));
 
 TEST(MutingStateText, TooltipIsBoldStateThenActionOrTheActionAlone)
@@ -144,9 +175,10 @@ struct IconCase
     QStringView icon;
 };
 
+void PrintTo(const IconCase &c, std::ostream *os) { *os << c.what; }
+
 class MutingIcon : public ::testing::TestWithParam<IconCase>
-{
-};
+{};
 
 TEST_P(MutingIcon, FollowsTheFirstMatchingRule)
 {
@@ -159,21 +191,23 @@ TEST_P(MutingIcon, FollowsTheFirstMatchingRule)
 namespace Icon = Rules::Icon;
 INSTANTIATE_TEST_SUITE_P(
     Rows, MutingIcon,
-    ::testing::Values(IconCase{"tablet", 1, {.device = u"android_tablet"_s}, false, Icon::SpeakersOnly},
-                      IconCase{"telephone-only caller", 1, {.device = u"phone"_s}, false, Icon::SpeakersOnly},
-                      IconCase{"unpaired telephone", 1, {.phone = true}, false, Icon::PhoneNotPaired},
-                      IconCase{"muted telephone", 1, {.self = true, .phone = true, .member = u"m"_s}, false,
-                               Icon::PhoneMuted},
-                      IconCase{"talking telephone", 1, {.phone = true, .member = u"m"_s, .talking = true}, false,
-                               Icon::PhoneTalking},
-                      IconCase{"talking while a video plays", 1, {.phone = true, .member = u"m"_s, .talking = true},
-                               true, Icon::PhoneUnmuted},
-                      IconCase{"no device type", 1, {.device = QString()}, false, Icon::MicMutedBySelf},
-                      IconCase{"listen-only attendee", 3, {}, false, Icon::MicMutedByMeeting},
-                      IconCase{"no permission", 1, {.permission = false}, false, Icon::MicDisabledByFlashPermission},
-                      IconCase{"no microphone", 1, {.mic = false}, false, Icon::MicDisabledByNoMic},
-                      IconCase{"talking", 1, {.talking = true}, false, Icon::MicTalking},
-                      IconCase{"unmuted", 1, {}, false, Icon::MicUnmuted}));
+    ::testing::Values(
+        IconCase{"tablet", 1, {.device = u"android_tablet"_s}, false, Icon::SpeakersOnly},
+        IconCase{"telephone-only caller", 1, {.device = u"phone"_s}, false, Icon::SpeakersOnly},
+        IconCase{"unpaired telephone", 1, {.phone = true}, false, Icon::PhoneNotPaired},
+        IconCase{"muted telephone", 1, {.self = true, .phone = true, .member = u"m"_s}, false, Icon::PhoneMuted},
+        IconCase{"talking telephone", 1, {.phone = true, .member = u"m"_s, .talking = true}, false, Icon::PhoneTalking},
+        IconCase{"talking while a video plays",
+                 1,
+                 {.phone = true, .member = u"m"_s, .talking = true},
+                 true,
+                 Icon::PhoneUnmuted},
+        IconCase{"no device type", 1, {.device = QString()}, false, Icon::MicMutedBySelf},
+        IconCase{"listen-only attendee", 3, {}, false, Icon::MicMutedByMeeting},
+        IconCase{"no permission", 1, {.permission = false}, false, Icon::MicDisabledByFlashPermission},
+        IconCase{"no microphone", 1, {.mic = false}, false, Icon::MicDisabledByNoMic},
+        IconCase{"talking", 1, {.talking = true}, false, Icon::MicTalking},
+        IconCase{"unmuted", 1, {}, false, Icon::MicUnmuted}));
 
 TEST(CanUnmuteSelf, ListenOnlyAndTheCallerLimitBindOnlyAttendees)
 {
@@ -279,8 +313,8 @@ TEST_F(MuteActionsTest, APresenterClearsOnlyTheQAFlagInQAMode)
 TEST_F(MuteActionsTest, TheOwnToggleWithoutAPairedTelephoneOpensTheAudioSetUp)
 {
     int asked = 0;
-    model().messageTarget()->listen(session::MeetingEvent::ON_BUTTON_BROADCAST_MIC_PHONE_ONLY, &layer,
-                                    [&](const auto &) { ++asked; });
+    model().messageTarget()->listen(
+        session::MeetingEvent::ON_BUTTON_BROADCAST_MIC_PHONE_ONLY, &layer, [&](const auto &) { ++asked; });
     auto own = make({.id = kOwn, .phone = true});
     Actions::toggleMute(*own);
     auto online = make({.id = kOwn});

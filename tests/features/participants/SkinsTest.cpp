@@ -31,8 +31,9 @@ protected:
         model().setPlNetConnection(&calls);
         model().setUniqueUserId(7);
         model().currentUser()->setUniqueID(7);
-        model().messageTarget()->listen(AttendeeList::DISCONNECT_CLIENT, &layer,
-                                        [this](const session::BusEvent &e) { removed.push_back(e.eventData().toNumber()); });
+        model().messageTarget()->listen(AttendeeList::DISCONNECT_CLIENT, &layer, [this](const session::BusEvent &e) {
+            removed.push_back(e.eventData().toNumber());
+        });
         list = std::make_unique<AttendeeList>([this](AttendeeList &) { return &store; });
         list->onConnect();
         calls.answer(0, true);
@@ -49,15 +50,16 @@ protected:
         for (int i = 1; i <= count; ++i) {
             const QString name = participants::UserSlot::slotName(i);
             const bool own = i == 7;
-            store.slots.insert(name, amf::Value::object({{u"uniqueID"_s, i},
-                                                         {u"name"_s, own ? u"Me"_s : u"<b>Guest</b> %1"_s.arg(i)},
-                                                         {u"status"_s, i % 3 == 0 ? 1 : 0},
-                                                         {u"priority"_s, own ? 2 : 20},
-                                                         {u"deviceType"_s, own ? u"android_tablet"_s : u"desktop"_s},
-                                                         {u"hasSelectedPhone"_s, i % 2 == 0},
-                                                         {u"freeSwitchMemberID"_s, i % 4 == 0 ? amf::Value(u"m"_s)
-                                                                                              : amf::Value()},
-                                                         {u"isBroadcastingWebcam"_s, i == 5}}));
+            store.slots.insert(
+                name,
+                amf::Value::object({{u"uniqueID"_s, i},
+                                    {u"name"_s, own ? u"Me"_s : u"<b>Guest</b> %1"_s.arg(i)},
+                                    {u"status"_s, i % 3 == 0 ? 1 : 0},
+                                    {u"priority"_s, own ? 2 : 20},
+                                    {u"deviceType"_s, own ? u"android_tablet"_s : u"desktop"_s},
+                                    {u"hasSelectedPhone"_s, i % 2 == 0},
+                                    {u"freeSwitchMemberID"_s, i % 4 == 0 ? amf::Value(u"m"_s) : amf::Value()},
+                                    {u"isBroadcastingWebcam"_s, i == 5}}));
             changes.push_back({name, u"change"_s});
         }
         list->merge(changes);
