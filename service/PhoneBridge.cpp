@@ -81,7 +81,6 @@ bool PhoneBridge::dialIn(const QString &pin)
         r.set(u"isFreeSwitchMuted"_s, muted);
     });
     m_attendees.countCallers(*room);
-    room->sharedObjects.setSlot(kBridge, u"ConferenceCallState"_s, member);
     qCInfo(lcService) << "telephone" << member << "paired with participant" << id;
     return true;
 }
