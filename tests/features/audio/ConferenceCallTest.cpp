@@ -9,6 +9,7 @@
 #include "features/audio/ConferenceCallManager.h"
 #include "features/audio/DialInTiles.h"
 #include "features/audio/FMSFreeSwitchAudioPlayer.h"
+#include "features/audio/FreeSwitchConnectionIndicator.h"
 #include "features/audio/MicManager.h"
 #include "features/audio/TalkPreviewer.h"
 #include "features/audio/WelcomeScreen.h"
@@ -120,6 +121,17 @@ TEST_F(ConferenceCallTest, APairedCallClosesTheSetUpOnlyOnTheTelephone)
     events.clear();
     model().messageTarget()->dispatchEvent(Event(Event::ON_CONF_CALL_JOINED));
     EXPECT_TRUE(events.empty());
+}
+
+TEST_F(ConferenceCallTest, TheConnectionLightMovesToTheTelephoneAndOpensTheDialIn)
+{
+    manager->useMicrophone();
+    events.clear();
+    audio::FreeSwitchConnectionIndicator light;
+    EXPECT_FALSE(light.connected());
+    light.press();
+    EXPECT_TRUE(model().isListeningTelephone());
+    EXPECT_EQ(events, (std::vector<QString>{u"ConferenceCallModeChanged"_s, u"btnBroadcastMicPhoneOnly"_s}));
 }
 
 TEST_F(ConferenceCallTest, TheCallStateMovesToOnlineListeningOnlyAfterTheFirstChangeSet)
