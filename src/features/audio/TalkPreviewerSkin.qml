@@ -34,7 +34,7 @@ DialogFrame {
     ConferenceCallInfoSkin {
         visible: skin.host.selectedTab === 1
         host: skin.host.cci
-        Layout.fillWidth: true
+        Layout.alignment: Qt.AlignHCenter
     }
     TouchButton {
         objectName: "btnClose"; text: qsTr("Close"); Layout.alignment: Qt.AlignRight

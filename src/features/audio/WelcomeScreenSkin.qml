@@ -26,7 +26,7 @@ DialogFrame {
     }
     Loader {
         active: skin.joinCall && skin.host.callInfo !== null
-        Layout.fillWidth: true
+        Layout.alignment: Qt.AlignHCenter
         sourceComponent: ConferenceCallInfoSkin { host: skin.host.callInfo }
     }
     RowLayout {
