@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QInputMethod>
 
 using namespace Qt::StringLiterals;
 using session::MeetingEvent;
@@ -52,6 +53,12 @@ Velmora::Velmora(device::Scheduler &scheduler, session::CameraSource &cameras, Q
             onDeactivateApp();
     });
 
+    connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this, [] {
+        log(QGuiApplication::inputMethod()->isVisible() ? u"application1_softKeyboardActivatingHandler"_s
+                                                        : u"application1_softKeyboardActivateHandler"_s);
+    });
+    log(u"myApplicationComplete()"_s);
+
     // "Login" is applied: the join screen is built.
     m_login = std::make_unique<LoginScreen>(m, m_scheduler);
     connect(m_login.get(), &LoginScreen::onLoggedIn, this, &Velmora::main);
@@ -77,12 +84,13 @@ void Velmora::setState(State state)
     if (state == m_state)
         return;
     m_state = state;
+    Q_EMIT stateChanged();
     if (state != State::Login && m_login) {
-        // The join screen goes away once the application leaves "Login".
+        // The join screen goes away once the application leaves "Login" (its
+        // skin has gone with the state change).
         m_login.release()->deleteLater();
         Q_EMIT loginScreenChanged();
     }
-    Q_EMIT stateChanged();
 }
 
 void Velmora::OnApplicationInvoke(const QStringList &arguments)
@@ -137,6 +145,10 @@ void Velmora::main()
     log(u"AttendeeID: "_s + amf::numberToString(root.pl_al()));
     log(u"ScreenName: "_s + root.screenName());
     log(u"E-Mail: "_s + root.em());
+
+    // The brand mark of the connecting screens.
+    m_brand = root.showHaldenLogo() ? Brand::Kestova : root.showSandrelLogo() ? Brand::Sandrel : Brand::Velmora;
+    Q_EMIT brandChanged();
 
     m.setNetConnectionHandler(new session::NetConnectionEventHandler(m));
     auto *nc = new session::PL_NetConnection(m_scheduler, this);

@@ -110,6 +110,8 @@ int main(int argc, char **argv)
     velmora.OnApplicationInvoke(options.launchString.isEmpty() ? QStringList() : QStringList{options.launchString});
 
     QQuickView view;
+    // The QML modules are compiled in, under qrc:/<Module>/<Path>.
+    view.engine()->addImportPath(u"qrc:/"_s);
     view.setTitle(u"Velmora"_s);
     view.setColor(QColor(0x0f, 0x13, 0x17));
     view.setResizeMode(QQuickView::SizeRootObjectToView);

@@ -30,8 +30,6 @@ QQuickItem *findIn(QQuickItem *item, const QString &name)
 QuickHarness::QuickHarness(QSize size) : m_view(std::make_unique<QQuickView>())
 {
     m_touch = QTest::createTouchDevice();
-    // The project's modules live in the resources under their URI's path, where
-    // a skin of one module finds the modules it imports.
     m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     m_view->resize(size);
