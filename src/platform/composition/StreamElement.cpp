@@ -212,8 +212,13 @@ void StreamElement::seekTo(qint64 ms)
 void StreamElement::advanceTo(qint64 ms)
 {
     const bool wasOn = isOn();
+    const bool fromBefore = m_at < 0;
     m_at = ms;
-    if (isOn() != wasOn)
+    if (isOn() && !wasOn && fromBefore && m_playing) {
+        // The clock ran into the element: it plays from its start, not from wherever the tick fell.
+        startAt(m_clipStart);
+        release();
+    } else if (isOn() != wasOn)
         follow(true);
     else
         release();
