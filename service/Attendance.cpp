@@ -23,8 +23,8 @@ qint64 Attendance::add(SignIn signIn)
 const SignIn *Attendance::find(qint64 attendeeId, const QString &eventKey, const QString &email) const
 {
     const auto it = m_signIns.constFind(attendeeId);
-    if (it == m_signIns.cend() || it->eventKey != eventKey
-        || it->email.trimmed().compare(email.trimmed(), Qt::CaseInsensitive) != 0)
+    if (it == m_signIns.cend() || it->eventKey != eventKey ||
+        it->email.trimmed().compare(email.trimmed(), Qt::CaseInsensitive) != 0)
         return nullptr;
     return &*it;
 }

@@ -25,11 +25,7 @@ QString streamName(const amf::Value &argument)
 }
 
 // The client's attendee id is a number it was given at sign-in; anything else matches no sign-in.
-qint64 attendeeId(double number)
-{
-    return std::isfinite(number) && number >= 0 && number < 1e15 ? qint64(number) : -1;
-}
-
+qint64 attendeeId(double number) { return std::isfinite(number) && number >= 0 && number < 1e15 ? qint64(number) : -1; }
 
 } // namespace
 

@@ -18,15 +18,12 @@ namespace {
 
 bool samePerson(const ClientIdentity &a, const ClientIdentity &b)
 {
-    return a.screenName.trimmed() == b.screenName.trimmed()
-        && a.email.trimmed().compare(b.email.trimmed(), Qt::CaseInsensitive) == 0;
+    return a.screenName.trimmed() == b.screenName.trimmed() &&
+        a.email.trimmed().compare(b.email.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 // "getStats" reports rates in kilobits per second, averaged since the connect.
-double kbps(qint64 bytes, qint64 ms)
-{
-    return ms > 0 ? std::round(double(bytes) * 8 / double(ms)) : 0.0;
-}
+double kbps(qint64 bytes, qint64 ms) { return ms > 0 ? std::round(double(bytes) * 8 / double(ms)) : 0.0; }
 
 } // namespace
 
@@ -67,10 +64,11 @@ void MediaServer::closeDuplicates(MeetingRoom &room, const ClientSession &newcom
     // The same name and address signing in again is somebody sharing an account, or
     // the same person on a second device: the newer sign-in wins.
     for (const QPointer<ClientSession> &older : std::vector(room.sessions)) {
-        if (!older || older == &newcomer || older->state() != ClientSession::State::Connected
-            || !samePerson(older->identity(), newcomer.identity()))
+        if (!older || older == &newcomer || older->state() != ClientSession::State::Connected ||
+            !samePerson(older->identity(), newcomer.identity()))
             continue;
-        qCInfo(lcServiceRtmp) << older->peerName() << "is replaced by a second sign-in of" << newcomer.identity().screenName;
+        qCInfo(lcServiceRtmp) << older->peerName() << "is replaced by a second sign-in of"
+                              << newcomer.identity().screenName;
         older->call(u"ncDuplicateClose"_s, {});
         older->closeLater(m_settings.endGraceMs, u"signed in again elsewhere"_s);
     }
@@ -106,8 +104,8 @@ int MediaServer::removeParticipants(const QString &eventKey, const QString &who,
         if (r->eventKey != eventKey)
             continue;
         for (const QPointer<ClientSession> &session : r->sessions) {
-            if (!session || session->state() != ClientSession::State::Connected
-                || (session->identity().screenName != who && QString::number(session->uniqueId()) != who))
+            if (!session || session->state() != ClientSession::State::Connected ||
+                (session->identity().screenName != who && QString::number(session->uniqueId()) != who))
                 continue;
             ++removed;
             session->call(how == Removal::Kicked ? u"ncDisconnectUser"_s : u"ncIdleClose"_s, {});

@@ -59,10 +59,11 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList &arguments
         u"Where to write the certificate made at start (PEM; the key never leaves the process)."_s,
         u"path"_s,
         QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(u"velmora-service.pem"_s));
-    const QCommandLineOption meeting(u"meeting"_s,
-                                     u"A meeting the service knows, as KEY, KEY:TITLE or KEY:TITLE:PASSWORD;"
-                                     " may be repeated (default: the open meeting \"demo\", titled \"Velmora demo meeting\")."_s,
-                                     u"meeting"_s);
+    const QCommandLineOption meeting(
+        u"meeting"_s,
+        u"A meeting the service knows, as KEY, KEY:TITLE or KEY:TITLE:PASSWORD;"
+        " may be repeated (default: the open meeting \"demo\", titled \"Velmora demo meeting\")."_s,
+        u"meeting"_s);
     const QCommandLineOption state(u"meeting-state"_s,
                                    u"KEY:STATE sets a meeting's state: open (the default), inactive (found, but not"
                                    " running, so nobody signs in) or locked (signing in works, the media server"

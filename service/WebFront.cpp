@@ -37,8 +37,8 @@ bool asksForDescription(const QHttpServerRequest &request)
 
 } // namespace
 
-WebFront::WebFront(MobileWebService &webService, Misbehaviour &misbehaviour, TunnelGateway *tunnel,
-                   MediaServer *media, QObject *parent)
+WebFront::WebFront(MobileWebService &webService, Misbehaviour &misbehaviour, TunnelGateway *tunnel, MediaServer *media,
+                   QObject *parent)
     : QObject(parent), m_webService(webService), m_misbehaviour(misbehaviour), m_tunnel(tunnel), m_media(media)
 {
     addServiceRoutes(m_http, u"http"_s);

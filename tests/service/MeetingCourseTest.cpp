@@ -86,8 +86,8 @@ protected:
                                            int userType = 3)
     {
         EXPECT_TRUE(peer.connectTcp(service.rtmpPort()));
-        const QString app = u"VelmoraV"_s + login.at(u"vf"_s) + u'/' + login.at(u"eventKey"_s) + u'/'
-                          + login.at(u"presentationSessionID"_s);
+        const QString app = u"VelmoraV"_s + login.at(u"vf"_s) + u'/' + login.at(u"eventKey"_s) + u'/' +
+            login.at(u"presentationSessionID"_s);
         return peer.connectApp(app,
                                {login.at(u"screenName"_s),
                                 login.at(u"em"_s),
@@ -163,7 +163,13 @@ INSTANTIATE_TEST_SUITE_P(
         Kind{"open", u"demo"_s, {}, true, false, true, {}, u"NetConnection.Connect.Success"_s},
         Kind{"password", u"board"_s, u"s3cret"_s, true, true, true, {}, u"NetConnection.Connect.Success"_s},
         Kind{"wrong password", u"board"_s, u"secret"_s, true, true, false, {}, {}},
-        Kind{"inactive", u"later"_s, {}, false, false, false, u"VelmoraV1/later/3"_s,
+        Kind{"inactive",
+             u"later"_s,
+             {},
+             false,
+             false,
+             false,
+             u"VelmoraV1/later/3"_s,
              u"NetConnection.Connect.Rejected"_s},
         Kind{"locked", u"shut"_s, {}, true, false, true, {}, u"NetConnection.Connect.Rejected"_s},
         Kind{"unknown", u"nope"_s, {}, false, false, false, {}, {}}));
@@ -196,8 +202,13 @@ TEST_F(MeetingCourseTest, SpeedTestAndStatisticsOverTheProgramsOwnConnection)
     connection.setClient(&context, &client);
     const auto login = signIn(u"demo"_s, u"Ann"_s, u"ann@example.org"_s);
     connection.connectTo(QUrl(u"rtmp://%1/VelmoraV1/demo/1"_s.arg(login.at(u"srv"_s))),
-                         {u"Ann"_s, u"ann@example.org"_s, login.at(u"pl_al"_s).toDouble(), 3.0, true,
-                          login.at(u"websrv"_s), u"android_tablet"_s});
+                         {u"Ann"_s,
+                          u"ann@example.org"_s,
+                          login.at(u"pl_al"_s).toDouble(),
+                          3.0,
+                          true,
+                          login.at(u"websrv"_s),
+                          u"android_tablet"_s});
 
     // The server leads the download half by itself: ten probes, the first one empty.
     ASSERT_TRUE(waitFor([&] { return !results.empty(); }, 10'000));
@@ -210,7 +221,7 @@ TEST_F(MeetingCourseTest, SpeedTestAndStatisticsOverTheProgramsOwnConnection)
     const double kbps = results.front()[0].toNumber();
     EXPECT_GT(kbps, 1000) << "loopback is faster than that";
     EXPECT_EQ(results.front()[1].toNumber(), 9 * 8); // kilobytes sent
-    EXPECT_GE(results.front()[3].toNumber(), 0);      // latency, ms
+    EXPECT_GE(results.front()[3].toNumber(), 0);     // latency, ms
     EXPECT_LT(results.front()[3].toNumber(), 1000);
 
     // A client that got nothing usable asks for another run.
