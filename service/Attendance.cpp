@@ -11,7 +11,7 @@ qint64 Attendance::add(SignIn signIn)
     do
         id = QRandomGenerator::system()->bounded(qint64(100'000'000), qint64(1'000'000'000));
     while (m_signIns.contains(id));
-    m_signIns.insert(id, std::move(signIn));
+    m_signIns.emplace(id, std::move(signIn));
     m_order.push_back(id);
     while (m_order.size() > size_t(kMaxSignIns)) {
         m_signIns.remove(m_order.front());

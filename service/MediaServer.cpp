@@ -122,7 +122,7 @@ SessionHost::Admission MediaServer::admit(ClientSession &session, const QString 
         return {false, u"No such meeting session."_s};
     switch (meeting->state) {
     case Meeting::State::Locked:
-        // The client shows its locked screen for any rejection; the word is for whoever reads the log.
+        // A rejection shows the client's locked screen; the message says why.
         return {false, u"This meeting is locked: its host lets nobody else in at the moment."_s};
     case Meeting::State::Inactive:
         return {false, u"This meeting is not running at the moment."_s};
