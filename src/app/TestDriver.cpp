@@ -85,7 +85,7 @@ void TestDriver::accept()
                 const QJsonObject reply = run(command);
                 socket->write(QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n');
                 socket->flush();
-                if (command.value(u"cmd"_s) == u"quit")
+                if (command.value(u"cmd"_s).toString() == u"quit")
                     QCoreApplication::quit();
             }
         });
@@ -127,7 +127,9 @@ QJsonObject TestDriver::run(const QJsonObject &command)
         touchAt(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
         if (cmd == u"type") {
             item->forceActiveFocus();
-            QTest::keyClicks(m_window.data(), command.value(u"text"_s).toString());
+            const QString text = command.value(u"text"_s).toString();
+            for (const QChar ch : text)
+                QTest::sendKeyEvent(QTest::Click, m_window.data(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
         }
         return {{u"ok"_s, true}};
     }

@@ -1,7 +1,7 @@
 #include "app/Velmora.h"
 
-#include "app/Browser.h"
 #include "app/LoginScreen.h"
+#include "platform/device/Browser.h"
 #include "platform/device/LocalStore.h"
 #include "platform/device/Scheduler.h"
 #include "session/BandwidthJudgement.h"
@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QInputMethod>
 
 using namespace Qt::StringLiterals;
 using session::MeetingEvent;
@@ -35,10 +36,11 @@ void log(const QString &message) { session::LogManager::infoLog(message, kCatego
 
 } // namespace
 
-Velmora::Velmora(device::Scheduler &scheduler, std::shared_ptr<Browser> browser, QObject *parent)
-    : QObject(parent), m_scheduler(scheduler), m_browser(std::move(browser))
+Velmora::Velmora(device::Scheduler &scheduler, session::CameraSource &cameras, QObject *parent)
+    : QObject(parent), m_scheduler(scheduler), m_cameras(cameras), m_toolTips(scheduler)
 {
     controls::PopUpLayer::setMain(&m_popUps);
+    controls::ToolTipManager::setMain(&m_toolTips);
     m_upload.setVisible(false);
 
     // Pre-initialisation: the store, the trip to the background, the screen
@@ -51,6 +53,12 @@ Velmora::Velmora(device::Scheduler &scheduler, std::shared_ptr<Browser> browser,
             onDeactivateApp();
     });
 
+    connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this, [] {
+        log(QGuiApplication::inputMethod()->isVisible() ? u"application1_softKeyboardActivatingHandler"_s
+                                                        : u"application1_softKeyboardActivateHandler"_s);
+    });
+    log(u"myApplicationComplete()"_s);
+
     // "Login" is applied: the join screen is built.
     m_login = std::make_unique<LoginScreen>(m, m_scheduler);
     connect(m_login.get(), &LoginScreen::onLoggedIn, this, &Velmora::main);
@@ -60,6 +68,8 @@ Velmora::~Velmora()
 {
     if (controls::PopUpLayer::main() == &m_popUps)
         controls::PopUpLayer::setMain(nullptr);
+    if (controls::ToolTipManager::main() == &m_toolTips)
+        controls::ToolTipManager::setMain(nullptr);
 }
 
 PL_ModelLocator &Velmora::model() const { return *PL_ModelLocator::getInstance(); }
@@ -74,12 +84,13 @@ void Velmora::setState(State state)
     if (state == m_state)
         return;
     m_state = state;
+    Q_EMIT stateChanged();
     if (state != State::Login && m_login) {
-        // The join screen goes away once the application leaves "Login".
+        // The join screen goes away once the application leaves "Login" (its
+        // skin has gone with the state change).
         m_login.release()->deleteLater();
         Q_EMIT loginScreenChanged();
     }
-    Q_EMIT stateChanged();
 }
 
 void Velmora::OnApplicationInvoke(const QStringList &arguments)
@@ -134,6 +145,10 @@ void Velmora::main()
     log(u"AttendeeID: "_s + amf::numberToString(root.pl_al()));
     log(u"ScreenName: "_s + root.screenName());
     log(u"E-Mail: "_s + root.em());
+
+    // The brand mark of the connecting screens.
+    m_brand = root.showHaldenLogo() ? Brand::Kestova : root.showSandrelLogo() ? Brand::Sandrel : Brand::Velmora;
+    Q_EMIT brandChanged();
 
     m.setNetConnectionHandler(new session::NetConnectionEventHandler(m));
     auto *nc = new session::PL_NetConnection(m_scheduler, this);
@@ -286,7 +301,7 @@ void Velmora::onConnectSuccess()
     if (!m.rootVariableVO()->isRecordingPlayback())
         m.hostCommand(u"setAppletProtocol"_s, {amf::Value(connection() ? connection()->protocol() : QString())});
     m.setMainSharedObjectManager(new session::SharedObjectManager());
-    m.setMainSettingsManager(new session::SettingsManager(m));
+    m.setMainSettingsManager(new session::SettingsManager(m_cameras));
     m.messageTarget()->listen(MeetingEvent::CONNECT, this, [this](const session::BusEvent &) { setConnectedState(); });
 }
 
@@ -375,8 +390,11 @@ void Velmora::onEndOfMeeting(const session::BusEvent &event)
     } else {
         m_endMessage = tr("The meeting has ended. Thank you for taking part.");
         const QString endUrl = model().endURL();
-        if (!endUrl.isEmpty())
-            m_browser->openWebAddress(QUrl(endUrl));
+        // The end address comes from outside: only a web address reaches the browser.
+        if (const auto address = device::webAddress(endUrl))
+            model().browser().open(*address, u"_blank"_s);
+        else if (!endUrl.isEmpty())
+            log(u"not opening the end address, which is not on the web: "_s + endUrl);
         else
             model().hostCommand(u"returnToAccountManager"_s);
     }
@@ -388,7 +406,8 @@ void Velmora::pressRetry() { connectToServer(); }
 void Velmora::pressOpenMeetingPage()
 {
     const session::PL_RootVariableVO &root = *model().rootVariableVO();
-    m_browser->openWebAddress(QUrl(u"http://"_s + root.websrv() + u'/' + root.eventKey()));
+    if (const auto address = device::webAddress(u"http://"_s + root.websrv() + u'/' + root.eventKey()))
+        model().browser().open(*address, u"_blank"_s);
 }
 
 void Velmora::pressCloseApp() { Q_EMIT exitRequested(); }

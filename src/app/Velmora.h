@@ -11,6 +11,8 @@
 
 #include "controls/PopUpLayer.h"
 #include "controls/SparkProgressBar.h"
+#include "controls/ToolTipManager.h"
+#include "platform/amf/Value.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,11 +29,11 @@ namespace session {
 class BusEvent;
 class PL_ModelLocator;
 class PL_NetConnection;
+class CameraSource;
 } // namespace session
 
 namespace app {
 
-class Browser;
 class LoginScreen;
 
 class Velmora : public QObject
@@ -52,10 +54,14 @@ class Velmora : public QObject
     Q_PROPERTY(QString errorText READ errorText NOTIFY textsChanged)
     Q_PROPERTY(QObject *meetingHost READ meetingHost NOTIFY meetingHostChanged)
     Q_PROPERTY(QUrl meetingSkin READ meetingSkin NOTIFY meetingHostChanged)
+    Q_PROPERTY(Brand mainConnectingIcon READ mainConnectingIcon NOTIFY brandChanged)
 
 public:
     enum class State { Login, Connecting, BandwidthTest, Connected, Locked, Error, Ended };
     Q_ENUM(State)
+    // The brand mark of the connecting screens: the service's own, or one of two partners'.
+    enum class Brand { Velmora, Kestova, Sandrel };
+    Q_ENUM(Brand)
 
     // The reuse window of a remembered launch string: 20 minutes.
     static constexpr qint64 kLaunchStringLifetimeMs = 1000 * 60 * 20;
@@ -67,7 +73,7 @@ public:
         QUrl skin;
     };
 
-    Velmora(device::Scheduler &scheduler, std::shared_ptr<Browser> browser, QObject *parent = nullptr);
+    Velmora(device::Scheduler &scheduler, session::CameraSource &cameras, QObject *parent = nullptr);
     ~Velmora() override;
 
     void setShellFactory(ShellFactory factory) { m_shellFactory = std::move(factory); }
@@ -94,6 +100,7 @@ public:
     QString errorText() const { return m_errorText; }
     QObject *meetingHost() const { return m_shell.get(); }
     QUrl meetingSkin() const { return m_shell ? m_shellFactory.skin : QUrl(); }
+    Brand mainConnectingIcon() const { return m_brand; }
 
     // The text the connecting screen shows for a connection status code.
     static QString statusText(const QString &code, const QString &serverText);
@@ -109,6 +116,7 @@ Q_SIGNALS:
     void loginScreenChanged();
     void textsChanged();
     void meetingHostChanged();
+    void brandChanged();
     // The participant asked to leave the client.
     void exitRequested();
 
@@ -132,8 +140,9 @@ private:
     session::PL_NetConnection *connection() const;
 
     device::Scheduler &m_scheduler;
-    std::shared_ptr<Browser> m_browser;
+    session::CameraSource &m_cameras;
     controls::PopUpLayer m_popUps;
+    controls::ToolTipManager m_toolTips;
     controls::SparkProgressBar m_connecting;
     controls::SparkProgressBar m_download;
     controls::SparkProgressBar m_upload;
@@ -142,6 +151,7 @@ private:
     ShellFactory m_shellFactory;
     State m_state = State::Login;
     bool _wasInit = false;
+    Brand m_brand = Brand::Velmora;
     QString m_bandwidthDetails;
     bool m_continueVisible = false;
     QString m_lockedText;

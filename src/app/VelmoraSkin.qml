@@ -15,7 +15,7 @@ Item {
     Loader {
         id: login
         anchors.fill: parent
-        active: skin.host.state === Velmora.Login
+        active: skin.host.state === Velmora.Login && skin.host.loginScreen !== null
         visible: active
         sourceComponent: Item {
             Rectangle { anchors.fill: parent; color: Theme.dialogSunken }
@@ -27,6 +27,7 @@ Item {
     StartupScreen {
         objectName: "connectingScreen"
         anchors.fill: parent
+        brand: skin.host.mainConnectingIcon
         visible: skin.host.state === Velmora.Connecting || skin.host.state === Velmora.BandwidthTest
         onBackgroundTapped: forceActiveFocus()
 

@@ -1,13 +1,15 @@
 // velmora: the meeting client.
 
 #include "app/AppOptions.h"
-#include "app/Browser.h"
+#include "app/CameraInUse.h"
 #include "app/LoginScreen.h"
 #include "app/ScreenAwake.h"
 #include "app/TestDriver.h"
 #include "app/Velmora.h"
 #include "controls/Fonts.h"
+#include "platform/device/LocalStore.h"
 #include "platform/device/QtScheduler.h"
+#include "platform/media/CameraSource.h"
 #include "platform/web/Tls.h"
 #include "session/Deployment.h"
 #include "session/PL_ModelLocator.h"
@@ -92,11 +94,24 @@ int main(int argc, char **argv)
     session::PL_ModelLocator::configure(std::move(environment));
 
     app::ScreenAwake awake;
-    app::Velmora velmora(scheduler, std::make_shared<app::Browser>());
+    const bool testPicture =
+        options.camera == u"test-picture" || options.camera == media::CameraSource::testPictureName();
+    const media::CameraSource cameras(scheduler, testPicture);
+    app::CameraInUse cameraInUse([&cameras] { return cameras.names(); },
+                                 [] {
+                                     const auto &store = session::PL_ModelLocator::getInstance()->plLocalSharedObject();
+                                     if (!store)
+                                         return std::pair<int, QString>(-1, QString());
+                                     return std::pair<int, QString>(store->value(u"CAM_INDEX"_s).toInt32(),
+                                                                    store->value(u"CAM_NAME"_s).toString());
+                                 });
+    app::Velmora velmora(scheduler, cameraInUse);
     QObject::connect(&velmora, &app::Velmora::exitRequested, &application, &QCoreApplication::quit);
     velmora.OnApplicationInvoke(options.launchString.isEmpty() ? QStringList() : QStringList{options.launchString});
 
     QQuickView view;
+    // The QML modules are compiled in, under qrc:/<Module>/<Path>.
+    view.engine()->addImportPath(u"qrc:/"_s);
     view.setTitle(u"Velmora"_s);
     view.setColor(QColor(0x0f, 0x13, 0x17));
     view.setResizeMode(QQuickView::SizeRootObjectToView);

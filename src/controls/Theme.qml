@@ -21,6 +21,10 @@ QtObject {
     readonly property color textMuted: "#566170"
     readonly property color scrim: "#99000000"
 
+    // The brand marks of the service and its two partners.
+    readonly property color brandKestova: "#1d7f74"
+    readonly property color brandSandrel: "#8a4fc9"
+
     // The accent and the states.
     readonly property color accent: "#2f6bdf"
     readonly property color accentPressed: "#2558bb"
@@ -30,9 +34,33 @@ QtObject {
     readonly property color success: "#23844b"
     readonly property color warning: "#b86e00"
 
+    // The tooltip: a light card that stands out on the dark screen.
+    readonly property color tooltip: "#f4f6f9"
+    readonly property color tooltipBorder: "#c9d1db"
+    readonly property color tooltipText: "#18202b"
+    readonly property color shadow: "#000000"
+    readonly property int tooltipMaxWidth: 280
+    readonly property int tooltipPointer: 8
+
+    // The control bar's buttons.
+    readonly property color barButtonHover: "#1f2830"
+    readonly property color barButtonMarker: "#2b3a4c"
+    readonly property color barButtonLabel: "#c5ced8"
+    readonly property color barButtonLabelActive: "#ffffff"
+    readonly property color badge: "#c8322f"
+    readonly property color attention: "#f0b429"
+    readonly property color recording: "#e5484d"
+
+    // Dimming of disabled and resting controls.
+    readonly property real opacityDisabled: 0.5
+    readonly property real opacityBarDisabled: 0.4
+    readonly property real opacityResting: 0.5
+    readonly property real opacityQuiet: 0.75
+
     // Type.
     readonly property string fontFamily: "Inter"
     readonly property string iconFamily: "Material Icons"
+    readonly property int fontTiny: 11
     readonly property int fontSmall: 13
     readonly property int fontBody: 15
     readonly property int fontLarge: 17
@@ -54,4 +82,6 @@ QtObject {
     readonly property int durationFast: 120
     readonly property int durationNormal: 220
     readonly property int durationSlow: 400
+    // A finger held this long on a control brings up its tooltip.
+    readonly property int longPress: 500
 }

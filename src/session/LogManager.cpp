@@ -102,7 +102,7 @@ QString LogManager::maskSecrets(const QString &message)
     return masked;
 }
 
-void LogManager::sendApplicationLog(ServerCalls &calls, QObject *context, SendReport report)
+void LogManager::sendApplicationLog(ServerCalls &calls, QObject *context, const SendReport &report)
 {
     const QString text = PL_ModelLocator::getInstance()->applicationLog();
     calls.call(
@@ -116,6 +116,16 @@ void LogManager::sendApplicationLog(ServerCalls &calls, QObject *context, SendRe
                    u"We couldn't send the log: "_s + (words.isMissing() ? info.toString() : words.toString()));
         },
         {amf::Value(text)});
+}
+
+void LogManager::sendApplicationLog(QObject *context, const SendReport &report)
+{
+    ServerCalls *calls = PL_ModelLocator::getInstance()->serverCalls();
+    if (!calls) {
+        report(u"Error"_s, u"We couldn't send the log: not connected"_s);
+        return;
+    }
+    sendApplicationLog(*calls, context, report);
 }
 
 } // namespace session

@@ -52,7 +52,9 @@ public:
     // Sends the whole application log with "client_storeLog" and reports the
     // outcome as a message box's title and text, while `context` lives.
     using SendReport = std::function<void(const QString &title, const QString &text)>;
-    static void sendApplicationLog(ServerCalls &calls, QObject *context, SendReport report);
+    static void sendApplicationLog(ServerCalls &calls, QObject *context, const SendReport &report);
+    // The same over the model's media-server connection; without one the report is the failure.
+    static void sendApplicationLog(QObject *context, const SendReport &report);
 };
 
 } // namespace session

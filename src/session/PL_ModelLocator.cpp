@@ -1,5 +1,6 @@
 #include "session/PL_ModelLocator.h"
 
+#include "platform/device/Browser.h"
 #include "platform/device/LocalStore.h"
 #include "platform/device/QtScheduler.h"
 #include "session/Constants.h"
@@ -86,7 +87,8 @@ void PL_ModelLocator::releaseAll()
 
 PL_ModelLocator::PL_ModelLocator(const Environment &environment)
     : m_scheduler(environment.scheduler ? environment.scheduler : &defaultScheduler()),
-      m_host(environment.host ? environment.host : std::make_shared<HostCommandHook>())
+      m_host(environment.host ? environment.host : std::make_shared<HostCommandHook>()),
+      m_browser(environment.browser ? environment.browser : std::make_shared<device::DesktopBrowser>())
 {
     m_messageTarget = new MessageTarget(this);
     m_messageTarget->setHostForward(this, [](const MeetingEvent &event) {

@@ -17,6 +17,7 @@
 #include <optional>
 
 namespace device {
+class Browser;
 class LocalStore;
 class Scheduler;
 } // namespace device
@@ -190,7 +191,8 @@ public:
     {
         device::Scheduler *scheduler = nullptr; // none: a scheduler on Qt's event loop
         std::optional<PL_RootVariableVO::HostParameters> hostParameters;
-        std::shared_ptr<HostCommandHook> host; // none: the device's, which does nothing
+        std::shared_ptr<HostCommandHook> host;    // none: the device's, which does nothing
+        std::shared_ptr<device::Browser> browser; // none: the system browser
         // Makes the server-call bridge for a fresh model after a reset.
         std::function<QObject *(PL_ModelLocator &)> makeNetConnectionHandler;
     };
@@ -214,6 +216,8 @@ public:
     User *currentUser() const { return m_currentUser.data(); }
     MessageTarget *messageTarget() const { return m_messageTarget.data(); }
     device::Scheduler &scheduler() const { return *m_scheduler; }
+    // Where addresses that the meeting pushes are opened.
+    device::Browser &browser() const { return *m_browser; }
 
     const std::shared_ptr<device::LocalStore> &plLocalSharedObject() const { return m_plLocalSharedObject; }
     void setPlLocalSharedObject(std::shared_ptr<device::LocalStore> store);
@@ -250,6 +254,7 @@ private:
 
     device::Scheduler *m_scheduler;
     std::shared_ptr<HostCommandHook> m_host;
+    std::shared_ptr<device::Browser> m_browser;
     QPointer<PL_RootVariableVO> m_rootVariableVO;
     QPointer<User> m_currentUser;
     QPointer<MessageTarget> m_messageTarget;

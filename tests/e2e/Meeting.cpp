@@ -8,16 +8,19 @@ Meeting::Meeting(const QStringList &serviceArguments) { m_started = m_service.st
 
 QStringList Meeting::deploymentArguments() const
 {
-    return {u"--set"_s, u"domain.velmoralocal=127.0.0.1:"_s + QString::number(m_service.httpsPort()),
-            u"--set"_s, u"label=velmoralocal"_s,
-            u"--set"_s, u"certificate="_s + m_service.certificatePath()};
+    return {u"--set"_s,
+            u"domain.velmoralocal=127.0.0.1:"_s + QString::number(m_service.httpsPort()),
+            u"--set"_s,
+            u"label=velmoralocal"_s,
+            u"--set"_s,
+            u"certificate="_s + m_service.certificatePath()};
 }
 
 QString Meeting::launchString(const QString &key, const QString &name, int attendeeId)
 {
     return u"velmora:eventKey="_s + key + u"&em="_s + name.toLower() + u'.' + QString::number(attendeeId) +
-           u"@velmora.example&screenName="_s + name + u"&pl_al="_s + QString::number(attendeeId) +
-           u"&wsdlDomain=velmoralocal"_s;
+        u"@velmora.example&screenName="_s + name + u"&pl_al="_s + QString::number(attendeeId) +
+        u"&wsdlDomain=velmoralocal"_s;
 }
 
 std::unique_ptr<ClientProcess> Meeting::client(const QStringList &arguments, const QString &name)

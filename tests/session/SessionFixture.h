@@ -3,6 +3,7 @@
 // A fresh model for each test, on a manual clock, with the host parameters
 // and host hook the test gives; every model is freed afterwards.
 
+#include "FakeBrowser.h"
 #include "ManualScheduler.h"
 #include "session/LogManager.h"
 #include "session/PL_ModelLocator.h"
@@ -73,7 +74,7 @@ protected:
     void configure(std::optional<session::PL_RootVariableVO::HostParameters> host = std::nullopt)
     {
         session::PL_ModelLocator::releaseAll();
-        session::PL_ModelLocator::configure({&scheduler, std::move(host), hostHook, {}});
+        session::PL_ModelLocator::configure({&scheduler, std::move(host), hostHook, browser, {}});
     }
     void SetUp() override { configure(); }
     void TearDown() override
@@ -86,6 +87,7 @@ protected:
 
     ManualScheduler scheduler;
     std::shared_ptr<RecordingHost> hostHook = std::make_shared<RecordingHost>();
+    std::shared_ptr<FakeBrowser> browser = std::make_shared<FakeBrowser>();
 };
 
 } // namespace testing_support

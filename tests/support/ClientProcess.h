@@ -47,7 +47,7 @@ public:
     QProcess &process() { return m_process; }
 
 private:
-    QTemporaryDir m_home;  // the client's own data folder, so that clients never share a store
+    QTemporaryDir m_home; // the client's own data folder, so that clients never share a store
     QProcess m_process;
     QLocalSocket m_socket;
     QString m_socketName;

@@ -30,6 +30,7 @@ QQuickItem *findIn(QQuickItem *item, const QString &name)
 QuickHarness::QuickHarness(QSize size) : m_view(std::make_unique<QQuickView>())
 {
     m_touch = QTest::createTouchDevice();
+    m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     m_view->resize(size);
 }
