@@ -27,7 +27,7 @@ struct Meeting
     QString password; // empty: none asked
     QString sessionId;
     State state = State::Open;
-    QStringList presenterEmails; // compared without regard to case
+    QStringList presenterEmails{}; // compared without regard to case
 
     bool isPresenterEmail(const QString &email) const;
 };

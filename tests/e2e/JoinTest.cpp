@@ -18,7 +18,7 @@ bool inMeeting(ClientProcess &client) { return client.waitForVisible(u"groupAppC
 QString endText(ClientProcess &client)
 {
     return client.waitForVisible(u"endedScreen"_s, kJoinMs) ? client.property(u"endMessage"_s, u"text"_s).toString()
-                                                           : QString();
+                                                            : QString();
 }
 
 TEST(Join, FromALinkToTheMeetingWithNothingPressed)
@@ -95,9 +95,12 @@ TEST(Join, AServiceThatDiesShowsTheErrorScreenAndTryAgainJoinsWhenItIsBack)
     ASSERT_TRUE(meeting.started());
     auto client = meeting.join(u"demo"_s, u"Emil"_s);
     ASSERT_TRUE(inMeeting(*client)) << client->log().toStdString();
-    const QStringList samePorts{u"--http-port"_s, QString::number(meeting.service().httpPort()),
-                                u"--https-port"_s, QString::number(meeting.service().httpsPort()),
-                                u"--rtmp-port"_s, QString::number(meeting.service().rtmpPort())};
+    const QStringList samePorts{u"--http-port"_s,
+                                QString::number(meeting.service().httpPort()),
+                                u"--https-port"_s,
+                                QString::number(meeting.service().httpsPort()),
+                                u"--rtmp-port"_s,
+                                QString::number(meeting.service().rtmpPort())};
     meeting.service().stop();
     // The meeting screen stays while the client tries once more; that try fails.
     ASSERT_TRUE(client->waitForVisible(u"errorScreen"_s, kJoinMs)) << client->log().toStdString();
