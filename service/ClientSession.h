@@ -82,7 +82,7 @@ public:
     // The client's objectEncoding is 3: shared objects and calls go to it in AMF3.
     bool usesAmf3() const { return m_amf3; }
 
-    // The participant's id in its meeting, given by the server once connected; 0 before.
+    // The participant's id in its meeting's attendee list; 0 until it has one.
     double uniqueId() const { return m_uniqueId; }
     void setUniqueId(double id) { m_uniqueId = id; }
     // Signed in as a presenter of the meeting it joined, as the sign-in said (not the client).

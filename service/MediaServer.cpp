@@ -141,6 +141,7 @@ SessionHost::Admission MediaServer::admit(ClientSession &session, const QString 
     closeDuplicates(room, session);
     room.sessions.emplace_back(&session);
     m_roomOf[&session] = &room;
+    Q_EMIT sessionJoined(&session, &room);
     return {true, {}};
 }
 
@@ -150,6 +151,7 @@ MeetingRoom &MediaServer::openRoom(const QString &app, const Meeting &meeting)
     if (!room) {
         room = std::make_unique<MeetingRoom>(app, meeting);
         qCInfo(lcServiceRtmp) << "opened the room of" << app;
+        Q_EMIT roomOpened(room.get());
     }
     return *room;
 }
@@ -159,8 +161,6 @@ void MediaServer::onConnected(ClientSession *session)
     MeetingRoom *r = room(*session);
     if (!r)
         return;
-    session->setUniqueId(++m_lastUniqueId);
-    session->call(u"ncClientUniqueID"_s, {session->uniqueId()});
     if (session->isPresenter())
         r->setMainSlot(u"presenter_name"_s, session->identity().screenName);
     r->updateAttendeeCount();
@@ -188,6 +188,7 @@ void MediaServer::mediaMessage(ClientSession &session, const rtmp::Message &mess
 void MediaServer::onClosed(ClientSession *session)
 {
     if (MeetingRoom *r = room(*session)) {
+        Q_EMIT sessionLeft(session, r);
         r->sharedObjects.release(*session);
         r->relay.drop(*session);
         std::erase_if(r->sessions, [session](const QPointer<ClientSession> &s) { return !s || s == session; });

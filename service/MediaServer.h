@@ -61,6 +61,14 @@ public:
     // returns how many.
     int removeParticipants(const QString &eventKey, const QString &who, Removal how);
 
+Q_SIGNALS:
+    // For the features' server sides: a room was opened, a client was admitted
+    // to its room (its connect is answered right after), a client left (its
+    // room is still known).
+    void roomOpened(service::MeetingRoom *room);
+    void sessionJoined(service::ClientSession *session, service::MeetingRoom *room);
+    void sessionLeft(service::ClientSession *session, service::MeetingRoom *room);
+
 private:
     Admission admit(ClientSession &session, const QString &app) override;
     const CallRegistry &calls() const override { return m_calls; }
@@ -85,7 +93,6 @@ private:
     std::vector<QPointer<ClientSession>> m_sessions;
     std::map<QString, std::unique_ptr<MeetingRoom>> m_rooms;
     std::map<const ClientSession *, MeetingRoom *> m_roomOf;
-    double m_lastUniqueId = 0;
 };
 
 } // namespace service

@@ -105,7 +105,7 @@ int MediaServer::removeParticipants(const QString &eventKey, const QString &who,
             continue;
         for (const QPointer<ClientSession> &session : r->sessions) {
             if (!session || session->state() != ClientSession::State::Connected ||
-                (session->identity().screenName != who && QString::number(session->uniqueId()) != who))
+                (session->identity().screenName != who && QString::number(session->uniqueId(), 'f', 0) != who))
                 continue;
             ++removed;
             session->call(how == Removal::Kicked ? u"ncDisconnectUser"_s : u"ncIdleClose"_s, {});

@@ -9,7 +9,8 @@ namespace service {
 
 MeetingRoom::MeetingRoom(QString app, const Meeting &meeting) : app(std::move(app)), eventKey(meeting.eventKey)
 {
-    // What a client reads first of its meeting. Features add their own slots as they are used.
+    // What a client reads first of its meeting. The attendee list and the phone bridge
+    // add the audio and caller slots, and features their own as they are used.
     setMainSlot(u"session_id"_s, meeting.sessionId.toDouble());
     setMainSlot(u"session_status_id"_s, kActive);
     setMainSlot(u"meeting_title"_s, meeting.title);
@@ -19,12 +20,9 @@ MeetingRoom::MeetingRoom(QString app, const Meeting &meeting) : app(std::move(ap
     setMainSlot(u"session_locked"_s, meeting.state == Meeting::State::Locked);
     setMainSlot(u"presenter_privacy"_s, false);
     setMainSlot(u"entry_chimes"_s, false);
-    setMainSlot(u"ConferenceCallingEnabled"_s, false);
     setMainSlot(u"defaultToConferenceCalling"_s, false);
-    setMainSlot(u"meetingAudioMutingState"_s, 1); // open: everybody may speak
     setMainSlot(u"totalWebAttendeeCount"_s, 0);
     setMainSlot(u"totalCallerCount"_s, 0);
-    setMainSlot(u"unmutedCallerCount"_s, 0);
     setMainSlot(u"YouTubeSharingOn"_s, false);
     setMainSlot(u"YouTubeCurrentState"_s, 0);
 }

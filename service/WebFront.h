@@ -8,6 +8,8 @@
 #include <QHttpServer>
 #include <QObject>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -36,9 +38,15 @@ public:
     quint16 listenHttp(quint16 port);
     quint16 listenHttps(quint16 port, const QSslCertificate &certificate, const QSslKey &key);
 
+    // What POST /_phone/<action>/<pin> does from loopback ("dial", "hangup"):
+    // false answers 404. None: the route answers 404.
+    using PhoneControl = std::function<bool(const QString &action, const QString &pin)>;
+    void setPhoneControl(PhoneControl control) { m_phoneControl = std::move(control); }
+
 private:
     void addServiceRoutes(QHttpServer &server, const QString &scheme);
     void addControlRoutes(QHttpServer &server);
+    void addPhoneRoutes(QHttpServer &server);
     void addTunnelRoutes(QHttpServer &server);
     // end, remove and idle, with the meeting (and the participant) in the query.
     std::optional<QHttpServerResponse> meetingControl(const QString &what, const QUrlQuery &query);
@@ -51,6 +59,7 @@ private:
     QHttpServer m_https;
     quint16 m_httpPort = 0;
     quint16 m_httpsPort = 0;
+    PhoneControl m_phoneControl;
 };
 
 } // namespace service

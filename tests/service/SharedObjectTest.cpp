@@ -179,7 +179,7 @@ TEST_F(SharedObjectTest, MainObjectOfTheMeetingSaysWhichSessionRunsAndHowItIsSet
         {u"presenter_name", u""},
         {u"end_url", u""},
         {u"meetingAudioMutingState", 1.0},
-        {u"ConferenceCallingEnabled", false},
+        {u"ConferenceCallingEnabled", true},
         {u"session_locked", false},
         {u"isAccountFree", false},
         {u"YouTubeSharingOn", false},
