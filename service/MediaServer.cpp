@@ -134,7 +134,11 @@ SessionHost::Admission MediaServer::admit(ClientSession &session, const QString 
 
     const ClientIdentity &identity = session.identity();
     const SignIn *signIn = m_attendance.find(attendeeId(identity.attendeeId), meeting->eventKey, identity.email);
-    session.setPresenter(signIn && signIn->presenter);
+    // One rule for every presenter-only act: a meeting that names its presenters
+    // lets only them act as presenters; an open one, like the demo, takes the
+    // role the client connects with, which its launch parameters decide.
+    const bool claims = identity.userType == 1 || identity.userType == 2 || identity.userType == 4;
+    session.setPresenter(claims && (meeting->presenterEmails.isEmpty() || (signIn && signIn->presenter)));
 
     const QString key = match.captured(2) + u'/' + match.captured(3);
     MeetingRoom &room = openRoom(key, *meeting);
