@@ -17,7 +17,6 @@ constexpr qint64 kBefore = -1;
 void CompositeElement::append(std::unique_ptr<Element> child)
 {
     Element *raw = child.get();
-    raw->setParent(this);
     connect(raw, &Element::loadStateChanged, this, &CompositeElement::childLoadStateChanged);
     connect(raw, &Element::durationChanged, this, &Element::durationChanged);
     connect(raw, &Element::capabilitiesChanged, this, &Element::capabilitiesChanged);

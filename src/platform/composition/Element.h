@@ -66,9 +66,6 @@ private:
 };
 
 // Whether local time `ms` lies within an element of `duration`.
-inline bool isWithin(qint64 ms, qint64 duration)
-{
-    return ms >= 0 && (duration == Element::kUnknown || ms < duration);
-}
+inline bool isWithin(qint64 ms, qint64 duration) { return ms >= 0 && (duration == Element::kUnknown || ms < duration); }
 
 } // namespace composition

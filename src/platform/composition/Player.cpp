@@ -7,7 +7,6 @@ namespace composition {
 Player::Player(device::Scheduler &scheduler, std::unique_ptr<Element> root, QObject *parent)
     : QObject(parent), m_scheduler(scheduler), m_root(std::move(root))
 {
-    m_root->setParent(this);
     connect(m_root.get(), &Element::loadStateChanged, this, &Player::rootChanged);
     connect(m_root.get(), &Element::durationChanged, this, &Player::rootChanged);
     connect(m_root.get(), &Element::bufferingChanged, this, &Player::rootChanged);
@@ -27,7 +26,7 @@ bool Player::canSeekTo(qint64 ms) const
 {
     const qint64 length = duration();
     return m_root->loadState() == LoadState::Ready && m_root->has(Capability::Seek) && length != Element::kUnknown &&
-           ms >= 0 && ms <= length;
+        ms >= 0 && ms <= length;
 }
 
 bool Player::play()

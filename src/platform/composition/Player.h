@@ -21,8 +21,8 @@ class Player : public QObject
     Q_PROPERTY(PlayState playState READ playState NOTIFY playStateChanged)
 public:
     enum class PlayState {
-        Loading,       // the composition is not ready yet
-        Ready,         // ready, not started, or stopped
+        Loading, // the composition is not ready yet
+        Ready,   // ready, not started, or stopped
         Playing,
         Paused,
         Buffering,     // playing, with the clock held for media

@@ -14,7 +14,6 @@ void ProxyElement::setElement(std::unique_ptr<Element> element)
         m_element->disconnect(this);
     m_element = std::move(element);
     if (m_element) {
-        m_element->setParent(this);
         connect(m_element.get(), &Element::loadStateChanged, this, [this](LoadState state) {
             Q_EMIT loadStateChanged(state);
         });

@@ -22,16 +22,11 @@ bool isEnd(const QString &code) { return code == u"NetStream.Play.Complete" || c
 
 } // namespace
 
-StreamElement::StreamElement(
-    rtmp::Connection &connection, const QString &name, qint64 clipStartMs, qint64 durationMs, QObject *parent)
-    : Element(parent)
-    , m_connection(&connection)
-    , m_name(name)
-    , m_clipStart(std::max<qint64>(0, clipStartMs))
-    , m_duration(durationMs < 0 ? kUnknown : durationMs)
-    , m_durationGiven(durationMs >= 0)
-{
-}
+StreamElement::StreamElement(rtmp::Connection &connection, const QString &name, qint64 clipStartMs, qint64 durationMs,
+                             QObject *parent)
+    : Element(parent), m_connection(&connection), m_name(name), m_clipStart(std::max<qint64>(0, clipStartMs)),
+      m_duration(durationMs < 0 ? kUnknown : durationMs), m_durationGiven(durationMs >= 0)
+{}
 
 StreamElement::~StreamElement() = default;
 
@@ -70,10 +65,11 @@ void StreamElement::load()
     m_stream = std::make_unique<rtmp::Stream>(*m_connection);
     m_stream->setBufferTime(m_bufferMs);
     connect(m_stream.get(), &rtmp::Stream::status, this, &StreamElement::onStatus);
-    connect(m_stream.get(), &rtmp::Stream::data, this, [this](const QString &name, const std::vector<amf::Value> &args) {
-        if (name == u"onMetaData" && !args.empty())
-            onMetaData(args.front());
-    });
+    connect(
+        m_stream.get(), &rtmp::Stream::data, this, [this](const QString &name, const std::vector<amf::Value> &args) {
+            if (name == u"onMetaData" && !args.empty())
+                onMetaData(args.front());
+        });
     connect(m_stream.get(), &rtmp::Stream::video, this, [this](quint32 ms, const QByteArray &payload) {
         onMedia(true, ms, payload);
     });
@@ -245,7 +241,8 @@ void StreamElement::onMedia(bool video, quint32 ms, const QByteArray &payload)
         return;
     m_received = std::max<qint64>(m_received, ms);
     if (m_held.size() >= kMaxHeld) {
-        qCWarning(lcComposition) << "stream" << m_name << "runs too far ahead of the clock; its oldest payload is dropped";
+        qCWarning(lcComposition) << "stream" << m_name
+                                 << "runs too far ahead of the clock; its oldest payload is dropped";
         m_held.pop_front();
     }
     m_held.push_back(Held{video, ms, payload});

@@ -33,10 +33,7 @@ class StreamElement final : public Element
 {
     Q_OBJECT
 public:
-    StreamElement(rtmp::Connection &connection,
-                  const QString &name,
-                  qint64 clipStartMs,
-                  qint64 durationMs = kUnknown,
+    StreamElement(rtmp::Connection &connection, const QString &name, qint64 clipStartMs, qint64 durationMs = kUnknown,
                   QObject *parent = nullptr);
     ~StreamElement() override;
 
@@ -95,15 +92,15 @@ private:
     bool m_audio = false;
     bool m_visual = false;
 
-    qint64 m_at = -1;            // the clock on this element's timeline
-    bool m_playing = false;      // the player plays
+    qint64 m_at = -1;             // the clock on this element's timeline
+    bool m_playing = false;       // the player plays
     bool m_serverPlaying = false; // the server sends, or was asked to
     bool m_accepting = false;     // the answer to the last play, seek or unpause has come
     bool m_ended = false;         // the server has sent all there is from the last start
     bool m_buffering = false;
-    QString m_awaited;            // the status code that opens the way for media
-    qint64 m_target = 0;          // the stream time asked for last
-    qint64 m_received = -1;       // the latest stream time received since then
+    QString m_awaited;      // the status code that opens the way for media
+    qint64 m_target = 0;    // the stream time asked for last
+    qint64 m_received = -1; // the latest stream time received since then
     std::deque<Held> m_held;
 };
 

@@ -22,7 +22,7 @@ public:
     {
         using composition::Capability;
         return Capability::Load | Capability::Play | Capability::Pause | Capability::Seek | Capability::Time |
-               Capability::Visual;
+            Capability::Visual;
     }
     void load() override { ++loads; }
     void seekTo(qint64 ms) override

@@ -1,8 +1,8 @@
 // The player's clock and play states over a composition, on a manual clock.
 
+#include "platform/composition/Player.h"
 #include "platform/composition/CompositeElement.h"
 #include "platform/composition/GapElement.h"
-#include "platform/composition/Player.h"
 
 #include "FakeElement.h"
 #include "ManualScheduler.h"

@@ -84,13 +84,29 @@ protected:
     // Two seconds of pictures and sound, a keyframe each second, with the index that seeking needs.
     void record(const QString &file, const QString &pictures, int tone)
     {
-        ASSERT_TRUE(testing_support::runProgram(
-            u"ffmpeg"_s,
-            {u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-             pictures + u"=size=324x243:rate=25:duration=2"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-             u"sine=frequency=%1:sample_rate=22050:duration=2"_s.arg(tone), u"-c:v"_s, u"flv"_s, u"-g"_s, u"25"_s,
-             u"-c:a"_s, u"nellymoser"_s, u"-ac"_s, u"1"_s, u"-flvflags"_s, u"add_keyframe_index"_s,
-             nginx.mediaDir() + u'/' + file}));
+        ASSERT_TRUE(testing_support::runProgram(u"ffmpeg"_s,
+                                                {u"-v"_s,
+                                                 u"error"_s,
+                                                 u"-y"_s,
+                                                 u"-f"_s,
+                                                 u"lavfi"_s,
+                                                 u"-i"_s,
+                                                 pictures + u"=size=324x243:rate=25:duration=2"_s,
+                                                 u"-f"_s,
+                                                 u"lavfi"_s,
+                                                 u"-i"_s,
+                                                 u"sine=frequency=%1:sample_rate=22050:duration=2"_s.arg(tone),
+                                                 u"-c:v"_s,
+                                                 u"flv"_s,
+                                                 u"-g"_s,
+                                                 u"25"_s,
+                                                 u"-c:a"_s,
+                                                 u"nellymoser"_s,
+                                                 u"-ac"_s,
+                                                 u"1"_s,
+                                                 u"-flvflags"_s,
+                                                 u"add_keyframe_index"_s,
+                                                 nginx.mediaDir() + u'/' + file}));
     }
 
     void step(int epoch)

@@ -1,11 +1,11 @@
 // A recorded-stream element against a scripted server: what it asks for,
 // what of the media it hands on, and when.
 
+#include "platform/composition/StreamElement.h"
 #include "platform/composition/CompositeElement.h"
 #include "platform/composition/GapElement.h"
 #include "platform/composition/MediaSink.h"
 #include "platform/composition/Player.h"
-#include "platform/composition/StreamElement.h"
 #include "platform/rtmp/Connection.h"
 
 #include "FakeElement.h"
@@ -29,8 +29,14 @@ namespace {
 class RecordingSink : public QObject, public MediaSink
 {
 public:
-    void video(qint64 ms, const QByteArray &, bool present) override { log.push_back(u"v%1%2"_s.arg(ms).arg(present ? u"" : u"-")); }
-    void audio(qint64 ms, const QByteArray &, bool present) override { log.push_back(u"a%1%2"_s.arg(ms).arg(present ? u"" : u"-")); }
+    void video(qint64 ms, const QByteArray &, bool present) override
+    {
+        log.push_back(u"v%1%2"_s.arg(ms).arg(present ? u"" : u"-"));
+    }
+    void audio(qint64 ms, const QByteArray &, bool present) override
+    {
+        log.push_back(u"a%1%2"_s.arg(ms).arg(present ? u"" : u"-"));
+    }
     void discontinuity() override { log.push_back(u"|"_s); }
 
     std::vector<QString> log; // "v1100": shown; "v1000-": decoded only; "|": a jump
@@ -59,10 +65,10 @@ protected:
     void audio(quint32 ms) { peer.inject({Type::Audio, streamId, ms, 0, QByteArray::fromHex("af01")}); }
     void metaData(double seconds)
     {
-        peer.inject(rtmp::encodeData({u"onMetaData"_s,
-                                      {Value::object({{u"duration"_s, Value(seconds)}, {u"videocodecid"_s, Value(2)}})}},
-                                     rtmp::ValueEncoding::Amf0,
-                                     streamId));
+        peer.inject(rtmp::encodeData(
+            {u"onMetaData"_s, {Value::object({{u"duration"_s, Value(seconds)}, {u"videocodecid"_s, Value(2)}})}},
+            rtmp::ValueEncoding::Amf0,
+            streamId));
     }
     bool logReaches(std::size_t size, int ms = 3000)
     {
@@ -91,7 +97,7 @@ TEST_F(StreamElementTest, AfterAPlayOrSeekWhatIsTimedBeforeItIsDecodedButNotShow
     peer.injectStatus(streamId, u"NetStream.Play.Start"_s);
     metaData(3.1);
     expect(u"pause"_s, {Value(true), Value(100)}); // loaded: it waits where the clip starts
-    video(150);                                     // sent before the pause took effect
+    video(150);                                    // sent before the pause took effect
     ASSERT_TRUE(waitUntil([&] { return player.playState() == State::Ready; }));
     EXPECT_EQ(player.duration(), 1000 + 3000);
     EXPECT_TRUE(element->has(Capability::Visual));

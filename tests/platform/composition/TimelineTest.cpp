@@ -18,24 +18,12 @@ using testing_support::FakeElement;
 
 namespace {
 
-template<typename Composite>
-std::unique_ptr<Composite> make(std::vector<std::unique_ptr<Element>> children)
+template <typename Composite, typename... Children>
+std::unique_ptr<Composite> make(Children &&...children)
 {
     auto composite = std::make_unique<Composite>();
-    for (auto &child : children)
-        composite->append(std::move(child));
+    (composite->append(std::unique_ptr<Element>(std::forward<Children>(children))), ...);
     return composite;
-}
-
-std::vector<std::unique_ptr<Element>> list(std::unique_ptr<Element> a,
-                                           std::unique_ptr<Element> b = nullptr,
-                                           std::unique_ptr<Element> c = nullptr)
-{
-    std::vector<std::unique_ptr<Element>> out;
-    for (auto *p : {&a, &b, &c})
-        if (*p)
-            out.push_back(std::move(*p));
-    return out;
 }
 
 std::unique_ptr<Element> gap(qint64 ms) { return std::make_unique<GapElement>(ms); }
@@ -61,21 +49,19 @@ TEST_P(Durations, AddUpAlongSerialAndTakeTheLongestInParallel)
 const qint64 unknown = Element::kUnknown;
 
 INSTANTIATE_TEST_SUITE_P(
-    Table,
-    Durations,
+    Table, Durations,
     ::testing::Values(
         DurationCase{"empty serial", [] { return std::make_unique<SerialElement>(); }, 0},
-        DurationCase{"serial of gaps", [] { return make<SerialElement>(list(gap(1000), gap(2000), gap(1))); }, 3001},
-        DurationCase{"negative gap takes no time", [] { return make<SerialElement>(list(gap(-500), gap(200))); }, 200},
+        DurationCase{"serial of gaps", [] { return make<SerialElement>(gap(1000), gap(2000), gap(1)); }, 3001},
+        DurationCase{"negative gap takes no time", [] { return make<SerialElement>(gap(-500), gap(200)); }, 200},
         DurationCase{"parallel takes the longest",
-                     [] { return make<ParallelElement>(list(gap(1000), make<SerialElement>(list(gap(500), gap(2500))))); },
+                     [] { return make<ParallelElement>(gap(1000), make<SerialElement>(gap(500), gap(2500))); },
                      3000},
         DurationCase{"serial behind an unknown length",
-                     [] { return make<SerialElement>(list(gap(100), fake(unknown), gap(100))); },
+                     [] { return make<SerialElement>(gap(100), fake(unknown), gap(100)); },
                      unknown},
-        DurationCase{"parallel with an unknown length",
-                     [] { return make<ParallelElement>(list(gap(100), fake(unknown))); },
-                     unknown},
+        DurationCase{
+            "parallel with an unknown length", [] { return make<ParallelElement>(gap(100), fake(unknown)); }, unknown},
         DurationCase{"proxy of nothing yet", [] { return std::make_unique<ProxyElement>(); }, unknown},
         DurationCase{"proxy shows its element's", [] { return std::make_unique<ProxyElement>(gap(700)); }, 700},
         DurationCase{"proxy hiding time",
@@ -88,14 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SerialElement, TellsWhichChildATimeFallsIn)
 {
-    const auto serial = make<SerialElement>(list(gap(1000), gap(2000), gap(500)));
+    const auto serial = make<SerialElement>(gap(1000), gap(2000), gap(500));
     const std::vector<std::pair<qint64, int>> cases = {
         {-1, -1}, {0, 0}, {999, 0}, {1000, 1}, {2999, 1}, {3000, 2}, {3499, 2}, {3500, -1}};
     for (const auto &[ms, child] : cases)
         EXPECT_EQ(serial->childAt(ms), child) << ms;
 
     // A child of unknown length is on from its start; nothing after it is reached.
-    const auto open = make<SerialElement>(list(gap(1000), fake(unknown), gap(500)));
+    const auto open = make<SerialElement>(gap(1000), fake(unknown), gap(500));
     EXPECT_EQ(open->childAt(500), 0);
     EXPECT_EQ(open->childAt(99999), 1);
 }
@@ -110,7 +96,8 @@ struct Tree
         auto c = std::make_unique<FakeElement>(1000);
         auto d = std::make_unique<FakeElement>(400);
         leaves = {{"A", a.get()}, {"B", b.get()}, {"C", c.get()}, {"D", d.get()}};
-        root = make<SerialElement>(list(gap(1000), std::move(a), make<ParallelElement>(list(std::move(b), make<SerialElement>(list(gap(300), std::move(c)))))));
+        root = make<SerialElement>(
+            gap(1000), std::move(a), make<ParallelElement>(std::move(b), make<SerialElement>(gap(300), std::move(c))));
         root->append(std::move(d));
     }
 
@@ -159,7 +146,7 @@ TEST(Composition, LeavesBehindAnUnknownLengthAreNotReached)
     auto after = std::make_unique<FakeElement>(1000);
     FakeElement *lateLeaf = late.get();
     FakeElement *afterLeaf = after.get();
-    const auto serial = make<SerialElement>(list(gap(1000), std::move(late), std::move(after)));
+    const auto serial = make<SerialElement>(gap(1000), std::move(late), std::move(after));
     serial->seekTo(5000);
     EXPECT_EQ(lateLeaf->at, 4000);
     EXPECT_FALSE(afterLeaf->isOn());
@@ -179,7 +166,7 @@ TEST(ProxyElement, HidesWhatItBlocksAndPutsALateElementWhereTheClockStands)
 {
     auto proxy = std::make_unique<ProxyElement>();
     ProxyElement *p = proxy.get();
-    const auto serial = make<SerialElement>(list(gap(1000), std::move(proxy), gap(1000)));
+    const auto serial = make<SerialElement>(gap(1000), std::move(proxy), gap(1000));
     EXPECT_EQ(p->capabilities(), Capabilities(Capability::Load));
     EXPECT_EQ(serial->loadState(), LoadState::Loading); // the proxy has nothing yet
     serial->load();
@@ -216,7 +203,9 @@ TEST(Composition, LoadStatesAndCapabilitiesCombine)
     auto b = std::make_unique<FakeElement>(100, LoadState::Ready);
     FakeElement *first = a.get();
     FakeElement *second = b.get();
-    const auto parallel = make<ParallelElement>(list(std::move(a), std::move(b)));
+    const auto parallel = std::make_unique<ParallelElement>();
+    parallel->append(std::move(a));
+    parallel->append(std::move(b));
     std::vector<LoadState> seen;
     QObject::connect(parallel.get(), &Element::loadStateChanged, [&](LoadState s) { seen.push_back(s); });
     EXPECT_EQ(parallel->loadState(), LoadState::Loading);
