@@ -11,7 +11,11 @@ Rectangle {
     required property PL_SessionControl host
     readonly property bool presenter: host.state === PL_SessionControl.Presenter
     readonly property bool condensed: width < host.minWidthManual
-    readonly property int buttonWidth: condensed ? Math.min(host.condensedButtonSize, Math.floor(width / 13.6)) : 76
+    // Narrow screens (a tablet upright) keep the icons and their tips, and drop the labels.
+    readonly property bool compact: width < 900
+    readonly property int buttonWidth: compact ? 52 : condensed ? host.condensedButtonSize : 76
+    // Two-word labels get a wider slot.
+    readonly property int wideButtonWidth: compact ? buttonWidth : Math.round(buttonWidth * 1.5)
 
     objectName: "controlBar"
     visible: host.shown
@@ -19,7 +23,9 @@ Rectangle {
     color: Theme.surface
     Accessible.role: Accessible.ToolBar
     Accessible.name: qsTr("Meeting controls")
+    onCompactChanged: host.setLabelsShown(!compact)
     Component.onCompleted: {
+        host.setLabelsShown(!compact)
         host.setBarItem(skin)
         host.setDockContainers(attendeeListContainer, chatContainer)
     }
@@ -103,7 +109,12 @@ Rectangle {
         Repeater {
             model: skin.presenter ? [skin.host.btnShare, skin.host.btnAttendees, skin.host.btnChat,
                                      skin.host.btnRecord, skin.host.btnInvite, skin.host.btnShowMeetingAudioStates] : []
-            BarButton { required property var modelData; bar: skin.host; button: modelData; buttonWidth: skin.buttonWidth }
+            BarButton {
+                required property var modelData
+                bar: skin.host
+                button: modelData
+                buttonWidth: modelData === skin.host.btnShowMeetingAudioStates ? skin.wideButtonWidth : skin.buttonWidth
+            }
         }
 
         Item { Layout.fillWidth: true }
@@ -114,7 +125,7 @@ Rectangle {
             visible: skin.presenter
             bar: skin.host
             button: skin.presenter ? skin.host.btnEndMeeting : null
-            buttonWidth: skin.buttonWidth + 12
+            buttonWidth: skin.wideButtonWidth
         }
     }
 }

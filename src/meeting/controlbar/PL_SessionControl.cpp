@@ -156,6 +156,7 @@ void PL_SessionControl::createControlsFor(ViewState state)
         connect(m_btnShowMeetingAudioStates.get(), &Push::clicked, this,
                 [this] { m_peers.openDialog(ControlBarPeers::Dialog::MeetingOptions); });
         connect(m_btnEndMeeting.get(), &Push::clicked, this, &PL_SessionControl::endMeetingPressed);
+        setLabelsShown(m_labelsShown);
         Q_EMIT controlsCreated();
     } else if (state != Presenter && !m_compMoodSetting) {
         m_compMoodSetting = makeButton<Push>(u"compMoodSetting"_s, bartext::moodLabel, bartext::moodTooltip,
@@ -166,6 +167,7 @@ void PL_SessionControl::createControlsFor(ViewState state)
             if (m_compMoodSetting->isHovered())
                 showMood();
         });
+        setLabelsShown(m_labelsShown);
         Q_EMIT controlsCreated();
     }
 }
@@ -422,6 +424,26 @@ void PL_SessionControl::placeButton(QObject *button, QQuickItem *item)
 {
     if (button)
         m_buttonItems.insert(button, item);
+}
+
+std::vector<controls::SessionControlButtonBase *> PL_SessionControl::buttons() const
+{
+    std::vector<controls::SessionControlButtonBase *> all;
+    for (controls::SessionControlButtonBase *button :
+         std::initializer_list<controls::SessionControlButtonBase *>{
+             m_btnTalk.get(), m_btnSpeakers.get(), m_btnPhone.get(), m_btnWebcam.get(), m_btnHelp.get(),
+             m_btnExit.get(), m_btnShare.get(), m_btnAttendees.get(), m_btnChat.get(), m_btnRecord.get(),
+             m_btnInvite.get(), m_btnShowMeetingAudioStates.get(), m_btnEndMeeting.get(), m_compMoodSetting.get()})
+        if (button)
+            all.push_back(button);
+    return all;
+}
+
+void PL_SessionControl::setLabelsShown(bool shown)
+{
+    m_labelsShown = shown;
+    for (controls::SessionControlButtonBase *button : buttons())
+        button->setLabelVisible(shown);
 }
 
 void PL_SessionControl::setDockContainers(QQuickItem *attendeeList, QQuickItem *chat)

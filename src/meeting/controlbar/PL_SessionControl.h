@@ -119,6 +119,8 @@ public:
     // The skin tells where the bar and each of its buttons are drawn.
     Q_INVOKABLE void setBarItem(QQuickItem *item) { m_barItem = item; }
     Q_INVOKABLE void placeButton(QObject *button, QQuickItem *item);
+    // Labels under the icons, or icons alone where the bar is narrow.
+    Q_INVOKABLE void setLabelsShown(bool shown);
     // The two groups where the layout manager parks the attendee list and the chat.
     Q_INVOKABLE void setDockContainers(QQuickItem *attendeeList, QQuickItem *chat);
     QQuickItem *attendeeListContainer() const { return m_attendeeListContainer.data(); }
@@ -136,6 +138,7 @@ Q_SIGNALS:
 private:
     void listen(QStringView type, void (PL_SessionControl::*handler)(const session::BusEvent &));
     void createControlsFor(ViewState state);
+    std::vector<controls::SessionControlButtonBase *> buttons() const;
     void refresh(const session::BusEvent *event);
     void onRefreshEvent(const session::BusEvent &event) { refresh(&event); }
     void updateCurrentState();
@@ -173,6 +176,7 @@ private:
     ViewState m_state = Presenter;
     bool m_shown = true;
     bool m_isInit = false;
+    bool m_labelsShown = true;
     QString m_sessionTextFlow;
     QString m_talkContainerToolTip;
 
