@@ -22,7 +22,10 @@ DockFlight flightIntoDock(QRectF source, QRectF dockTarget, double sourceOpacity
 DockFlight flightOutOfDock(QSizeF source, QPointF buttonInScreen, QRectF destination, double barHeight)
 {
     const QPointF end(std::max(0.0, destination.x()), std::max(0.0, destination.y() + barHeight));
-    return {QRectF(buttonInScreen, source), QRectF(end, QSizeF(destination.width(), source.height())), 1, 0.2,
+    return {QRectF(buttonInScreen, source),
+            QRectF(end, QSizeF(destination.width(), source.height())),
+            1,
+            0.2,
             kMoveFromDockDurationMs};
 }
 

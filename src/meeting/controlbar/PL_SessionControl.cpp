@@ -21,7 +21,7 @@ namespace {
 
 QPointer<PL_SessionControl> s_sessionHandler;
 
-template<typename Button>
+template <typename Button>
 std::unique_ptr<Button> makeButton(const QString &name, QStringView label, QStringView toolTip, const QString &icon)
 {
     auto button = std::make_unique<Button>();
@@ -42,10 +42,9 @@ PL_SessionControl::PL_SessionControl(ControlBarPeers &peers, QObject *parent)
     : QObject(parent), m_peers(peers), m_model(session::PL_ModelLocator::getInstance())
 {
     m_btnTalk = makeButton<Toggle>(u"btnTalk"_s, bartext::micLabel, {}, u"mic"_s);
-    m_btnSpeakers = makeButton<Toggle>(u"btnSpeakers"_s, bartext::speakersLabel, bartext::speakersTooltip,
-                                       u"headphones"_s);
-    m_btnPhone = makeButton<Toggle>(u"btnPhone"_s, bartext::phoneButtonLabel, bartext::phoneButtonTooltip,
-                                    u"phone"_s);
+    m_btnSpeakers =
+        makeButton<Toggle>(u"btnSpeakers"_s, bartext::speakersLabel, bartext::speakersTooltip, u"headphones"_s);
+    m_btnPhone = makeButton<Toggle>(u"btnPhone"_s, bartext::phoneButtonLabel, bartext::phoneButtonTooltip, u"phone"_s);
     m_btnWebcam = makeButton<Toggle>(u"btnWebcam"_s, bartext::webcamLabel, bartext::webcamOnTooltip, u"videocam"_s);
     m_btnHelp = makeButton<Push>(u"btnHelp"_s, bartext::helpLabel, bartext::helpTooltip, u"help_outline"_s);
     m_btnExit = makeButton<Push>(u"btnExit"_s, bartext::exitLabel, bartext::exitTooltip, u"logout"_s);
@@ -65,10 +64,7 @@ PL_SessionControl::PL_SessionControl(ControlBarPeers &peers, QObject *parent)
 
 PL_SessionControl::~PL_SessionControl() = default;
 
-PL_SessionControl *PL_SessionControl::sessionHandler()
-{
-    return s_sessionHandler.data();
-}
+PL_SessionControl *PL_SessionControl::sessionHandler() { return s_sessionHandler.data(); }
 
 void PL_SessionControl::init()
 {
@@ -83,11 +79,16 @@ void PL_SessionControl::init()
         return;
     m_isInit = true;
 
-    for (QStringView type : {MeetingEvent::ON_VIDEO_CONFERENCE_PUBLISH_START, MeetingEvent::ON_VIDEO_CONFERENCE_PUBLISH_STOP,
-                             MeetingEvent::ON_VIDEO_CONFERENCE_PUBLISH_FAILED, MeetingEvent::VID_CONF_START_PUBLISH,
-                             MeetingEvent::VID_CONF_STOP_PUBLISH, MeetingEvent::CONFERENCE_CALL_MODE_CHANGED,
-                             MeetingEvent::ON_BROADCAST_VIDEO_UNPAUSE, MeetingEvent::SEND_BROADCAST_BUTTON_EVENT,
-                             MeetingEvent::ON_NO_MIC_FOUND, MeetingEvent::YOU_TUBE_CURRENT_STATE})
+    for (QStringView type : {MeetingEvent::ON_VIDEO_CONFERENCE_PUBLISH_START,
+                             MeetingEvent::ON_VIDEO_CONFERENCE_PUBLISH_STOP,
+                             MeetingEvent::ON_VIDEO_CONFERENCE_PUBLISH_FAILED,
+                             MeetingEvent::VID_CONF_START_PUBLISH,
+                             MeetingEvent::VID_CONF_STOP_PUBLISH,
+                             MeetingEvent::CONFERENCE_CALL_MODE_CHANGED,
+                             MeetingEvent::ON_BROADCAST_VIDEO_UNPAUSE,
+                             MeetingEvent::SEND_BROADCAST_BUTTON_EVENT,
+                             MeetingEvent::ON_NO_MIC_FOUND,
+                             MeetingEvent::YOU_TUBE_CURRENT_STATE})
         listen(type, &PL_SessionControl::onRefreshEvent);
     listen(MeetingEvent::SESSION_STATUS_ID, &PL_SessionControl::onSessionStatus);
     listen(MeetingEvent::ON_END_MEETING_PRESSED, &PL_SessionControl::onEndMeetingPressed);
@@ -113,9 +114,8 @@ void PL_SessionControl::init()
 
 void PL_SessionControl::listen(QStringView type, void (PL_SessionControl::*handler)(const session::BusEvent &))
 {
-    m_model->messageTarget()->listen(type, this, [this, handler](const session::BusEvent &event) {
-        (this->*handler)(event);
-    });
+    m_model->messageTarget()->listen(
+        type, this, [this, handler](const session::BusEvent &event) { (this->*handler)(event); });
 }
 
 void PL_SessionControl::setState(ViewState state)
@@ -130,20 +130,21 @@ void PL_SessionControl::setState(ViewState state)
 void PL_SessionControl::createControlsFor(ViewState state)
 {
     if (state == Presenter && !m_btnShare) {
-        m_btnShare = makeButton<Toggle>(u"btnShare"_s, bartext::shareTextFlow, bartext::shareTextFlowTooltip,
-                                        u"present_to_all"_s);
-        m_btnAttendees = makeButton<Toggle>(u"btnAttendees"_s, bartext::attendeesTextFlow,
-                                            bartext::attendeesTextFlowTooltip, u"people"_s);
+        m_btnShare = makeButton<Toggle>(
+            u"btnShare"_s, bartext::shareTextFlow, bartext::shareTextFlowTooltip, u"present_to_all"_s);
+        m_btnAttendees = makeButton<Toggle>(
+            u"btnAttendees"_s, bartext::attendeesTextFlow, bartext::attendeesTextFlowTooltip, u"people"_s);
         m_btnChat = makeButton<Toggle>(u"btnChat"_s, bartext::chatTextFlow, bartext::chatTextFlowTooltip, u"chat"_s);
-        m_btnRecord = makeButton<Toggle>(u"btnRecord"_s, bartext::recordTextFlow, bartext::recordTextFlowTooltip,
-                                         u"fiber_manual_record"_s);
-        m_btnInvite = makeButton<Push>(u"btnInvite"_s, bartext::inviteTextFlow, bartext::meetingURLTooltip,
-                                       u"person_add"_s);
+        m_btnRecord = makeButton<Toggle>(
+            u"btnRecord"_s, bartext::recordTextFlow, bartext::recordTextFlowTooltip, u"fiber_manual_record"_s);
+        m_btnInvite =
+            makeButton<Push>(u"btnInvite"_s, bartext::inviteTextFlow, bartext::meetingURLTooltip, u"person_add"_s);
         m_btnShowMeetingAudioStates = makeButton<Push>(u"btnShowMeetingAudioStates"_s,
                                                        bartext::meetingAudioStatesLabel,
-                                                       bartext::meetingAudioStatesTooltip, u"tune"_s);
-        m_btnEndMeeting = makeButton<Push>(u"btnEndMeeting"_s, m_sessionTextFlow, bartext::endMeetingTextFlowTooltip,
-                                           u"call_end"_s);
+                                                       bartext::meetingAudioStatesTooltip,
+                                                       u"tune"_s);
+        m_btnEndMeeting =
+            makeButton<Push>(u"btnEndMeeting"_s, m_sessionTextFlow, bartext::endMeetingTextFlowTooltip, u"call_end"_s);
         connect(m_btnShare.get(), &Toggle::clicked, this, &PL_SessionControl::btnShareClick);
         connect(m_btnShare.get(), &Toggle::hoveredChanged, this, [this] {
             if (m_btnShare->isHovered())
@@ -153,14 +154,15 @@ void PL_SessionControl::createControlsFor(ViewState state)
         connect(m_btnChat.get(), &Toggle::clicked, this, &PL_SessionControl::btnChatClick);
         connect(m_btnRecord.get(), &Toggle::clicked, this, &PL_SessionControl::recordPressed);
         connect(m_btnInvite.get(), &Push::clicked, this, &PL_SessionControl::invitePressed);
-        connect(m_btnShowMeetingAudioStates.get(), &Push::clicked, this,
-                [this] { m_peers.openDialog(ControlBarPeers::Dialog::MeetingOptions); });
+        connect(m_btnShowMeetingAudioStates.get(), &Push::clicked, this, [this] {
+            m_peers.openDialog(ControlBarPeers::Dialog::MeetingOptions);
+        });
         connect(m_btnEndMeeting.get(), &Push::clicked, this, &PL_SessionControl::endMeetingPressed);
         setLabelsShown(m_labelsShown);
         Q_EMIT controlsCreated();
     } else if (state != Presenter && !m_compMoodSetting) {
-        m_compMoodSetting = makeButton<Push>(u"compMoodSetting"_s, bartext::moodLabel, bartext::moodTooltip,
-                                             u"sentiment_satisfied"_s);
+        m_compMoodSetting =
+            makeButton<Push>(u"compMoodSetting"_s, bartext::moodLabel, bartext::moodTooltip, u"sentiment_satisfied"_s);
         auto showMood = [this] { dispatch(MeetingEvent::SHOW_SUB_NAV_WITH_INDEX, SUBNAV_MOOD); };
         connect(m_compMoodSetting.get(), &Push::clicked, this, showMood);
         connect(m_compMoodSetting.get(), &Push::hoveredChanged, this, [this, showMood] {
@@ -195,8 +197,8 @@ void PL_SessionControl::refresh(const session::BusEvent *event)
     if (!m_model->isBroadcastingVideo()) {
         m_btnWebcam->setLabel(bartext::webcamLabel.toString());
         m_btnWebcam->setToolTip(bartext::webcamOnTooltip.toString());
-    } else if (const amf::Value seat = m_peers.myBroadcastingSeat(); !seat.isUndefined() && event
-               && event->eventData().isContainer() && event->eventData()[u"seat"] == seat) {
+    } else if (const amf::Value seat = m_peers.myBroadcastingSeat(); !seat.isUndefined() && event &&
+               event->eventData().isContainer() && event->eventData()[u"seat"] == seat) {
         m_btnWebcam->setLabel(bartext::webcamLabel.toString());
         m_btnWebcam->setToolTip(QString());
     }
@@ -210,8 +212,8 @@ void PL_SessionControl::refresh(const session::BusEvent *event)
     if (m_model->isListeningTelephone()) {
         m_btnTalk->setLabel(bartext::phoneLabel.toString());
         if (user && !user->freeSwitchMemberID().isMissing()) {
-            const bool phoneMuted = user->isPresenterMuted() || user->isSelfMuted()
-                                    || (user->isQAMuted() && m_model->meetingAudioMutingState() == 2);
+            const bool phoneMuted = user->isPresenterMuted() || user->isSelfMuted() ||
+                (user->isQAMuted() && m_model->meetingAudioMutingState() == 2);
             m_btnTalk->setToolTip((phoneMuted ? bartext::phoneUnmuteTooltip : bartext::phoneMuteTooltip).toString());
         } else {
             m_btnTalk->setToolTip(bartext::phoneDialInInfoTooltip.toString());
@@ -269,10 +271,7 @@ void PL_SessionControl::setButtonState()
     }
 }
 
-void PL_SessionControl::onSessionStatus(const session::BusEvent &)
-{
-    setButtonState();
-}
+void PL_SessionControl::onSessionStatus(const session::BusEvent &) { setButtonState(); }
 
 void PL_SessionControl::onEndMeetingPressed(const session::BusEvent &)
 {
@@ -285,8 +284,7 @@ void PL_SessionControl::onEndMeetingPressed(const session::BusEvent &)
 
 void PL_SessionControl::onChatMessage(const session::BusEvent &)
 {
-    if (!m_btnChat || m_model->isChatAvailableToAttendees()
-        || m_peers.isDockedAndShowing(ControlBarPeers::Panel::Chat))
+    if (!m_btnChat || m_model->isChatAvailableToAttendees() || m_peers.isDockedAndShowing(ControlBarPeers::Panel::Chat))
         return;
     m_btnChat->setNotificationCount(m_btnChat->notificationCount() + 1);
 }
@@ -332,10 +330,7 @@ void PL_SessionControl::talkPressed()
     m_peers.setCurrentUserMicOrPhoneState(true);
 }
 
-void PL_SessionControl::talkContainerHovered()
-{
-    dispatch(MeetingEvent::SHOW_SUB_NAV_WITH_INDEX, SUBNAV_AUDIO);
-}
+void PL_SessionControl::talkContainerHovered() { dispatch(MeetingEvent::SHOW_SUB_NAV_WITH_INDEX, SUBNAV_AUDIO); }
 
 void PL_SessionControl::speakersPressed()
 {
@@ -358,10 +353,7 @@ void PL_SessionControl::webcamPressed()
     dispatch(MeetingEvent::ON_BUTTON_BROADCAST);
 }
 
-void PL_SessionControl::btnShareClick()
-{
-    dispatch(MeetingEvent::SHOW_SUB_NAV_WITH_INDEX, SUBNAV_SHARE);
-}
+void PL_SessionControl::btnShareClick() { dispatch(MeetingEvent::SHOW_SUB_NAV_WITH_INDEX, SUBNAV_SHARE); }
 
 void PL_SessionControl::btnAttendeesClick()
 {
@@ -430,10 +422,20 @@ std::vector<controls::SessionControlButtonBase *> PL_SessionControl::buttons() c
 {
     std::vector<controls::SessionControlButtonBase *> all;
     for (controls::SessionControlButtonBase *button :
-         std::initializer_list<controls::SessionControlButtonBase *>{
-             m_btnTalk.get(), m_btnSpeakers.get(), m_btnPhone.get(), m_btnWebcam.get(), m_btnHelp.get(),
-             m_btnExit.get(), m_btnShare.get(), m_btnAttendees.get(), m_btnChat.get(), m_btnRecord.get(),
-             m_btnInvite.get(), m_btnShowMeetingAudioStates.get(), m_btnEndMeeting.get(), m_compMoodSetting.get()})
+         std::initializer_list<controls::SessionControlButtonBase *>{m_btnTalk.get(),
+                                                                     m_btnSpeakers.get(),
+                                                                     m_btnPhone.get(),
+                                                                     m_btnWebcam.get(),
+                                                                     m_btnHelp.get(),
+                                                                     m_btnExit.get(),
+                                                                     m_btnShare.get(),
+                                                                     m_btnAttendees.get(),
+                                                                     m_btnChat.get(),
+                                                                     m_btnRecord.get(),
+                                                                     m_btnInvite.get(),
+                                                                     m_btnShowMeetingAudioStates.get(),
+                                                                     m_btnEndMeeting.get(),
+                                                                     m_compMoodSetting.get()})
         if (button)
             all.push_back(button);
     return all;
@@ -467,10 +469,7 @@ QQuickItem *PL_SessionControl::itemOf(QObject *control) const
 namespace {
 
 // Flights are drawn over the whole screen, so every place is taken in its coordinates.
-QRectF sceneRect(const QQuickItem *item)
-{
-    return item->mapRectToScene(QRectF(QPointF(0, 0), item->size()));
-}
+QRectF sceneRect(const QQuickItem *item) { return item->mapRectToScene(QRectF(QPointF(0, 0), item->size())); }
 
 } // namespace
 
@@ -492,8 +491,7 @@ void PL_SessionControl::moveFromDock(QQuickItem *source, QObject *dockButton, QQ
     if (!dockFlightShows(m_model->scheduler().now(), m_peers.timeLoaded(), force))
         return;
     const double barHeight = m_barItem ? m_barItem->height() : 50;
-    fly(source, flightOutOfDock(source->size(), sceneRect(button).topLeft(),
-                                                   sceneRect(destination), barHeight));
+    fly(source, flightOutOfDock(source->size(), sceneRect(button).topLeft(), sceneRect(destination), barHeight));
 }
 
 } // namespace meeting

@@ -114,8 +114,7 @@ public:
     // (an item, or a bar button whose skin has placed it).
     Q_INVOKABLE void moveToDock(QQuickItem *source, QObject *dockTarget, bool force = false);
     // Shows a snapshot of `source` flying out of `dockButton` to `destination`'s place.
-    Q_INVOKABLE void moveFromDock(QQuickItem *source, QObject *dockButton, QQuickItem *destination,
-                                  bool force = false);
+    Q_INVOKABLE void moveFromDock(QQuickItem *source, QObject *dockButton, QQuickItem *destination, bool force = false);
     // The skin tells where the bar and each of its buttons are drawn.
     Q_INVOKABLE void setBarItem(QQuickItem *item) { m_barItem = item; }
     Q_INVOKABLE void placeButton(QObject *button, QQuickItem *item);

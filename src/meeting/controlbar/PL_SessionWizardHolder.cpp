@@ -17,10 +17,7 @@ PL_SessionWizardHolder::PL_SessionWizardHolder(controls::PopUpLayer &layer, QObj
         session::EndOfMeetingEvent::END_OF_MEETING, this, [this](const session::BusEvent &) { closeDialogBox(); });
 }
 
-QString PL_SessionWizardHolder::title()
-{
-    return u"End Your Meeting"_s;
-}
+QString PL_SessionWizardHolder::title() { return u"End Your Meeting"_s; }
 
 void PL_SessionWizardHolder::setUrlText(const QString &text)
 {

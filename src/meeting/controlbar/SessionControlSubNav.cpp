@@ -3,7 +3,6 @@
 #include "session/MeetingEvent.h"
 #include "session/PL_ModelLocator.h"
 
-
 using namespace Qt::StringLiterals;
 
 namespace meeting {
@@ -13,7 +12,8 @@ SessionControlSubNav::SessionControlSubNav(SubNavPeers &peers, QObject *parent) 
     setObjectName(u"subNavigation"_s);
     enter(Audio);
     session::PL_ModelLocator::getInstance()->messageTarget()->listen(
-        session::MeetingEvent::SHOW_SUB_NAV_WITH_INDEX, this,
+        session::MeetingEvent::SHOW_SUB_NAV_WITH_INDEX,
+        this,
         // No data counts as 0, the share panel, as a number conversion makes it.
         [this](const session::BusEvent &event) { setIndex(event.eventData().toNumber()); });
 }

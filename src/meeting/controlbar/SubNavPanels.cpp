@@ -26,8 +26,7 @@ void dispatch(session::PL_ModelLocator *model, QStringView type, bool bubbles = 
 } // namespace
 
 AudioOptionsSubnav::AudioOptionsSubnav(SubNavPeers &peers, QObject *parent)
-    : QObject(parent), m_peers(peers), m_model(session::PL_ModelLocator::getInstance()),
-      m_volume(m_model->MIC_GAIN())
+    : QObject(parent), m_peers(peers), m_model(session::PL_ModelLocator::getInstance()), m_volume(m_model->MIC_GAIN())
 {
     setObjectName(u"audioOptionSubnav"_s);
     connect(m_model, &session::PL_ModelLocator::fieldChanged, this, [this](const QString &field) {
@@ -36,10 +35,7 @@ AudioOptionsSubnav::AudioOptionsSubnav(SubNavPeers &peers, QObject *parent)
     });
 }
 
-bool AudioOptionsSubnav::onTelephone() const
-{
-    return m_model && m_model->isListeningTelephone();
-}
+bool AudioOptionsSubnav::onTelephone() const { return m_model && m_model->isListeningTelephone(); }
 
 void AudioOptionsSubnav::setVolume(double volume)
 {
@@ -53,10 +49,7 @@ void AudioOptionsSubnav::setVolume(double volume)
     Q_EMIT volumeChanged();
 }
 
-void AudioOptionsSubnav::openAudioOptions()
-{
-    dispatch(m_model, MeetingEvent::ON_BUTTON_BROADCAST_MIC_PHONE_ONLY);
-}
+void AudioOptionsSubnav::openAudioOptions() { dispatch(m_model, MeetingEvent::ON_BUTTON_BROADCAST_MIC_PHONE_ONLY); }
 
 void AudioOptionsSubnav::switchToTelephone()
 {
@@ -64,15 +57,14 @@ void AudioOptionsSubnav::switchToTelephone()
     dispatch(m_model, MeetingEvent::ON_BUTTON_BROADCAST_MIC_PHONE_ONLY);
 }
 
-void AudioOptionsSubnav::switchToMicrophone()
-{
-    m_peers.useMicrophone();
-}
+void AudioOptionsSubnav::switchToMicrophone() { m_peers.useMicrophone(); }
 
 void RaiseHandSubnav::setMood(int status)
 {
     session::KissMetrics::recordEvent(session::KissMetricsEvents::CLICKED_MOOD);
-    dispatch(session::PL_ModelLocator::getInstance(), session::NetConnectionEventHandler::ATTENDEES_STATUS, true,
+    dispatch(session::PL_ModelLocator::getInstance(),
+             session::NetConnectionEventHandler::ATTENDEES_STATUS,
+             true,
              amf::Value(status));
 }
 
@@ -82,8 +74,8 @@ SharingOptionsSmall::SharingOptionsSmall(SubNavPeers &peers, QObject *parent)
 {
     setObjectName(u"sharingOptionsSmall"_s);
     session::MessageTarget *bus = m_model->messageTarget();
-    for (QStringView type : {MeetingEvent::CONTENT_ON, MeetingEvent::SCREEN_SHARING_ON,
-                             MeetingEvent::ON_SCREEN_SHARE_PUBLISH_STARTED})
+    for (QStringView type :
+         {MeetingEvent::CONTENT_ON, MeetingEvent::SCREEN_SHARING_ON, MeetingEvent::ON_SCREEN_SHARE_PUBLISH_STARTED})
         bus->listen(type, this, [this](const session::BusEvent &) { checkLayout(); });
     bus->listen(MeetingEvent::FLEX_PAPER_BUTTON_CLICK, this, [this](const session::BusEvent &) { shareSlides(); });
     checkLayout();
@@ -111,9 +103,12 @@ void SharingOptionsSmall::checkLayout()
 {
     if (!m_model || !m_model->canScreenShare())
         return;
-    const ScreenShareFacts facts{!m_model->hasNativeScreenSharingPlugin(), m_model->isLoadingScreenSharing(),
-                                 m_model->isScreenShareOn(),           m_model->hasScreenSharingPlugin(),
-                                 m_model->clickedToStartSharingScreenEver(), m_model->systemTestJavaStatus()};
+    const ScreenShareFacts facts{!m_model->hasNativeScreenSharingPlugin(),
+                                 m_model->isLoadingScreenSharing(),
+                                 m_model->isScreenShareOn(),
+                                 m_model->hasScreenSharingPlugin(),
+                                 m_model->clickedToStartSharingScreenEver(),
+                                 m_model->systemTestJavaStatus()};
     ScreenButtons buttons = screenButtons(facts);
     // The variants of the other capture path were never made, so the rule leaves them be.
     if (facts.captureApplet != m_captureApplet) {
@@ -132,8 +127,8 @@ void SharingOptionsSmall::shareScreen()
         return;
     if (m_model->isScreenShareOn() && !m_model->isScreenSharing()) {
         controls::CustomAlert::show(u"Another presenter is currently sharing their screen.  Please wait for them to "
-                                    u"finish sharing in order to be able to "_s
-                                        + u"start screen sharing."_s,
+                                    u"finish sharing in order to be able to "_s +
+                                        u"start screen sharing."_s,
                                     u"Screen Sharing Is Currently In Use"_s);
         return;
     }

@@ -59,8 +59,16 @@ struct FakeBarPeers : meeting::ControlBarPeers, meeting::SubNavPeers
     QUrl supportSite() const override { return QUrl(QStringLiteral("https://support.example/")); }
     void openLoader(meeting::SubNavPeers::Loader loader) override { loaders << loader; }
     bool isPollWindowShown() const override { return pollShown; }
-    void displayPollPopup() override { pollShown = true; ++pollToggles; }
-    void hidePollPopup() override { pollShown = false; ++pollToggles; }
+    void displayPollPopup() override
+    {
+        pollShown = true;
+        ++pollToggles;
+    }
+    void hidePollPopup() override
+    {
+        pollShown = false;
+        ++pollToggles;
+    }
 };
 
 class BarTest : public SessionTest
@@ -74,12 +82,14 @@ protected:
     void wire()
     {
         model().setPlNetConnection(&connection);
-        for (QStringView type : {session::MeetingEvent::SHOW_SUB_NAV_WITH_INDEX, session::MeetingEvent::HIDE_SUB_NAV,
+        for (QStringView type : {session::MeetingEvent::SHOW_SUB_NAV_WITH_INDEX,
+                                 session::MeetingEvent::HIDE_SUB_NAV,
                                  session::MeetingEvent::ON_BUTTON_BROADCAST,
                                  session::MeetingEvent::ON_BUTTON_BROADCAST_MIC_PHONE_ONLY,
                                  session::MeetingEvent::ON_BROADCAST_AUDIO_VOL,
                                  session::MeetingEvent::ON_END_MEETING_PRESSED,
-                                 session::MeetingEvent::ON_BUTTON_SCREENSHARE, session::MeetingEvent::CONTENT_ON,
+                                 session::MeetingEvent::ON_BUTTON_SCREENSHARE,
+                                 session::MeetingEvent::CONTENT_ON,
                                  QStringView(u"PLPeopleList.peoplelist_mc.setStatus")})
             model().messageTarget()->listen(type, &busListener, [this](const session::BusEvent &event) {
                 heard << event.type() + u' ' + event.eventData().toString();

@@ -48,7 +48,8 @@ TEST_F(ControlBar, TakesItsStateFromTheRoleAfterStartUpAndOnRoleEvents)
         bool mayShare;
         PL_SessionControl::ViewState state;
     };
-    for (const Case &c : {Case{true, false, PL_SessionControl::Presenter}, Case{false, true, PL_SessionControl::ViewerSharing},
+    for (const Case &c : {Case{true, false, PL_SessionControl::Presenter},
+                          Case{false, true, PL_SessionControl::ViewerSharing},
                           Case{false, false, PL_SessionControl::Viewer}}) {
         SCOPED_TRACE(c.state);
         SetUp();
@@ -110,14 +111,29 @@ TEST_F(ControlBar, TalkButtonFollowsTheMutingStateAndTheTelephone)
     };
     const amf::Value paired(u"42"_s);
     const Case cases[] = {
-        {"phone, not paired", true, amf::Value::null(), false, false, true, false, u"Phone"_s,
-         u"Show dial-in information."_s, true},
+        {"phone, not paired",
+         true,
+         amf::Value::null(),
+         false,
+         false,
+         true,
+         false,
+         u"Phone"_s,
+         u"Show dial-in information."_s,
+         true},
         {"phone, paired, muted", true, paired, true, true, true, false, u"Phone"_s, u"Unmute your telephone."_s, true},
-        {"phone, paired, talking", true, paired, false, false, true, false, u"Phone"_s, u"Mute your telephone."_s,
+        {"phone, paired, talking",
+         true,
+         paired,
+         false,
+         false,
+         true,
+         false,
+         u"Phone"_s,
+         u"Mute your telephone."_s,
          true},
         {"online", false, amf::Value::null(), false, false, true, false, u"Mic"_s, u"Unmuted"_s, true},
-        {"muted, may not unmute", false, amf::Value::null(), false, true, false, false, u"Mic"_s, u"Unmuted"_s,
-         false},
+        {"muted, may not unmute", false, amf::Value::null(), false, true, false, false, u"Mic"_s, u"Unmuted"_s, false},
         {"web video plays", false, amf::Value::null(), false, false, true, true, u"Mic"_s, u"Unmuted"_s, false},
     };
     makeBar();
@@ -296,9 +312,10 @@ TEST_F(ControlBar, EndingTheMeetingSendsTheAddressThenTheStatus)
         QString typed;
         QStringList methods;
     };
-    for (const Case &c : {Case{QString(), {u"client_SetSessionStatus"_s}},
-                          Case{u"  "_s, {u"sendRedirectURL"_s, u"client_SetSessionStatus"_s}},
-                          Case{u"https://example.org/thanks"_s, {u"sendRedirectURL"_s, u"client_SetSessionStatus"_s}}}) {
+    for (const Case &c :
+         {Case{QString(), {u"client_SetSessionStatus"_s}},
+          Case{u"  "_s, {u"sendRedirectURL"_s, u"client_SetSessionStatus"_s}},
+          Case{u"https://example.org/thanks"_s, {u"sendRedirectURL"_s, u"client_SetSessionStatus"_s}}}) {
         SCOPED_TRACE(c.typed.toStdString());
         connection.calls.clear();
         bar->btnEndMeeting()->click();
@@ -354,8 +371,11 @@ TEST(DockFlight, QuietPeriodAndPaths)
         qint64 now, loaded;
         bool force, shows;
     };
-    for (const Quiet &q : {Quiet{5000, 0, false, false}, Quiet{12000, 0, false, true}, Quiet{10000, 0, false, true},
-                           Quiet{3000, 0, true, true}, Quiet{50000, -1, false, false}}) {
+    for (const Quiet &q : {Quiet{5000, 0, false, false},
+                           Quiet{12000, 0, false, true},
+                           Quiet{10000, 0, false, true},
+                           Quiet{3000, 0, true, true},
+                           Quiet{50000, -1, false, false}}) {
         EXPECT_EQ(meeting::dockFlightShows(q.now, q.loaded, q.force), q.shows) << q.now << ' ' << q.loaded;
     }
 
@@ -367,8 +387,8 @@ TEST(DockFlight, QuietPeriodAndPaths)
         QRectF destination;
         QPointF end;
     };
-    for (const Out &o : {Out{{0, 40, 300, 500}, {0, 90}}, Out{{-20, 10, 300, 500}, {0, 60}},
-                         Out{{15, -80, 300, 500}, {15, 0}}}) {
+    for (const Out &o :
+         {Out{{0, 40, 300, 500}, {0, 90}}, Out{{-20, 10, 300, 500}, {0, 60}}, Out{{15, -80, 300, 500}, {15, 0}}}) {
         const meeting::DockFlight out = meeting::flightOutOfDock({220, 266}, {500, 752}, o.destination, 50);
         EXPECT_EQ(out, (meeting::DockFlight{{500, 752, 220, 266}, {o.end, QSizeF(300, 266)}, 1, 0.2, 1000}));
     }

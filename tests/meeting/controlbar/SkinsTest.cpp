@@ -31,18 +31,30 @@ protected:
         for (int i = 0; i < 6; ++i)
             scheduler.runFrame();
         harness = std::make_unique<QuickHarness>(size);
-        return harness->show(QUrl::fromLocalFile(QStringLiteral(VELMORA_SOURCE_DIR "/tests/meeting/controlbar/BarScene.qml")),
-                             {{u"bar"_s, QVariant::fromValue(bar.get())},
-                              {u"strip"_s, QVariant::fromValue(strip.get())},
-                              {u"popUps"_s, QVariant::fromValue(&peers.popUps)}});
+        return harness->show(
+            QUrl::fromLocalFile(QStringLiteral(VELMORA_SOURCE_DIR "/tests/meeting/controlbar/BarScene.qml")),
+            {{u"bar"_s, QVariant::fromValue(bar.get())},
+             {u"strip"_s, QVariant::fromValue(strip.get())},
+             {u"popUps"_s, QVariant::fromValue(&peers.popUps)}});
     }
     // No button of the bar leaves the window or covers its neighbour.
     void expectBarFits()
     {
         QList<QRectF> seen;
-        for (const char *name : {"btnTalkContainer", "btnSpeakers", "btnPhone", "btnWebcam", "compMoodSetting",
-                                 "btnShare", "btnAttendees", "btnChat", "btnRecord", "btnInvite",
-                                 "btnShowMeetingAudioStates", "btnHelp", "btnExit", "btnEndMeeting"}) {
+        for (const char *name : {"btnTalkContainer",
+                                 "btnSpeakers",
+                                 "btnPhone",
+                                 "btnWebcam",
+                                 "compMoodSetting",
+                                 "btnShare",
+                                 "btnAttendees",
+                                 "btnChat",
+                                 "btnRecord",
+                                 "btnInvite",
+                                 "btnShowMeetingAudioStates",
+                                 "btnHelp",
+                                 "btnExit",
+                                 "btnEndMeeting"}) {
             QQuickItem *item = harness->find(QString::fromLatin1(name));
             if (!item || !item->isVisible())
                 continue;

@@ -24,8 +24,8 @@ TEST_F(SubNav, SwitchesPanelsOnRequestAndIgnoresWhatIsNotAnIndex)
 
     dispatch(MeetingEvent::SHOW_SUB_NAV_WITH_INDEX, 2);
     EXPECT_EQ(strip->state(), SessionControlSubNav::Mood);
-    for (const amf::Value &bad : {amf::Value(3), amf::Value(-1), amf::Value(u"share"_s), amf::Value(1.5),
-                                  amf::Value::object()}) {
+    for (const amf::Value &bad :
+         {amf::Value(3), amf::Value(-1), amf::Value(u"share"_s), amf::Value(1.5), amf::Value::object()}) {
         dispatch(MeetingEvent::SHOW_SUB_NAV_WITH_INDEX, bad);
         EXPECT_EQ(strip->state(), SessionControlSubNav::Mood) << bad.debugString().toStdString();
     }
@@ -58,8 +58,9 @@ TEST_F(SubNav, VolumeReachesTheOwnTileBeforeTheModel)
     EXPECT_EQ(audio.volume(), 70) << "the slider starts from the stored volume";
     double gainSeenByTile = -1;
     QObject tile;
-    model().messageTarget()->listen(MeetingEvent::ON_BROADCAST_AUDIO_VOL, &tile,
-                                    [&](const session::BusEvent &) { gainSeenByTile = model().MIC_GAIN(); });
+    model().messageTarget()->listen(MeetingEvent::ON_BROADCAST_AUDIO_VOL, &tile, [&](const session::BusEvent &) {
+        gainSeenByTile = model().MIC_GAIN();
+    });
     audio.setVolume(0);
     EXPECT_EQ(gainSeenByTile, 70);
     EXPECT_EQ(model().MIC_GAIN(), 0);
@@ -85,9 +86,12 @@ TEST_F(SubNav, EveryMoodPressSendsItsStatus)
     strip->setIndex(2);
     for (int status : {1, 1, 0, 4, 5})
         strip->raiseHandSubnav()->setMood(status);
-    EXPECT_EQ(heard, (QStringList{u"PLPeopleList.peoplelist_mc.setStatus 1"_s, u"PLPeopleList.peoplelist_mc.setStatus 1"_s,
-                                  u"PLPeopleList.peoplelist_mc.setStatus 0"_s, u"PLPeopleList.peoplelist_mc.setStatus 4"_s,
-                                  u"PLPeopleList.peoplelist_mc.setStatus 5"_s}));
+    EXPECT_EQ(heard,
+              (QStringList{u"PLPeopleList.peoplelist_mc.setStatus 1"_s,
+                           u"PLPeopleList.peoplelist_mc.setStatus 1"_s,
+                           u"PLPeopleList.peoplelist_mc.setStatus 0"_s,
+                           u"PLPeopleList.peoplelist_mc.setStatus 4"_s,
+                           u"PLPeopleList.peoplelist_mc.setStatus 5"_s}));
 }
 
 TEST(ScreenShareButtons, FollowTheCapturePathAndTheRuntimeTest)
