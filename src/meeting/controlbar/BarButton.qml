@@ -10,13 +10,15 @@ Loader {
     required property PL_SessionControl bar
     required property SessionControlButtonBase button
     property int buttonWidth: 72
+    // A skin of its own in place of the bar's usual one.
+    property Component faceComponent: null
 
     objectName: button ? button.objectName : ""
     active: button !== null
     Layout.preferredWidth: buttonWidth
     Layout.preferredHeight: 48
     Layout.alignment: Qt.AlignVCenter
-    sourceComponent: slot.button && slot.button.toggles ? toggleSkin : pushSkin
+    sourceComponent: slot.faceComponent ? slot.faceComponent : slot.button && slot.button.toggles ? toggleSkin : pushSkin
     onLoaded: slot.bar.placeButton(slot.button, slot)
 
     Component {

@@ -68,6 +68,9 @@ Rectangle {
                 bar: skin.host
                 button: skin.host.btnTalk
                 buttonWidth: skin.buttonWidth
+                faceComponent: Component {
+                    TalkButtonSkin { host: skin.host.btnTalk; activityLevel: skin.host.talkActivityLevel }
+                }
                 width: skin.buttonWidth
                 height: 48
             }

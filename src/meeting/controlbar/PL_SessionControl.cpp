@@ -90,6 +90,7 @@ void PL_SessionControl::init()
                              MeetingEvent::ON_NO_MIC_FOUND,
                              MeetingEvent::YOU_TUBE_CURRENT_STATE})
         listen(type, &PL_SessionControl::onRefreshEvent);
+    listen(MeetingEvent::YOU_TUBE_CURRENT_STATE, &PL_SessionControl::onWebVideoState);
     listen(MeetingEvent::SESSION_STATUS_ID, &PL_SessionControl::onSessionStatus);
     listen(MeetingEvent::ON_END_MEETING_PRESSED, &PL_SessionControl::onEndMeetingPressed);
     listen(MeetingEvent::ADD_MESSAGE_TO_HISTORY, &PL_SessionControl::onChatMessage);
@@ -230,6 +231,17 @@ void PL_SessionControl::refresh(const session::BusEvent *event)
     }
     m_btnPhone->setSelected(m_model->isListeningTelephone());
     m_btnSpeakers->setSelected(!m_model->isListeningTelephone());
+}
+
+void PL_SessionControl::onWebVideoState(const session::BusEvent &event)
+{
+    refresh(&event);
+    // The model has taken the same event first, so its flag is already current.
+    const double level = m_model->isYouTubeVideoPlaying() ? 0 : 30;
+    if (level == m_talkActivityLevel)
+        return;
+    m_talkActivityLevel = level;
+    Q_EMIT talkActivityLevelChanged();
 }
 
 void PL_SessionControl::checkStartSession()

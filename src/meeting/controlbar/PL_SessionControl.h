@@ -36,6 +36,8 @@ class PL_SessionControl : public QObject
     Q_PROPERTY(QString sessionTextFlow READ sessionTextFlow NOTIFY sessionTextFlowChanged)
     // The talk button's tip while the button is disabled (a disabled button shows none).
     Q_PROPERTY(QString talkContainerToolTip READ talkContainerToolTip NOTIFY talkContainerToolTipChanged)
+    // What the talk button's level display draws: 30 while no web video plays, else 0.
+    Q_PROPERTY(double talkActivityLevel READ talkActivityLevel NOTIFY talkActivityLevelChanged)
     Q_PROPERTY(int minWidthManual READ minWidthManual CONSTANT)
     Q_PROPERTY(int condensedButtonSize READ condensedButtonSize CONSTANT)
 
@@ -80,6 +82,7 @@ public:
     bool isShown() const { return m_shown; }
     QString sessionTextFlow() const { return m_sessionTextFlow; }
     QString talkContainerToolTip() const { return m_talkContainerToolTip; }
+    double talkActivityLevel() const { return m_talkActivityLevel; }
     static int minWidthManual() { return 1150; }
     static int condensedButtonSize() { return 60; }
 
@@ -129,6 +132,7 @@ Q_SIGNALS:
     void stateChanged();
     void sessionTextFlowChanged();
     void talkContainerToolTipChanged();
+    void talkActivityLevelChanged();
     void controlsCreated();
     // The skin's fly layer draws this: a one-off snapshot of `source` along the flight.
     void flightRequested(QQuickItem *source, QRectF from, QRectF to, double fromOpacity, double toOpacity,
@@ -140,6 +144,7 @@ private:
     std::vector<controls::SessionControlButtonBase *> buttons() const;
     void refresh(const session::BusEvent *event);
     void onRefreshEvent(const session::BusEvent &event) { refresh(&event); }
+    void onWebVideoState(const session::BusEvent &event);
     void updateCurrentState();
     void setButtonState();
     void setSessionTextFlow(const QString &text);
@@ -178,6 +183,7 @@ private:
     bool m_labelsShown = true;
     QString m_sessionTextFlow;
     QString m_talkContainerToolTip;
+    double m_talkActivityLevel = 0;
 
     std::unique_ptr<controls::SessionControlToggleButton> m_btnTalk;
     std::unique_ptr<controls::SessionControlToggleButton> m_btnSpeakers;

@@ -22,12 +22,15 @@ SessionControlSubNav::~SessionControlSubNav() = default;
 
 void SessionControlSubNav::setIndex(double index)
 {
-    if (index == SUBNAV_SHARE)
-        enter(Share);
-    else if (index == SUBNAV_AUDIO)
+    // The share panel's tools are for who may share; anybody else keeps the panel they had.
+    if (index == SUBNAV_SHARE) {
+        if (session::PL_ModelLocator::getInstance()->canScreenShare())
+            enter(Share);
+    } else if (index == SUBNAV_AUDIO) {
         enter(Audio);
-    else if (index == SUBNAV_MOOD)
+    } else if (index == SUBNAV_MOOD) {
         enter(Mood);
+    }
 }
 
 void SessionControlSubNav::enter(ViewState state)

@@ -40,7 +40,7 @@ public:
     ~SessionControlSubNav() override;
 
     ViewState state() const { return m_state; }
-    // 0 share, 1 audio, 2 mood; any other value changes nothing.
+    // 0 share (only for who may share), 1 audio, 2 mood; any other value changes nothing.
     void setIndex(double index);
 
     SharingOptionsSmall *sharingOptionsSmall() const { return m_share.get(); }

@@ -157,6 +157,22 @@ TEST_F(ControlBar, TalkButtonFollowsTheMutingStateAndTheTelephone)
     }
 }
 
+TEST_F(ControlBar, TalkLevelFollowsOnlyTheWebVideoStateEvents)
+{
+    makeBar();
+    EXPECT_EQ(bar->talkActivityLevel(), 0);
+    model().setIsYouTubeVideoPlaying(false);
+    EXPECT_EQ(bar->talkActivityLevel(), 0) << "the flag alone moves nothing";
+    dispatch(MeetingEvent::YOU_TUBE_CURRENT_STATE);
+    EXPECT_EQ(bar->talkActivityLevel(), 30);
+    dispatch(MeetingEvent::SEND_BROADCAST_BUTTON_EVENT);
+    EXPECT_EQ(bar->talkActivityLevel(), 30) << "a refresh leaves the level";
+    model().setIsYouTubeVideoPlaying(true);
+    dispatch(MeetingEvent::YOU_TUBE_CURRENT_STATE);
+    EXPECT_EQ(bar->talkActivityLevel(), 0);
+    EXPECT_FALSE(bar->btnTalk()->isEnabled()) << "the same event refreshes the button";
+}
+
 TEST_F(ControlBar, TalkPressTogglesMuteOnlyWhenAllowed)
 {
     makeBar();

@@ -17,6 +17,7 @@ protected:
 
 TEST_F(SubNav, SwitchesPanelsOnRequestAndIgnoresWhatIsNotAnIndex)
 {
+    model().setIsPresenter(true);
     make();
     EXPECT_EQ(strip->state(), SessionControlSubNav::Audio);
     EXPECT_TRUE(strip->audioOptionsSubnav());
@@ -39,8 +40,21 @@ TEST_F(SubNav, SwitchesPanelsOnRequestAndIgnoresWhatIsNotAnIndex)
     EXPECT_EQ(strip->audioOptionsSubnav(), audio) << "panels are kept";
 }
 
+TEST_F(SubNav, WhoMayNotShareIsNeverShownTheSharePanel)
+{
+    make();
+    strip->setIndex(2);
+    dispatch(MeetingEvent::SHOW_SUB_NAV_WITH_INDEX, 0); // as the stage does when sharing stops
+    EXPECT_EQ(strip->state(), SessionControlSubNav::Mood);
+    EXPECT_FALSE(strip->sharingOptionsSmall());
+    model().setMyAllowSharing(true);
+    dispatch(MeetingEvent::SHOW_SUB_NAV_WITH_INDEX, 0);
+    EXPECT_EQ(strip->state(), SessionControlSubNav::Share);
+}
+
 TEST_F(SubNav, TheSharePanelAnswersSlideRequestsOnceItExists)
 {
+    model().setIsPresenter(true);
     make();
     dispatch(MeetingEvent::FLEX_PAPER_BUTTON_CLICK);
     EXPECT_TRUE(peers.loaders.isEmpty());
@@ -123,15 +137,16 @@ TEST(ScreenShareButtons, FollowTheCapturePathAndTheRuntimeTest)
     }
 }
 
-TEST_F(SubNav, SharePanelRuleOnlyForWhoMayShareAndItsActions)
+TEST_F(SubNav, SharePanelRuleAndActions)
 {
-    model().setSystemTestJavaStatus(u"pass"_s);
+    model().setIsPresenter(true);
     make();
     strip->setIndex(0);
     SharingOptionsSmall &share = *strip->sharingOptionsSmall();
     EXPECT_TRUE(share.captureApplet());
-    EXPECT_FALSE(share.shareShown()) << "an attendee who may not share is never offered it";
-    model().setIsPresenter(true);
+    EXPECT_FALSE(share.shareShown()) << "no runtime test result yet";
+    model().setSystemTestJavaStatus(u"pass"_s);
+    EXPECT_FALSE(share.shareShown()) << "the rule runs on its events only";
     dispatch(MeetingEvent::CONTENT_ON);
     EXPECT_TRUE(share.shareShown());
 
