@@ -2,6 +2,7 @@
 
 #include "ChatServer.h"
 #include "Invitations.h"
+#include "SessionStatus.h"
 #include "MediaServer.h"
 #include "MobileWebService.h"
 #include "PollServer.h"
@@ -62,6 +63,7 @@ bool Service::start(QString *error)
     m_chat = std::make_unique<ChatServer>(*m_media);
     m_polls = std::make_unique<PollServer>(*m_media);
     addInvitationCall(*m_media);
+    addSessionStatusCalls(*m_media);
     connect(m_tunnel.get(), &TunnelGateway::channelOpened, m_media.get(), &MediaServer::accept);
 
     m_rtmpPort = m_media->listen(m_options.rtmpPort);
