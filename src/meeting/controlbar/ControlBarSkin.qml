@@ -88,22 +88,18 @@ Rectangle {
         BarButton { bar: skin.host; button: skin.host.btnSpeakers; buttonWidth: skin.buttonWidth }
         BarButton { bar: skin.host; button: skin.host.btnPhone; buttonWidth: skin.buttonWidth }
         BarButton { bar: skin.host; button: skin.host.btnWebcam; buttonWidth: skin.buttonWidth }
-        Rectangle {
+        BottomSkinnableContainerSkin {
             objectName: "moodFrame"
             visible: !skin.presenter && skin.host.compMoodSetting !== null
             Layout.preferredWidth: skin.buttonWidth + 8
-            Layout.preferredHeight: 44
             Layout.leftMargin: Theme.spacingSmall
-            radius: Theme.radiusSmall
-            color: "transparent"
-            border.color: Theme.divider
             BarButton {
                 anchors.centerIn: parent
                 bar: skin.host
                 button: skin.host.compMoodSetting
                 buttonWidth: skin.buttonWidth
                 width: skin.buttonWidth
-                height: 44
+                height: 48
             }
         }
 

@@ -113,6 +113,26 @@ TEST_F(BarSkins, APresenterEndsTheMeetingByTouch)
     EXPECT_EQ(bar->sessionTextFlow(), u"Finished");
 }
 
+TEST_F(BarSkins, AFlightLeavesNoSnapshotBehindAndTheIdleScreenDrawsNothing)
+{
+    ASSERT_TRUE(showScene(true));
+    QQuickItem *layer = harness->find(u"dockFlightLayer"_s);
+    QQuickItem *panel = harness->find(u"strip"_s);
+    ASSERT_TRUE(layer && panel);
+    const int before = int(layer->childItems().size());
+    bar->moveToDock(panel, bar->btnAttendees(), true);
+    ASSERT_EQ(int(layer->childItems().size()), before + 1);
+    QQuickItem *holder = layer->childItems().last();
+    EXPECT_EQ(holder->size(), panel->size());
+    EXPECT_TRUE(QuickHarness::waitFor([&] { return int(layer->childItems().size()) == before; }, 4000));
+
+    QuickHarness::waitFor([] { return false; }, 300); // the frame that takes the snapshot away
+    int frames = 0;
+    QObject::connect(&harness->view(), &QQuickWindow::frameSwapped, [&] { ++frames; });
+    QuickHarness::waitFor([] { return false; }, 500);
+    EXPECT_EQ(frames, 0);
+}
+
 TEST_F(BarSkins, ScreensAtTheThreeSizes)
 {
     const QSize sizes[] = {{1280, 800}, {1024, 768}, {800, 1280}};
