@@ -1,10 +1,12 @@
 #include "Service.h"
 
+#include "Attendees.h"
 #include "ChatServer.h"
 #include "Invitations.h"
 #include "SessionStatus.h"
 #include "MediaServer.h"
 #include "MobileWebService.h"
+#include "PhoneBridge.h"
 #include "PollServer.h"
 #include "SelfSignedCertificate.h"
 #include "ServiceLog.h"
@@ -65,6 +67,8 @@ bool Service::start(QString *error)
     addInvitationCall(*m_media);
     addSessionStatusCalls(*m_media);
     connect(m_tunnel.get(), &TunnelGateway::channelOpened, m_media.get(), &MediaServer::accept);
+    m_attendees = std::make_unique<Attendees>(*m_media, m_scheduler);
+    m_phoneBridge = std::make_unique<PhoneBridge>(*m_media, *m_attendees, PhoneBridge::Settings{});
 
     m_rtmpPort = m_media->listen(m_options.rtmpPort);
     if (!m_rtmpPort) {
@@ -80,6 +84,13 @@ bool Service::start(QString *error)
                                                                QString::fromLatin1(kAppVersion),
                                                                QString::fromLatin1(kAppPath)});
     m_web = std::make_unique<WebFront>(*m_webService, m_misbehaviour, m_tunnel.get());
+    m_web->setPhoneControl([bridge = m_phoneBridge.get()](const QString &action, const QString &pin) {
+        if (action == u"dial")
+            return bridge->dialIn(pin);
+        if (action == u"hangup")
+            return bridge->hangUp(pin);
+        return false;
+    });
     m_httpPort = m_web->listenHttp(m_options.httpPort);
     if (!m_httpPort) {
         *error = u"cannot listen for HTTP on port %1"_s.arg(m_options.httpPort);
