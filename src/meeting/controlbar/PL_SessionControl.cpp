@@ -296,6 +296,8 @@ void PL_SessionControl::onEndMeetingPressed(const session::BusEvent &)
 
 void PL_SessionControl::onChatMessage(const session::BusEvent &)
 {
+    if (!m_model)
+        return;
     if (!m_btnChat || m_model->isChatAvailableToAttendees() || m_peers.isDockedAndShowing(ControlBarPeers::Panel::Chat))
         return;
     m_btnChat->setNotificationCount(m_btnChat->notificationCount() + 1);
@@ -309,6 +311,8 @@ void PL_SessionControl::onChatStatus(const session::BusEvent &)
 
 void PL_SessionControl::onMeetingAudioMutingState(const session::BusEvent &event)
 {
+    if (!m_model)
+        return;
     if (!event.eventData().isMissing() && !m_model->isPresenter())
         m_peers.setCurrentUserMicOrPhoneState(true);
 }
@@ -321,6 +325,8 @@ void PL_SessionControl::onIsRecording(const session::BusEvent &event)
 
 void PL_SessionControl::onShowSubNav(const session::BusEvent &event)
 {
+    if (!m_model)
+        return;
     // Only while the share button is on screen, which is the presenter's state.
     if (!m_btnShare || m_state != Presenter)
         return;
@@ -329,12 +335,16 @@ void PL_SessionControl::onShowSubNav(const session::BusEvent &event)
 
 void PL_SessionControl::onHideSubNav(const session::BusEvent &)
 {
+    if (!m_model)
+        return;
     if (m_btnShare && !m_model->contentIsBeingShared())
         m_btnShare->setSelected(false);
 }
 
 void PL_SessionControl::talkPressed()
 {
+    if (!m_model)
+        return;
     if (m_peers.isMuted() && !m_peers.canUnmuteSelf())
         return;
     session::KissMetrics::recordEvent(session::KissMetricsEvents::CLICKED_TALK);
@@ -346,6 +356,8 @@ void PL_SessionControl::talkContainerHovered() { dispatch(MeetingEvent::SHOW_SUB
 
 void PL_SessionControl::speakersPressed()
 {
+    if (!m_model)
+        return;
     if (m_model->isListeningTelephone())
         m_peers.useMicrophone();
     m_model->scheduler().after(this, 200, [this] { m_btnSpeakers->setSelected(true); });
@@ -353,6 +365,8 @@ void PL_SessionControl::speakersPressed()
 
 void PL_SessionControl::phonePressed()
 {
+    if (!m_model)
+        return;
     if (!m_model->isListeningTelephone())
         m_peers.useTelephone();
     dispatch(MeetingEvent::ON_BUTTON_BROADCAST_MIC_PHONE_ONLY);
@@ -390,6 +404,8 @@ void PL_SessionControl::btnChatClick()
 
 void PL_SessionControl::recordPressed()
 {
+    if (!m_model)
+        return;
     session::KissMetrics::recordEvent(session::KissMetricsEvents::CLICKED_RECORD);
     m_btnRecord->setSelected(m_model->isRecording());
     m_peers.openDialog(ControlBarPeers::Dialog::Recording);
@@ -403,12 +419,16 @@ void PL_SessionControl::invitePressed()
 
 void PL_SessionControl::helpPressed()
 {
+    if (!m_model)
+        return;
     session::KissMetrics::recordEvent(session::KissMetricsEvents::CLICKED_HELP);
     m_model->browser().open(m_peers.supportSite(), u"_blank"_s);
 }
 
 void PL_SessionControl::endMeetingPressed()
 {
+    if (!m_model)
+        return;
     if (m_model->sessionStatusID() == session::SessionStatus::ACTIVE)
         doEndSessionClick();
 }
