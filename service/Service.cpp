@@ -9,6 +9,7 @@
 #include "PollServer.h"
 #include "SelfSignedCertificate.h"
 #include "ServiceLog.h"
+#include "SessionStatus.h"
 #include "TunnelGateway.h"
 #include "WebFront.h"
 
@@ -64,6 +65,7 @@ bool Service::start(QString *error)
     m_chat = std::make_unique<ChatServer>(*m_media);
     m_polls = std::make_unique<PollServer>(*m_media);
     addInvitationCall(*m_media);
+    addSessionStatusCalls(*m_media);
     connect(m_tunnel.get(), &TunnelGateway::channelOpened, m_media.get(), &MediaServer::accept);
     m_attendees = std::make_unique<Attendees>(*m_media, m_scheduler);
     m_phoneBridge = std::make_unique<PhoneBridge>(*m_media, *m_attendees, PhoneBridge::Settings{});
