@@ -132,8 +132,16 @@ MeetingRoom &MediaServer::openRoom(const QString &app, const Meeting &meeting)
         room->sharedObjects.setSlot(main, u"session_id"_s, meeting.sessionId.toDouble());
         room->sharedObjects.setSlot(main, u"session_status_id"_s, kMeetingActive);
         qCInfo(lcServiceRtmp) << "opened the room of" << app;
+        for (const auto &hook : m_roomHooks)
+            hook(*room);
     }
     return *room;
+}
+
+MeetingRoom *MediaServer::room(const QString &app)
+{
+    const auto it = m_rooms.find(app);
+    return it == m_rooms.end() ? nullptr : it->second.get();
 }
 
 MeetingRoom *MediaServer::room(const ClientSession &session)

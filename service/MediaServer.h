@@ -59,6 +59,10 @@ public:
     // Features add their server methods here.
     CallRegistry &registry() { return m_calls; }
     MeetingRoom *room(const ClientSession &session);
+    // The room of a meeting application, while it is open.
+    MeetingRoom *room(const QString &app);
+    // Runs for each room as it opens, before its first client is admitted.
+    void onRoomOpened(std::function<void(MeetingRoom &)> hook) { m_roomHooks.push_back(std::move(hook)); }
     int sessionCount() const { return int(m_sessions.size()); }
 
 private:
@@ -81,6 +85,7 @@ private:
     std::vector<QPointer<ClientSession>> m_sessions;
     std::map<QString, std::unique_ptr<MeetingRoom>> m_rooms;
     std::map<const ClientSession *, MeetingRoom *> m_roomOf;
+    std::vector<std::function<void(MeetingRoom &)>> m_roomHooks;
 };
 
 } // namespace service

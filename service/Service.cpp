@@ -3,6 +3,7 @@
 #include "MediaServer.h"
 #include "MobileWebService.h"
 #include "SelfSignedCertificate.h"
+#include "SlideLibrary.h"
 #include "ServiceLog.h"
 #include "TunnelGateway.h"
 #include "WebFront.h"
@@ -56,6 +57,8 @@ bool Service::start(QString *error)
     mediaSettings.appVersion = QString::fromLatin1(kAppVersion);
     mediaSettings.pingIntervalMs = m_options.pingIntervalMs;
     m_media = std::make_unique<MediaServer>(m_meetings, m_scheduler, m_misbehaviour, mediaSettings);
+    m_slides = std::make_unique<SlideLibrary>(*m_media, m_scheduler);
+    m_media->onRoomOpened([this](MeetingRoom &room) { m_slides->roomOpened(room); });
     connect(m_tunnel.get(), &TunnelGateway::channelOpened, m_media.get(), &MediaServer::accept);
 
     m_rtmpPort = m_media->listen(m_options.rtmpPort);
@@ -72,12 +75,14 @@ bool Service::start(QString *error)
                                                                QString::fromLatin1(kAppVersion),
                                                                QString::fromLatin1(kAppPath)});
     m_web = std::make_unique<WebFront>(*m_webService, m_misbehaviour, m_tunnel.get());
+    m_web->addRoutes([this](QHttpServer &server) { m_slides->addRoutes(server); });
     m_httpPort = m_web->listenHttp(m_options.httpPort);
     if (!m_httpPort) {
         *error = u"cannot listen for HTTP on port %1"_s.arg(m_options.httpPort);
         return false;
     }
     m_webService->setWebHost(u"127.0.0.1:"_s + QString::number(m_httpPort));
+    m_slides->setDocumentBase(QUrl(u"http://127.0.0.1:"_s + QString::number(m_httpPort)));
     m_httpsPort = m_web->listenHttps(m_options.httpsPort, certificate->certificate, certificate->privateKey);
     if (!m_httpsPort) {
         *error = u"cannot listen for HTTPS on port %1"_s.arg(m_options.httpsPort);

@@ -21,6 +21,7 @@ namespace service {
 
 class MediaServer;
 class MobileWebService;
+class SlideLibrary;
 class TunnelGateway;
 class WebFront;
 
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<MobileWebService> m_webService;
     std::unique_ptr<TunnelGateway> m_tunnel;
     std::unique_ptr<MediaServer> m_media;
+    std::unique_ptr<SlideLibrary> m_slides;
     std::unique_ptr<WebFront> m_web;
     quint16 m_httpPort = 0;
     quint16 m_httpsPort = 0;
