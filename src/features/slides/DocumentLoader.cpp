@@ -69,11 +69,11 @@ DocumentLoader::Row DocumentLoader::Row::fromRecord(const amf::Value &record)
     row.data = record;
     const double status = record[u"Status"].toNumber();
     if (hasConversionErrorOccurred(status)) {
-        row.icon = Icon::Error;
+        row.icon = Icon::IconError;
         row.cannotOpen = true;
         row.state = RowState::Error;
     } else if (isConversionCurrentlyProcessing(status)) {
-        row.icon = Icon::Converting;
+        row.icon = Icon::IconConverting;
         const double percent = record[u"PercentConverted"].toNumber();
         row.percent = std::isfinite(percent) ? int(std::clamp(percent, 0.0, 100.0)) : 0;
         row.cannotOpen = true;
@@ -81,9 +81,9 @@ DocumentLoader::Row DocumentLoader::Row::fromRecord(const amf::Value &record)
     } else {
         const qsizetype dot = row.label.lastIndexOf(u'.');
         const QString extension = dot < 0 ? QString() : row.label.mid(dot + 1).toLower();
-        row.icon = extension == u"pdf"                         ? Icon::Pdf
-            : extension == u"ppt" || extension == u"pptx" ? Icon::Presentation
-                                                             : Icon::Document;
+        row.icon = extension == u"pdf"                         ? Icon::IconPdf
+            : extension == u"ppt" || extension == u"pptx" ? Icon::IconPresentation
+                                                             : Icon::IconDocument;
     }
     return row;
 }

@@ -30,7 +30,7 @@ public:
     Q_ENUM(ViewState)
     enum class RowState { Succeeded, Converting, Error };
     Q_ENUM(RowState)
-    enum class Icon { Error, Converting, Pdf, Presentation, Document };
+    enum class Icon { IconError, IconConverting, IconPdf, IconPresentation, IconDocument };
     Q_ENUM(Icon)
     enum Role { LabelRole = Qt::UserRole + 1, RowStateRole, IconRole, PercentRole, CannotOpenRole };
 
@@ -60,7 +60,7 @@ public:
         QString label;
         amf::Value data;
         RowState state = RowState::Succeeded;
-        Icon icon = Icon::Document;
+        Icon icon = Icon::IconDocument;
         int percent = 0;
         bool cannotOpen = false;
         static Row fromRecord(const amf::Value &record);

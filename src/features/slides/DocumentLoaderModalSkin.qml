@@ -64,7 +64,7 @@ DialogFrame {
                 spacing: Theme.spacing
                 Icon {
                     name: ["error", "hourglass_top", "picture_as_pdf", "slideshow", "description"][row.icon]
-                    color: row.icon === DocumentLoader.Error ? Theme.danger : Theme.textMuted
+                    color: row.icon === DocumentLoader.IconError ? Theme.danger : Theme.textMuted
                 }
                 PlainText {
                     text: row.label

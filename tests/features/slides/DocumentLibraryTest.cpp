@@ -43,14 +43,14 @@ TEST(DocumentRow, IconFlagAndStateFollowTheRecord)
         int percent;
     };
     const std::vector<Case> cases{
-        {u"deck.PDF"_s, 50, Icon::Pdf, RowState::Succeeded, false, 0},
-        {u"deck.ppt"_s, 50, Icon::Presentation, RowState::Succeeded, false, 0},
-        {u"deck.v2.pptx"_s, 50, Icon::Presentation, RowState::Succeeded, false, 0},
-        {u"notes.txt"_s, 50, Icon::Document, RowState::Succeeded, false, 0},
-        {u"README"_s, 50, Icon::Document, RowState::Succeeded, false, 0},
-        {u"deck.pdf"_s, 20, Icon::Converting, RowState::Converting, true, 40},
-        {u"deck.pdf"_s, 123, Icon::Converting, RowState::Converting, true, 40},
-        {u"deck.pdf"_s, 26, Icon::Error, RowState::Error, true, 0},
+        {u"deck.PDF"_s, 50, Icon::IconPdf, RowState::Succeeded, false, 0},
+        {u"deck.ppt"_s, 50, Icon::IconPresentation, RowState::Succeeded, false, 0},
+        {u"deck.v2.pptx"_s, 50, Icon::IconPresentation, RowState::Succeeded, false, 0},
+        {u"notes.txt"_s, 50, Icon::IconDocument, RowState::Succeeded, false, 0},
+        {u"README"_s, 50, Icon::IconDocument, RowState::Succeeded, false, 0},
+        {u"deck.pdf"_s, 20, Icon::IconConverting, RowState::Converting, true, 40},
+        {u"deck.pdf"_s, 123, Icon::IconConverting, RowState::Converting, true, 40},
+        {u"deck.pdf"_s, 26, Icon::IconError, RowState::Error, true, 0},
     };
     for (const Case &c : cases) {
         const auto row = DocumentLoader::Row::fromRecord(testing_support::SlidesTest::record(c.name, c.status, {}, 40));
