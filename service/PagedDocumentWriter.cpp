@@ -147,7 +147,8 @@ QByteArray shape(quint16 shapeId, quint16 bitmapId, QSize size, qint32 x, qint32
 
 QByteArray writePagedDocument(const QList<PagePicture> &pages)
 {
-    if (pages.isEmpty() || std::any_of(pages.begin(), pages.end(), [](const PagePicture &p) { return p.size.isEmpty(); }))
+    if (pages.isEmpty() ||
+        std::any_of(pages.begin(), pages.end(), [](const PagePicture &p) { return p.size.isEmpty(); }))
         return {};
     const qint32 stageW = pages.first().size.width() * kTwipsPerPixel;
     const qint32 stageH = pages.first().size.height() * kTwipsPerPixel;

@@ -40,9 +40,15 @@ void PdfConversion::start(const QString &pdfPath, Progress progress, Done done)
     }
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.setStandardOutputFile(QProcess::nullDevice());
-    m_process.start(u"pdftoppm"_s, {u"-jpeg"_s, u"-scale-to"_s, QString::number(kLongestSide), u"-l"_s,
-                                    QString::number(kMaxPages), u"-progress"_s, pdfPath,
-                                    m_pages.filePath(u"page"_s)});
+    m_process.start(u"pdftoppm"_s,
+                    {u"-jpeg"_s,
+                     u"-scale-to"_s,
+                     QString::number(kLongestSide),
+                     u"-l"_s,
+                     QString::number(kMaxPages),
+                     u"-progress"_s,
+                     pdfPath,
+                     m_pages.filePath(u"page"_s)});
     m_scheduler.after(this, kTimeoutMs, [this] {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.disconnect(this);

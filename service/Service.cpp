@@ -6,8 +6,8 @@
 #include "MobileWebService.h"
 #include "PollServer.h"
 #include "SelfSignedCertificate.h"
-#include "SlideLibrary.h"
 #include "ServiceLog.h"
+#include "SlideLibrary.h"
 #include "TunnelGateway.h"
 #include "WebFront.h"
 

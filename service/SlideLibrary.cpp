@@ -58,12 +58,13 @@ SlideLibrary::~SlideLibrary() = default;
 
 void SlideLibrary::addRoutes(QHttpServer &server)
 {
-    server.route(QString::fromLatin1(kUploadPath), Method::Post,
-                 [this](const QHttpServerRequest &request) { return upload(request); });
-    server.route(u"/slides/<arg>/<arg>"_s, Method::Get,
-                 [this](const QString &userId, const QString &file, const QHttpServerRequest &) {
-                     return serve(userId, file);
-                 });
+    server.route(QString::fromLatin1(kUploadPath), Method::Post, [this](const QHttpServerRequest &request) {
+        return upload(request);
+    });
+    server.route(
+        u"/slides/<arg>/<arg>"_s,
+        Method::Get,
+        [this](const QString &userId, const QString &file, const QHttpServerRequest &) { return serve(userId, file); });
 }
 
 void SlideLibrary::roomOpened(MeetingRoom &room)
@@ -73,8 +74,8 @@ void SlideLibrary::roomOpened(MeetingRoom &room)
         account.app = room.app;
         account.userId = randomToken();
     }
-    room.sharedObjects.setSlot(QString::fromLatin1(MeetingRoom::kMainSharedObject), u"account_userid"_s,
-                               account.userId);
+    room.sharedObjects.setSlot(
+        QString::fromLatin1(MeetingRoom::kMainSharedObject), u"account_userid"_s, account.userId);
     publish(account);
 }
 
@@ -102,8 +103,7 @@ QHttpServerResponse SlideLibrary::upload(const QHttpServerRequest &request)
 
     // The file is kept under a name of the service's own; the sender's name is only a label.
     QSaveFile original(filePath(added.id, ".upload"));
-    if (!original.open(QIODevice::WriteOnly) || original.write(file->data) != file->data.size() ||
-        !original.commit()) {
+    if (!original.open(QIODevice::WriteOnly) || original.write(file->data) != file->data.size() || !original.commit()) {
         added.status = ConversionError;
         added.message = u"The service could not store the file."_s;
         publish(*account);
@@ -224,8 +224,8 @@ void SlideLibrary::publish(const Account &account)
         record.set(u"Message"_s, d->message);
         records.push_back(std::move(record));
     }
-    room->sharedObjects.setSlot(QString::fromLatin1(MeetingRoom::kMainSharedObject), u"content_array"_s,
-                                amf::Value::array(std::move(records)));
+    room->sharedObjects.setSlot(
+        QString::fromLatin1(MeetingRoom::kMainSharedObject), u"content_array"_s, amf::Value::array(std::move(records)));
 }
 
 SlideLibrary::Account *SlideLibrary::accountOf(ClientSession &session)

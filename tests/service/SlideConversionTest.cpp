@@ -1,9 +1,9 @@
-#include "service/MultipartForm.h"
-#include "service/PagedDocumentWriter.h"
-#include "service/PdfConversion.h"
 #include "Wait.h"
 #include "platform/device/QtScheduler.h"
 #include "platform/swf/Renderer.h"
+#include "service/MultipartForm.h"
+#include "service/PagedDocumentWriter.h"
+#include "service/PdfConversion.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -27,18 +27,22 @@ QByteArray jpeg(QSize size, QColor colour)
     return data;
 }
 
-bool near(QColor a, QColor b) { return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40; }
+bool near(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+}
 
 TEST(UploadForm, FindsTheFilePartAndRefusesWhatIsNotAForm)
 {
     const QByteArray type = "multipart/form-data; boundary=XyZ"_ba;
-    const QByteArray good = "--XyZ\r\nContent-Disposition: form-data; name=\"note\"\r\n\r\nhello\r\n"
-                            "--XyZ\r\nContent-Disposition: form-data; name=\"file\"; filename=\"C:\\\\decks\\\\Q3 \\\"final\\\".pdf\"\r\n"
-                            "Content-Type: application/pdf\r\n\r\n%PDF-1.4\r\n--XyZ\r\nbody\r\n--XyZ--\r\n"_ba;
+    const QByteArray good =
+        "--XyZ\r\nContent-Disposition: form-data; name=\"note\"\r\n\r\nhello\r\n"
+        "--XyZ\r\nContent-Disposition: form-data; name=\"file\"; filename=\"C:\\\\decks\\\\Q3 \\\"final\\\".pdf\"\r\n"
+        "Content-Type: application/pdf\r\n\r\n%PDF-1.4\r\n--XyZ\r\nbody\r\n--XyZ--\r\n"_ba;
     const auto file = service::readUploadedFile(type, good);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->fileName, u"Q3 \"final\".pdf"_s); // the path the sender had is dropped
-    EXPECT_EQ(file->data, "%PDF-1.4"_ba); // up to the next delimiter
+    EXPECT_EQ(file->data, "%PDF-1.4"_ba);             // up to the next delimiter
 
     struct Case
     {
@@ -51,7 +55,8 @@ TEST(UploadForm, FindsTheFilePartAndRefusesWhatIsNotAForm)
         {"not a form", "application/json; boundary=XyZ"_ba, good},
         {"cut short", type, good.left(good.indexOf("%PDF") + 4)},
         {"no file part", type, "--XyZ\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\nb\r\n--XyZ--\r\n"_ba},
-        {"only a path", type,
+        {"only a path",
+         type,
          "--XyZ\r\nContent-Disposition: form-data; name=\"f\"; filename=\"dir/\"\r\n\r\nb\r\n--XyZ--\r\n"_ba},
         {"empty", type, {}},
     };
@@ -99,7 +104,8 @@ Outcome convert(const QString &path)
     service::PdfConversion conversion(scheduler);
     Outcome outcome;
     conversion.start(
-        path, [&](int percent) { outcome.progress.push_back(percent); },
+        path,
+        [&](int percent) { outcome.progress.push_back(percent); },
         [&](const QByteArray &document, const QString &error) {
             outcome.document = document;
             outcome.error = error;

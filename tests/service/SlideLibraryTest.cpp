@@ -98,7 +98,10 @@ protected:
             "\r\n--b0undary--\r\n"_ba;
         return finish(network.post(request, body)).first;
     }
-    std::pair<int, QByteArray> get(const QString &address) { return finish(network.get(QNetworkRequest(QUrl(address)))); }
+    std::pair<int, QByteArray> get(const QString &address)
+    {
+        return finish(network.get(QNetworkRequest(QUrl(address))));
+    }
     std::pair<int, QByteArray> finish(QNetworkReply *reply)
     {
         testing_support::waitFor([&] { return reply->isFinished(); }, 20'000);

@@ -81,17 +81,14 @@ DocumentLoader::Row DocumentLoader::Row::fromRecord(const amf::Value &record)
     } else {
         const qsizetype dot = row.label.lastIndexOf(u'.');
         const QString extension = dot < 0 ? QString() : row.label.mid(dot + 1).toLower();
-        row.icon = extension == u"pdf"                         ? Icon::IconPdf
+        row.icon = extension == u"pdf"                    ? Icon::IconPdf
             : extension == u"ppt" || extension == u"pptx" ? Icon::IconPresentation
-                                                             : Icon::IconDocument;
+                                                          : Icon::IconDocument;
     }
     return row;
 }
 
-bool DocumentLoader::Row::operator==(const Row &other) const
-{
-    return label == other.label && data == other.data;
-}
+bool DocumentLoader::Row::operator==(const Row &other) const { return label == other.label && data == other.data; }
 
 DocumentLoader::DocumentLoader(device::Scheduler &scheduler, const LibrarySettings &settings, QObject *parent)
     : QAbstractListModel(parent), m_upload(scheduler, settings)
@@ -106,8 +103,8 @@ void DocumentLoader::init()
         return;
     }
     initData();
-    model().messageTarget()->listen(MeetingEvent::CONTENT_ARRAY, this,
-                                    [this](const session::BusEvent &) { initData(); });
+    model().messageTarget()->listen(
+        MeetingEvent::CONTENT_ARRAY, this, [this](const session::BusEvent &) { initData(); });
 }
 
 void DocumentLoader::initData()

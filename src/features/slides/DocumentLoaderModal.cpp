@@ -8,13 +8,13 @@ using namespace Qt::StringLiterals;
 
 namespace slides {
 
-DocumentLoaderModal::DocumentLoaderModal(device::Scheduler &scheduler, const LibrarySettings &settings,
-                                         QObject *parent)
+DocumentLoaderModal::DocumentLoaderModal(device::Scheduler &scheduler, const LibrarySettings &settings, QObject *parent)
     : QObject(parent), m_library(scheduler, settings)
 {
     session::PL_ModelLocator::getInstance()->messageTarget()->listen(
         session::MeetingEvent::CONTENT_ON, this, [this](const session::BusEvent &) { close(); });
-    for (QStringView end : {session::EndOfMeetingEvent::END_OF_MEETING, session::EndOfMeetingEvent::KICKED_FROM_MEETING})
+    for (QStringView end :
+         {session::EndOfMeetingEvent::END_OF_MEETING, session::EndOfMeetingEvent::KICKED_FROM_MEETING})
         session::PL_ModelLocator::getInstance()->messageTarget()->listen(
             end, this, [this](const session::BusEvent &) { close(); });
     m_library.init();

@@ -28,8 +28,7 @@ void showUploadError(const QString &message)
 
 } // namespace
 
-FileUploadComponent::FileUploadComponent(device::Scheduler &scheduler, const LibrarySettings &settings,
-                                         QObject *parent)
+FileUploadComponent::FileUploadComponent(device::Scheduler &scheduler, const LibrarySettings &settings, QObject *parent)
     : QObject(parent), m_scheduler(scheduler), m_http(scheduler), m_picker(settings.picker)
 {
     if (!m_picker) {
@@ -37,7 +36,8 @@ FileUploadComponent::FileUploadComponent(device::Scheduler &scheduler, const Lib
         m_picker = m_ownPicker.get();
     }
     // The address is fixed now, with the account the meeting names at this moment.
-    const auto *slots = qobject_cast<session::SharedSlots *>(session::PL_ModelLocator::getInstance()->plMainSharedObject());
+    const auto *slots =
+        qobject_cast<session::SharedSlots *>(session::PL_ModelLocator::getInstance()->plMainSharedObject());
     const amf::Value userId = slots ? slots->getProperty(u"account_userid") : amf::Value();
     m_uploadUrl = settings.uploadBase;
     m_uploadUrl.setPath(kUploadPath.toString());
@@ -68,8 +68,9 @@ void FileUploadComponent::browseAndUpload()
     if (m_isUploading || m_transfer.isRunning())
         return; // one transfer at a time; the skin offers Upload again once it has ended
     setSelectedFileName({});
-    m_picker->pick(u"Presentations"_s, {u"*.pdf"_s, u"*.ppt"_s, u"*.pptx"_s}, this,
-                   [this](const QString &path) { fileChosen(path); });
+    m_picker->pick(u"Presentations"_s, {u"*.pdf"_s, u"*.ppt"_s, u"*.pptx"_s}, this, [this](const QString &path) {
+        fileChosen(path);
+    });
 }
 
 void FileUploadComponent::fileChosen(const QString &path)
@@ -100,7 +101,10 @@ void FileUploadComponent::fileChosen(const QString &path)
     KissMetrics::recordEvent(KissMetricsEvents::SLIDES_UPLOAD_REQUESTED);
     m_progress.setProgress(0, 1);
     m_transfer = m_http.upload(
-        m_uploadUrl, path, u"file"_s, this,
+        m_uploadUrl,
+        path,
+        u"file"_s,
+        this,
         [this](qint64 sent, qint64 total) {
             m_progress.setProgressFromBytes(sent, total);
             setUploading(true);
@@ -117,8 +121,8 @@ void FileUploadComponent::fileChosen(const QString &path)
 void FileUploadComponent::completed()
 {
     // The library and this component may be gone by then; the request still goes out.
-    m_scheduler.after(session::PL_ModelLocator::getInstance(), kRefreshDelayMs,
-                      [] { FlexPaperManager::refreshServerContentList(); });
+    m_scheduler.after(
+        session::PL_ModelLocator::getInstance(), kRefreshDelayMs, [] { FlexPaperManager::refreshServerContentList(); });
     KissMetrics::recordEvent(KissMetricsEvents::SLIDES_UPLOAD_COMPLETE);
     setUploading(false);
 }

@@ -20,7 +20,7 @@ namespace slides {
 // What the document library needs from the application.
 struct LibrarySettings
 {
-    QUrl uploadBase;            // scheme, host and port of the upload handler
+    QUrl uploadBase;              // scheme, host and port of the upload handler
     FilePicker *picker = nullptr; // none: a picker that the library's skin shows
 };
 

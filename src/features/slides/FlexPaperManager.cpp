@@ -65,7 +65,8 @@ void FlexPaperManager::init()
     bus->listen(MeetingEvent::FLEX_PAPER_PAGE, this, [this](const session::BusEvent &) { pageChange(); });
     bus->listen(MeetingEvent::FLEX_PAPER_SHARING_ON, this, [this](const session::BusEvent &) { sharingSwitch(); });
     bus->listen(MeetingEvent::FLEX_PAPER_URL, this, [this](const session::BusEvent &) { documentChange(); });
-    bus->listen(MeetingEvent::MAKE_PRESENTER_SCREEN, this, [this](const session::BusEvent &) { updatePresenterFlag(); });
+    bus->listen(
+        MeetingEvent::MAKE_PRESENTER_SCREEN, this, [this](const session::BusEvent &) { updatePresenterFlag(); });
     bus->listen(MeetingEvent::MAKE_VIEWER_SCREEN, this, [this](const session::BusEvent &) { updatePresenterFlag(); });
     sharingSwitch();
     updatePresenterFlag();
@@ -92,8 +93,7 @@ void FlexPaperManager::showSelectDocument() { setState(ViewState::SelectDocument
 void FlexPaperManager::sharingSwitch()
 {
     const amf::Value document = slot(MeetingEvent::FLEX_PAPER_URL);
-    const bool hasDocument =
-        !document.isMissing() && !(document.isString() && document.stringValue().isEmpty());
+    const bool hasDocument = !document.isMissing() && !(document.isString() && document.stringValue().isEmpty());
     if (slot(MeetingEvent::FLEX_PAPER_SHARING_ON).toBool() && hasDocument)
         documentChange();
     else

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Velmora.Controls
@@ -18,7 +20,7 @@ Rectangle {
     SlideView {
         objectName: "slideView"
         loader: skin.host.loader
-        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: bar.top }
+        anchors { left: skin.left; right: skin.right; top: skin.top; bottom: bar.top }
         anchors.margins: Theme.spacing
         visible: !skin.loading
     }
@@ -53,7 +55,7 @@ Rectangle {
 
     Rectangle {
         id: bar
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        anchors { left: skin.left; right: skin.right; bottom: skin.bottom }
         height: Theme.touchTarget + 2 * Theme.spacingSmall
         color: Theme.surface
 

@@ -24,8 +24,8 @@ void PDF2SWFLoader::loadSwf(const QString &address)
     qCInfo(lcSlides).noquote() << "loading the document" << web::displayUrl(QUrl(address));
     m_transfer.cancel();
     const quint64 generation = ++m_generation;
-    m_transfer = m_http.get(QUrl(address), this,
-                            [this, generation](const web::HttpReply &reply) { received(generation, reply); });
+    m_transfer = m_http.get(
+        QUrl(address), this, [this, generation](const web::HttpReply &reply) { received(generation, reply); });
     Q_EMIT onDocumentLoading();
 }
 
@@ -51,12 +51,13 @@ void PDF2SWFLoader::received(quint64 generation, const web::HttpReply &reply)
         }
         m_renderer = std::make_unique<swf::PageRenderer>(result.document);
         m_document = std::move(result.document);
-        connect(m_renderer.get(), &swf::PageRenderer::pageReady, this, [this](int page, int width, const QImage &image) {
-            if (page == m_page && width == m_viewWidth) {
-                m_image = image;
-                Q_EMIT pageImageChanged();
-            }
-        });
+        connect(
+            m_renderer.get(), &swf::PageRenderer::pageReady, this, [this](int page, int width, const QImage &image) {
+                if (page == m_page && width == m_viewWidth) {
+                    m_image = image;
+                    Q_EMIT pageImageChanged();
+                }
+            });
         const QRectF stage = m_document->stage();
         m_slideWidth = stage.width() / 20;
         m_slideHeight = stage.height() / 20;

@@ -13,7 +13,9 @@ QRectF fitInside(QSizeF content, QRectF box)
         return {};
     const double scale = std::min(box.width() / content.width(), box.height() / content.height());
     const QSizeF size = content * scale;
-    return {box.x() + (box.width() - size.width()) / 2, box.y() + (box.height() - size.height()) / 2, size.width(),
+    return {box.x() + (box.width() - size.width()) / 2,
+            box.y() + (box.height() - size.height()) / 2,
+            size.width(),
             size.height()};
 }
 

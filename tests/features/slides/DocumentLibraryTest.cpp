@@ -20,11 +20,25 @@ TEST(ConversionStatus, OnlyFiftyOpensAndUnknownCodesCountAsProcessing)
         bool error;
         bool processing;
     };
-    const std::vector<Case> cases{{0, false, true},   {1, false, true},   {6, true, false},   {7, false, true},
-                                  {10, false, true},  {11, false, true},  {16, true, false},  {17, false, true},
-                                  {20, false, true},  {26, true, false},  {27, false, true},  {30, false, true},
-                                  {36, true, false},  {37, false, true},  {50, false, false}, {66, true, false},
-                                  {99, false, true},  {-1, false, true},  {std::nan(""), false, true}};
+    const std::vector<Case> cases{{0, false, true},
+                                  {1, false, true},
+                                  {6, true, false},
+                                  {7, false, true},
+                                  {10, false, true},
+                                  {11, false, true},
+                                  {16, true, false},
+                                  {17, false, true},
+                                  {20, false, true},
+                                  {26, true, false},
+                                  {27, false, true},
+                                  {30, false, true},
+                                  {36, true, false},
+                                  {37, false, true},
+                                  {50, false, false},
+                                  {66, true, false},
+                                  {99, false, true},
+                                  {-1, false, true},
+                                  {std::nan(""), false, true}};
     for (const Case &c : cases) {
         EXPECT_EQ(DocumentLoader::hasConversionErrorOccurred(c.status), c.error) << c.status;
         EXPECT_EQ(DocumentLoader::isConversionCurrentlyProcessing(c.status), c.processing) << c.status;
@@ -141,8 +155,8 @@ TEST_F(DocumentLibrary, OpeningSharesTheDocumentOnlyWhenItIsCompleteAndNotShownA
     mainObject.setProperty(u"frameNum"_s, 4);
     mainObject.setProperty(u"swfFile"_s, record(u"deck.pdf"_s, 50, u"http://elsewhere/9.swf"_s));
     library->openRow(1);
-    EXPECT_EQ(lastBox(), std::pair(u"This file is already being shown. Please select a different file."_s,
-                                   u"Same file..."_s));
+    EXPECT_EQ(lastBox(),
+              std::pair(u"This file is already being shown. Please select a different file."_s, u"Same file..."_s));
     EXPECT_EQ(slot(u"frameNum"), amf::Value(4));
     EXPECT_EQ(boxCount(), 3);
 
@@ -160,15 +174,17 @@ TEST_F(DocumentLibrary, TheSharedDocumentCannotBeDeletedEvenWhileHidden)
     library->deleteSelected(); // nothing selected
     library->setSelectedIndex(0);
     library->deleteSelected();
-    EXPECT_EQ(lastBox(), std::pair(u"Sorry, but you cannot delete the file that is currently being displayed in your "
-                                   u"meeting."_s,
-                                   u"Cannot delete"_s));
+    EXPECT_EQ(lastBox(),
+              std::pair(u"Sorry, but you cannot delete the file that is currently being displayed in your "
+                        u"meeting."_s,
+                        u"Cannot delete"_s));
     EXPECT_TRUE(calls.calls.empty());
 
     library->setSelectedIndex(1);
     library->deleteSelected();
     library->refresh();
-    ASSERT_EQ(calledMethods(), (std::vector<QString>{u"deleteUserMeetingContentFile"_s, u"refreshUserMeetingContent"_s}));
+    ASSERT_EQ(calledMethods(),
+              (std::vector<QString>{u"deleteUserMeetingContentFile"_s, u"refreshUserMeetingContent"_s}));
     EXPECT_EQ(calls.calls[0].args, amf::Elements{amf::Value(u"old.pdf"_s)});
     EXPECT_TRUE(calls.calls[1].args.empty());
 }
@@ -180,9 +196,10 @@ TEST_F(DocumentLibrary, MoreInfoTellsTheServersMessage)
     library->moreInfo(1); // not in error
     EXPECT_EQ(boxCount(), 0);
     library->moreInfo(0);
-    EXPECT_EQ(lastBox(), std::pair(u"Error converting your file: \nNot a PDF.\n\nYou can delete this file and try "
-                                   u"re-uploading."_s,
-                                   u"File error"_s));
+    EXPECT_EQ(lastBox(),
+              std::pair(u"Error converting your file: \nNot a PDF.\n\nYou can delete this file and try "
+                        u"re-uploading."_s,
+                        u"File error"_s));
 }
 
 TEST_F(DocumentLibrary, TheDialogClosesWhenTheShownContentChanges)

@@ -91,7 +91,8 @@ TEST_F(SlideViewer, ALateJoinerLoadsTheSharedDocumentAndShowsTheSharedPageASecon
     EXPECT_EQ(page(), 4);
     EXPECT_EQ(panel->txtCurrSlide(), u"Slide 4 / 6"_s);
 
-    for (const amf::Value &ignored : {amf::Value(0), amf::Value(7), amf::Value::null(), amf::Value(u"2"_s), amf::Value(2.5)}) {
+    for (const amf::Value &ignored :
+         {amf::Value(0), amf::Value(7), amf::Value::null(), amf::Value(u"2"_s), amf::Value(2.5)}) {
         change(u"frameNum"_s, ignored);
         EXPECT_EQ(page(), 4) << ignored.debugString().toStdString();
     }
@@ -171,13 +172,15 @@ TEST_F(SlideViewer, PlaybackHoldsTheRecordingWhileADocumentLoadsAndShowsNoBox)
     QObject context;
     for (QStringView type : {session::MeetingEvent::FLEX_PAPER_RECORDING_START_LOAD,
                              session::MeetingEvent::FLEX_PAPER_RECORDING_COMPLETE_LOAD})
-        model().messageTarget()->listen(type, &context, [&](const session::BusEvent &e) { events.push_back(e.type()); });
+        model().messageTarget()->listen(
+            type, &context, [&](const session::BusEvent &e) { events.push_back(e.type()); });
     panel->init();
     mainObject.setProperty(u"FlexPaperSharingOn"_s, true);
     change(u"swfFile"_s, shared(u"review.swf"_s));
     EXPECT_EQ(panel->documentURL(), server.url(u"57/review.swf"_s));
     ASSERT_TRUE(testing_support::waitUntil([&] { return events.size() == 2; }, 15000));
-    EXPECT_EQ(events, (std::vector<QString>{u"FLEX_PAPER_RECORDING_START_LOAD"_s, u"FLEX_PAPER_RECORDING_COMPLETE_LOAD"_s}));
+    EXPECT_EQ(events,
+              (std::vector<QString>{u"FLEX_PAPER_RECORDING_START_LOAD"_s, u"FLEX_PAPER_RECORDING_COMPLETE_LOAD"_s}));
     EXPECT_EQ(boxCount(), 0); // the address is not served here, and playback shows no box
 
     model().setIsPresenter(true);

@@ -99,7 +99,8 @@ public:
             return it == files.end() ? QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound)
                                      : QHttpServerResponse(QByteArrayLiteral("application/octet-stream"), it->second);
         });
-        m_server.route(QStringLiteral("/AccountManager/FileUploadHandler.ashx"), QHttpServerRequest::Method::Post,
+        m_server.route(QStringLiteral("/AccountManager/FileUploadHandler.ashx"),
+                       QHttpServerRequest::Method::Post,
                        [this](const QHttpServerRequest &request) {
                            uploads.push_back({request.query().toString(), request.body()});
                            return QHttpServerResponse(uploadStatus);

@@ -47,12 +47,14 @@ TEST_F(SlidesSkin, APresenterTurnsPagesByTouchAtEverySize)
         // The page is drawn at the width it is shown, in device pixels.
         const QQuickItem *view = harness.find(u"slideView"_s);
         ASSERT_TRUE(view);
-        const QRectF shown = slides::fitInside({panel.loader()->slideWidth(), panel.loader()->slideHeight()},
-                                               view->boundingRect());
-        ASSERT_TRUE(QuickHarness::waitFor([&] {
-            return std::abs(panel.loader()->pageImage().width() -
-                            shown.width() * harness.view().effectiveDevicePixelRatio()) <= 1;
-        }, 15000));
+        const QRectF shown =
+            slides::fitInside({panel.loader()->slideWidth(), panel.loader()->slideHeight()}, view->boundingRect());
+        ASSERT_TRUE(QuickHarness::waitFor(
+            [&] {
+                return std::abs(panel.loader()->pageImage().width() -
+                                shown.width() * harness.view().effectiveDevicePixelRatio()) <= 1;
+            },
+            15000));
 
         const int before = panel.loader()->getCurrPage();
         ASSERT_TRUE(harness.tap(before < 6 ? u"btnNext"_s : u"btnPrevious"_s));
@@ -77,7 +79,8 @@ TEST_F(SlidesSkin, TheLibraryOpensADocumentByTouch)
 {
     change(u"content_array"_s,
            amf::Value::array({record(u"Quarterly review.pdf"_s, 50, server.url(u"review.swf"_s)),
-                              record(u"Roadmap.pptx"_s, 20, {}, 45), record(u"Broken.pdf"_s, 26, {}, 0, u"Bad file"_s),
+                              record(u"Roadmap.pptx"_s, 20, {}, 45),
+                              record(u"Broken.pdf"_s, 26, {}, 0, u"Bad file"_s),
                               record(u"Team notes.ppt"_s, 50, server.url(u"review.swf"_s))}));
     for (QSize size : {QSize(1280, 800), QSize(800, 1280)}) {
         QuickHarness harness(size);
@@ -86,7 +89,7 @@ TEST_F(SlidesSkin, TheLibraryOpensADocumentByTouch)
         ASSERT_TRUE(dialog);
         ASSERT_TRUE(QuickHarness::waitFor([&] { return harness.find(u"documentRow1"_s) != nullptr; }));
         EXPECT_FALSE(harness.find(u"btnOpenSelectedFile"_s)->isEnabled()); // nothing selected yet
-        ASSERT_TRUE(harness.tap(u"documentRow1"_s)); // sorted: Broken, Quarterly, Roadmap, Team
+        ASSERT_TRUE(harness.tap(u"documentRow1"_s));                       // sorted: Broken, Quarterly, Roadmap, Team
         EXPECT_EQ(dialog->library()->selectedIndex(), 1);
         harness.screenshot(u"slides-library-%1x%2"_s.arg(size.width()).arg(size.height()));
         ASSERT_TRUE(harness.tap(u"btnOpenSelectedFile"_s));

@@ -99,7 +99,9 @@ TEST_F(Upload, RefusedFilesSendNothing)
         QString title;
     };
     const std::vector<Case> cases{
-        {u"notes.docx"_s, u"Sorry, that file type is not supported.  Please try again."_s, u"File type not supported"_s},
+        {u"notes.docx"_s,
+         u"Sorry, that file type is not supported.  Please try again."_s,
+         u"File type not supported"_s},
         {u"no-type"_s, u"Sorry, that file type is not supported.  Please try again."_s, u"File type not supported"_s},
         {u"c#+.pdf"_s,
          u"Sorry, your file has the following bad character: '#'\n\nPlease rename the file to remove the offending "
@@ -126,9 +128,10 @@ TEST_F(Upload, AFailedTransferIsToldAndNeverCountsAsComplete)
     picker.answer = file(u"deck.pdf"_s);
     upload->browseAndUpload();
     ASSERT_TRUE(testing_support::waitUntil([&] { return boxCount() == 1; }));
-    EXPECT_EQ(lastBox(), std::pair(u"We're very sorry, but an error has occurred trying to upload your file.  Please "
-                                   u"try again or contact support."_s,
-                                   u"Could not upload"_s));
+    EXPECT_EQ(lastBox(),
+              std::pair(u"We're very sorry, but an error has occurred trying to upload your file.  Please "
+                        u"try again or contact support."_s,
+                        u"Could not upload"_s));
     EXPECT_FALSE(upload->isUploading());
     scheduler.advance(5000);
     EXPECT_TRUE(calls.calls.empty());
