@@ -61,9 +61,15 @@ public:
     MeetingRoom *room(const ClientSession &session);
     // The room of a meeting application, while it is open.
     MeetingRoom *room(const QString &app);
-    // Runs for each room as it opens, before its first client is admitted.
-    void onRoomOpened(std::function<void(MeetingRoom &)> hook) { m_roomHooks.push_back(std::move(hook)); }
     int sessionCount() const { return int(m_sessions.size()); }
+
+Q_SIGNALS:
+    // For the features' server sides: a room was opened, a client was admitted
+    // to its room (its connect is answered right after), a client left (its
+    // room is still known).
+    void roomOpened(service::MeetingRoom *room);
+    void sessionJoined(service::ClientSession *session, service::MeetingRoom *room);
+    void sessionLeft(service::ClientSession *session, service::MeetingRoom *room);
 
 private:
     Admission admit(ClientSession &session, const QString &app) override;
@@ -85,7 +91,6 @@ private:
     std::vector<QPointer<ClientSession>> m_sessions;
     std::map<QString, std::unique_ptr<MeetingRoom>> m_rooms;
     std::map<const ClientSession *, MeetingRoom *> m_roomOf;
-    std::vector<std::function<void(MeetingRoom &)>> m_roomHooks;
 };
 
 } // namespace service

@@ -1,9 +1,11 @@
 #include "Service.h"
 
+#include "Attendees.h"
 #include "ChatServer.h"
 #include "Invitations.h"
 #include "MediaServer.h"
 #include "MobileWebService.h"
+#include "PhoneBridge.h"
 #include "PollServer.h"
 #include "SelfSignedCertificate.h"
 #include "ServiceLog.h"
@@ -64,8 +66,10 @@ bool Service::start(QString *error)
     m_polls = std::make_unique<PollServer>(*m_media);
     addInvitationCall(*m_media);
     m_slides = std::make_unique<SlideLibrary>(*m_media, m_scheduler);
-    m_media->onRoomOpened([this](MeetingRoom &room) { m_slides->roomOpened(room); });
+    connect(m_media.get(), &MediaServer::roomOpened, this, [this](MeetingRoom *room) { m_slides->roomOpened(*room); });
     connect(m_tunnel.get(), &TunnelGateway::channelOpened, m_media.get(), &MediaServer::accept);
+    m_attendees = std::make_unique<Attendees>(*m_media, m_scheduler);
+    m_phoneBridge = std::make_unique<PhoneBridge>(*m_media, *m_attendees, PhoneBridge::Settings{});
 
     m_rtmpPort = m_media->listen(m_options.rtmpPort);
     if (!m_rtmpPort) {
@@ -82,6 +86,13 @@ bool Service::start(QString *error)
                                                                QString::fromLatin1(kAppPath)});
     m_web = std::make_unique<WebFront>(*m_webService, m_misbehaviour, m_tunnel.get());
     m_web->addRoutes([this](QHttpServer &server) { m_slides->addRoutes(server); });
+    m_web->setPhoneControl([bridge = m_phoneBridge.get()](const QString &action, const QString &pin) {
+        if (action == u"dial")
+            return bridge->dialIn(pin);
+        if (action == u"hangup")
+            return bridge->hangUp(pin);
+        return false;
+    });
     m_httpPort = m_web->listenHttp(m_options.httpPort);
     if (!m_httpPort) {
         *error = u"cannot listen for HTTP on port %1"_s.arg(m_options.httpPort);

@@ -19,9 +19,11 @@ class Scheduler;
 
 namespace service {
 
+class Attendees;
 class ChatServer;
 class PollServer;
 class MediaServer;
+class PhoneBridge;
 class MobileWebService;
 class SlideLibrary;
 class TunnelGateway;
@@ -48,6 +50,8 @@ private:
     std::unique_ptr<MobileWebService> m_webService;
     std::unique_ptr<TunnelGateway> m_tunnel;
     std::unique_ptr<MediaServer> m_media;
+    std::unique_ptr<Attendees> m_attendees;
+    std::unique_ptr<PhoneBridge> m_phoneBridge;
     std::unique_ptr<ChatServer> m_chat;
     std::unique_ptr<PollServer> m_polls;
     std::unique_ptr<SlideLibrary> m_slides;

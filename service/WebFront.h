@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <functional>
+
 #include <memory>
 
 class QSslCertificate;
@@ -37,9 +38,15 @@ public:
         add(m_https);
     }
 
+    // What POST /_phone/<action>/<pin> does from loopback ("dial", "hangup"):
+    // false answers 404. None: the route answers 404.
+    using PhoneControl = std::function<bool(const QString &action, const QString &pin)>;
+    void setPhoneControl(PhoneControl control) { m_phoneControl = std::move(control); }
+
 private:
     void addServiceRoutes(QHttpServer &server, const QString &scheme);
     void addControlRoutes(QHttpServer &server);
+    void addPhoneRoutes(QHttpServer &server);
     void addTunnelRoutes(QHttpServer &server);
 
     MobileWebService &m_webService;
@@ -49,6 +56,7 @@ private:
     QHttpServer m_https;
     quint16 m_httpPort = 0;
     quint16 m_httpsPort = 0;
+    PhoneControl m_phoneControl;
 };
 
 } // namespace service
