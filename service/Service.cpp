@@ -5,6 +5,7 @@
 #include "SelfSignedCertificate.h"
 #include "ServiceLog.h"
 #include "TunnelGateway.h"
+#include "WebcamSeats.h"
 #include "WebFront.h"
 
 #include <QDir>
@@ -56,6 +57,7 @@ bool Service::start(QString *error)
     mediaSettings.appVersion = QString::fromLatin1(kAppVersion);
     mediaSettings.pingIntervalMs = m_options.pingIntervalMs;
     m_media = std::make_unique<MediaServer>(m_meetings, m_scheduler, m_misbehaviour, mediaSettings);
+    m_webcams = std::make_unique<WebcamSeats>(*m_media);
     connect(m_tunnel.get(), &TunnelGateway::channelOpened, m_media.get(), &MediaServer::accept);
 
     m_rtmpPort = m_media->listen(m_options.rtmpPort);

@@ -22,6 +22,7 @@ namespace service {
 class MediaServer;
 class MobileWebService;
 class TunnelGateway;
+class WebcamSeats;
 class WebFront;
 
 class Service : public QObject
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<MobileWebService> m_webService;
     std::unique_ptr<TunnelGateway> m_tunnel;
     std::unique_ptr<MediaServer> m_media;
+    std::unique_ptr<WebcamSeats> m_webcams;
     std::unique_ptr<WebFront> m_web;
     quint16 m_httpPort = 0;
     quint16 m_httpsPort = 0;
