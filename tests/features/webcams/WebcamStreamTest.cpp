@@ -1,0 +1,136 @@
+// One participant's test picture reaches another's tile over loopback: the
+// own tile asks its seat to publish, goes on air with the camera's settings,
+// and the other tile plays the seat's stream into its video surface.
+
+#include "features/devices/WebcamManager.h"
+#include "features/webcams/ParticipantDisplay.h"
+
+#include "RtmpTestPeer.h"
+#include "SessionFixture.h"
+#include "Wait.h"
+#include "platform/device/QtScheduler.h"
+#include "platform/media/TestPictureCamera.h"
+#include "platform/rtmp/Connection.h"
+#include "service/MediaServer.h"
+#include "service/MeetingDirectory.h"
+#include "service/Misbehaviour.h"
+#include "service/WebcamSeats.h"
+
+#include <QVideoFrame>
+#include <QVideoSink>
+
+using namespace Qt::StringLiterals;
+using testing_support::waitUntil;
+using webcams::ParticipantDisplay;
+
+namespace {
+
+// The meeting's calls over one plain connection, as the model reaches them.
+class ConnectionCalls : public QObject, public session::ServerCalls
+{
+    Q_OBJECT
+    Q_INTERFACES(session::ServerCalls)
+public:
+    explicit ConnectionCalls(rtmp::Connection &connection) : m_connection(connection) {}
+    void call(const QString &method, QObject *context, ResultHandler onResult, FaultHandler onFault,
+              amf::Elements args) override
+    {
+        m_connection.call(method, context, std::move(onResult), std::move(onFault), std::move(args));
+    }
+
+private:
+    rtmp::Connection &m_connection;
+};
+
+struct TestPicture final : devices::CameraDevices
+{
+    explicit TestPicture(device::Scheduler &scheduler) : scheduler(scheduler) {}
+    QStringList names() const override { return {u"Test picture"_s}; }
+    std::unique_ptr<media::Camera> open(int index) const override
+    {
+        return index == 0 ? std::make_unique<media::TestPictureCamera>(scheduler) : nullptr;
+    }
+    device::Scheduler &scheduler;
+};
+
+class WebcamStream : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        session::PL_ModelLocator::releaseAll();
+        session::PL_ModelLocator::configure({&scheduler, {}, {}, {}, {}});
+        meetings.add({u"demo"_s, u"Demo"_s, {}, {}});
+        port = server.listen(0);
+        ASSERT_NE(port, 0);
+        for (auto *connection : {&ann, &bob}) {
+            const QString name = connection == &ann ? u"Ann"_s : u"Bob"_s;
+            connection->connectTo(QUrl(u"rtmp://127.0.0.1:%1/VelmoraV1/demo/1"_s.arg(port)),
+                                  testing_support::RtmpTestPeer::identity(name));
+        }
+        ASSERT_TRUE(waitUntil([this] { return ann.connected() && bob.connected(); }));
+        model().setPlNetConnection(&annCalls);
+    }
+    void TearDown() override
+    {
+        model().setPlNetConnection(nullptr);
+        session::PL_ModelLocator::releaseAll();
+        session::PL_ModelLocator::configure({});
+    }
+    static session::PL_ModelLocator &model() { return *session::PL_ModelLocator::getInstance(); }
+
+    device::QtScheduler scheduler;
+    service::MeetingDirectory meetings;
+    service::Misbehaviour misbehaviour;
+    service::MediaServer server{meetings, scheduler, misbehaviour, {u"1"_s, 10'000, 5'000}};
+    service::WebcamSeats seats{server};
+    quint16 port = 0;
+    rtmp::Connection ann{scheduler};
+    rtmp::Connection bob{scheduler};
+    ConnectionCalls annCalls{ann};
+    TestPicture devices{scheduler};
+    devices::WebcamManager cameras{devices};
+};
+
+TEST_F(WebcamStream, TheTestPictureMovesInAnotherParticipantsTile)
+{
+    model().setCAM_BANDWIDTH(25600);
+    model().setCAM_QUALITY(0);
+    model().setCAM_KEYFRAME(15);
+    model().setCAM_FRAMES(15);
+    const QString seat = u"vidConf1_mc"_s;
+
+    ParticipantDisplay own;
+    own.connect(&ann, seat, u"Ann"_s, true);
+    ASSERT_TRUE(waitUntil([this] { return seats.broadcasting(u"demo/1"_s) == 1; }));
+    cameras.updateCameraSettings(cameras.webcam(), true);
+    own.startWebcam();
+    own.setUp();
+    EXPECT_TRUE(own.isPublishing());
+    EXPECT_TRUE(cameras.webcam()->device().isActive());
+
+    ParticipantDisplay other;
+    QVideoSink sink;
+    other.setVideoSink(&sink);
+    other.connect(&bob, seat, u"Ann"_s, false);
+    other.startReceive(amf::Value::object({{u"seat"_s, seat}}));
+    other.setUp();
+
+    std::vector<QImage> pictures;
+    QObject::connect(&sink, &QVideoSink::videoFrameChanged, &sink, [&](const QVideoFrame &frame) {
+        if (frame.isValid())
+            pictures.push_back(frame.toImage());
+    });
+    ASSERT_TRUE(waitUntil([&] { return pictures.size() >= 10; }, 15'000)) << pictures.size() << " pictures";
+    EXPECT_EQ(pictures.back().size(), QSize(324, 243));
+    EXPECT_NE(pictures.front(), pictures.back()) << "the picture does not move";
+    EXPECT_TRUE(waitUntil([&] { return other.isReceivingVideo(); }));
+
+    own.stopWebcam();
+    EXPECT_FALSE(cameras.webcam()->device().isActive());
+    EXPECT_TRUE(waitUntil([this] { return seats.broadcasting(u"demo/1"_s) == 0; }));
+}
+
+} // namespace
+
+#include "WebcamStreamTest.moc"
