@@ -105,8 +105,11 @@ void ParticipantDisplay::connect(rtmp::Connection *connection, const QString &se
     m_self = isSelf;
     m_connection = connection;
     Q_EMIT seatChanged();
-    if (!connection)
+    if (!connection) {
+        // The seat's calls go over the model's connection all the same.
+        seatCall(u"connect"_s, {}, true);
         return;
+    }
     m_seatObject = std::make_unique<rtmp::SharedObject>(*connection, seat, false);
     QObject::connect(m_seatObject.get(), &rtmp::SharedObject::sync, this,
                      [this](const std::vector<rtmp::SharedObject::Change> &changes) {
@@ -217,6 +220,7 @@ void ParticipantDisplay::stopReceive()
 {
     closeStream();
     m_decoder.reset();
+    showCameraPicture(false);
 }
 
 void ParticipantDisplay::setSharedObjectIsVideoPlaying(bool on)

@@ -87,20 +87,30 @@ TEST_F(Tile, DisplayNameIsThePartBeforeFrom)
         EXPECT_EQ(ParticipantDisplay::displayNameOf(name), shown) << name.toStdString();
 }
 
-TEST_F(Tile, OwnTileAsksToPublishOnceTheSeatAnswers)
+TEST_F(Tile, OnlyTheOwnTileAsksToPublishOnceItsSeatAnswers)
 {
     ParticipantDisplay own;
     own.connect(nullptr, u"vidConf7_mc"_s, u"  Ann from Sales "_s, true);
     EXPECT_EQ(own.userName(), u"Ann from Sales");
     EXPECT_EQ(own.displayName(), u"Ann");
-    // Without a connection there is no stream and no seat object, and no call is made.
-    EXPECT_TRUE(server.calls.empty());
-
     ParticipantDisplay other;
     other.connect(nullptr, u"vidConf8_mc"_s, u"Bob"_s, false);
+    ASSERT_EQ(methods(), (std::vector<QString>{u"FCAVPresence.vidConf7_mc.connect"_s,
+                                               u"FCAVPresence.vidConf8_mc.connect"_s}));
+    server.answer(1, amf::Value(true));
+    server.fail(0, amf::Value(u"refused"_s)); // a fault of connect: nothing follows
+    EXPECT_EQ(server.calls.size(), 2u);
+
+    ParticipantDisplay again;
+    again.connect(nullptr, u"vidConf7_mc"_s, u"Ann"_s, true);
+    server.answer(2, amf::Value(true));
+    ASSERT_EQ(methods().back(), u"FCAVPresence.vidConf7_mc.startPublish");
+    EXPECT_EQ(server.calls.back().args,
+              (amf::Elements{amf::Value(u"vidConf7_mc"_s), amf::Value(true), amf::Value(false), amf::Value(u""_s)}));
+
     other.setSharedObjectIsVideoPlaying(false);
-    ASSERT_EQ(methods(), (std::vector<QString>{u"FCAVPresence.vidConf8_mc.SOVideoPlaying"_s}));
-    EXPECT_EQ(server.calls[0].args.at(0), amf::Value(false));
+    EXPECT_EQ(methods().back(), u"FCAVPresence.vidConf8_mc.SOVideoPlaying");
+    EXPECT_EQ(server.calls.back().args.at(0), amf::Value(false));
     EXPECT_FALSE(model().isBroadcastingVideo());
 
     own.stopWebcam();
