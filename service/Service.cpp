@@ -1,7 +1,10 @@
 #include "Service.h"
 
+#include "ChatServer.h"
+#include "Invitations.h"
 #include "MediaServer.h"
 #include "MobileWebService.h"
+#include "PollServer.h"
 #include "SelfSignedCertificate.h"
 #include "ServiceLog.h"
 #include "TunnelGateway.h"
@@ -57,6 +60,9 @@ bool Service::start(QString *error)
     mediaSettings.appVersion = QString::fromLatin1(kAppVersion);
     mediaSettings.pingIntervalMs = m_options.pingIntervalMs;
     m_media = std::make_unique<MediaServer>(m_meetings, m_scheduler, m_misbehaviour, mediaSettings);
+    m_chat = std::make_unique<ChatServer>(*m_media);
+    m_polls = std::make_unique<PollServer>(*m_media);
+    addInvitationCall(*m_media);
     m_webcams = std::make_unique<WebcamSeats>(*m_media);
     connect(m_tunnel.get(), &TunnelGateway::channelOpened, m_media.get(), &MediaServer::accept);
 

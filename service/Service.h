@@ -19,6 +19,8 @@ class Scheduler;
 
 namespace service {
 
+class ChatServer;
+class PollServer;
 class MediaServer;
 class MobileWebService;
 class TunnelGateway;
@@ -46,6 +48,8 @@ private:
     std::unique_ptr<MobileWebService> m_webService;
     std::unique_ptr<TunnelGateway> m_tunnel;
     std::unique_ptr<MediaServer> m_media;
+    std::unique_ptr<ChatServer> m_chat;
+    std::unique_ptr<PollServer> m_polls;
     std::unique_ptr<WebcamSeats> m_webcams;
     std::unique_ptr<WebFront> m_web;
     quint16 m_httpPort = 0;
