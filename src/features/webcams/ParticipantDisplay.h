@@ -10,6 +10,7 @@
 #include "platform/amf/Value.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QPointer>
 #include <QVideoSink>
 
@@ -34,6 +35,8 @@ class CameraPublisher;
 class ParticipantDisplay : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the strip")
     Q_PROPERTY(QString seat READ seat NOTIFY seatChanged)
     Q_PROPERTY(QString userName READ userName NOTIFY seatChanged)
     Q_PROPERTY(QString displayName READ displayName NOTIFY seatChanged)

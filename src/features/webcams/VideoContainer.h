@@ -12,6 +12,7 @@
 #include "platform/amf/Value.h"
 
 #include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
 #include <QPointer>
 
 #include <memory>
@@ -31,6 +32,8 @@ class ParticipantDisplay;
 class VideoContainer : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the strip")
     Q_PROPERTY(SizeState sizeState READ sizeState WRITE setSizeState NOTIFY sizeStateChanged)
     Q_PROPERTY(bool isMaxBroadcasters READ isMaxBroadcasters NOTIFY isMaxBroadcastersChanged)
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
