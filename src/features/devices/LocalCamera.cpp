@@ -1,12 +1,15 @@
 #include "features/devices/LocalCamera.h"
 
+#include "features/devices/CameraAccess.h"
+
 namespace devices {
 
-LocalCamera::LocalCamera(int index, std::unique_ptr<media::Camera> camera, QObject *parent)
-    : QObject(parent), m_index(index), m_camera(std::move(camera))
+LocalCamera::LocalCamera(int index, std::unique_ptr<media::Camera> camera, CameraAccess &access, QObject *parent)
+    : QObject(parent), m_index(index), m_camera(std::move(camera)), m_access(access)
 {
     m_camera->setParent(nullptr);
     m_camera->setCaptureMode(m_settings.size, m_settings.framesPerSecond);
+    connect(&access, &CameraAccess::mutedChanged, this, &LocalCamera::run);
 }
 
 LocalCamera::~LocalCamera()
@@ -42,15 +45,24 @@ void LocalCamera::setMode(QSize size, int framesPerSecond)
 
 void LocalCamera::acquire()
 {
-    if (m_users++ == 0)
-        m_camera->start();
+    ++m_users;
+    run();
 }
 
 void LocalCamera::release()
 {
     if (m_users == 0)
         return;
-    if (--m_users == 0)
+    --m_users;
+    run();
+}
+
+void LocalCamera::run()
+{
+    const bool wanted = m_users > 0 && !m_access.muted();
+    if (wanted && !m_camera->isActive())
+        m_camera->start();
+    else if (!wanted && m_camera->isActive())
         m_camera->stop();
 }
 

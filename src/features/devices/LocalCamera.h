@@ -14,12 +14,15 @@
 
 namespace devices {
 
+class CameraAccess;
+
 class LocalCamera : public QObject
 {
     Q_OBJECT
 
 public:
-    LocalCamera(int index, std::unique_ptr<media::Camera> camera, QObject *parent = nullptr);
+    // The device runs only while `access` allows it.
+    LocalCamera(int index, std::unique_ptr<media::Camera> camera, CameraAccess &access, QObject *parent = nullptr);
     ~LocalCamera() override;
 
     int index() const { return m_index; }
@@ -33,7 +36,7 @@ public:
     // The capture size and rate; the size wins where the camera has no such mode.
     void setMode(QSize size, int framesPerSecond);
 
-    // Pictures flow while anybody uses the camera; the device runs only then.
+    // Pictures flow while anybody uses the camera and access is allowed.
     void acquire();
     void release();
     int users() const { return m_users; }
@@ -43,9 +46,11 @@ Q_SIGNALS:
 
 private:
     void change(const media::EncoderSettings &settings);
+    void run();
 
     int m_index;
     std::unique_ptr<media::Camera> m_camera;
+    CameraAccess &m_access;
     media::EncoderSettings m_settings;
     int m_users = 0;
 };

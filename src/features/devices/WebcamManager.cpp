@@ -117,7 +117,7 @@ LocalCamera *WebcamManager::hold(int index, std::unique_ptr<media::Camera> camer
     qCInfo(lcDevices) << "camera" << index << camera->name();
     if (m_held)
         Q_EMIT cameraReleased();
-    m_held = std::make_unique<LocalCamera>(index, std::move(camera));
+    m_held = std::make_unique<LocalCamera>(index, std::move(camera), m_access);
     Q_EMIT webcamChanged();
     return m_held.get();
 }

@@ -6,6 +6,7 @@
 // bandwidth while shared content is shown. Everything that shows or publishes
 // the own camera reaches it through here.
 
+#include "features/devices/CameraAccess.h"
 #include "features/devices/CameraDevices.h"
 #include "features/devices/LocalCamera.h"
 #include "features/devices/WebcamNames.h"
@@ -50,6 +51,9 @@ public:
     // Stops every use of the camera: the meeting has ended.
     void releaseCamera();
 
+    // The participant's permission to use the camera.
+    CameraAccess &access() { return m_access; }
+
     int userSelectedWebcamIndex() const { return m_userSelectedWebcamIndex; }
     int numberOfWebcams() const { return m_numberOfWebcams; }
     WebcamNames *webcamNamesArrayCollection() { return &m_names; }
@@ -71,6 +75,7 @@ private:
     void applyRule();
 
     const CameraDevices &m_devices;
+    CameraAccess m_access;
     std::unique_ptr<LocalCamera> m_held;
     WebcamNames m_names;
     int m_userSelectedWebcamIndex = -1;

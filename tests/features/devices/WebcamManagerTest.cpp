@@ -226,12 +226,17 @@ TEST_F(Webcams, ReleasingTheCameraStopsItAndTellsItsUsers)
 {
     devices.list = {u"only"_s};
     auto *camera = manager->webcam();
+    manager->access().allow();
     int told = 0;
     QObject::connect(manager.get(), &WebcamManager::cameraReleased, [&] { ++told; });
     camera->acquire();
     camera->acquire();
     EXPECT_TRUE(camera->device().isActive());
     camera->release();
+    EXPECT_TRUE(camera->device().isActive());
+    manager->access().deny(); // a camera not allowed never runs
+    EXPECT_FALSE(camera->device().isActive());
+    manager->access().allow();
     EXPECT_TRUE(camera->device().isActive());
     manager->releaseCamera();
     EXPECT_EQ(told, 1);

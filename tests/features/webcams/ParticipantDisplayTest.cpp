@@ -44,6 +44,7 @@ protected:
     {
         SessionTest::SetUp();
         model().setPlNetConnection(&server);
+        cameras.access().allow();
         model().setCAM_BANDWIDTH(51200);
         model().setCAM_QUALITY(95);
         model().setCAM_KEYFRAME(240);

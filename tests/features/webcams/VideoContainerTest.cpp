@@ -66,6 +66,7 @@ protected:
     {
         SessionTest::SetUp();
         model().setPlNetConnection(&server);
+        cameras.access().allow();
         model().setPlMainSharedObject(&slots);
         model().setUniqueUserId(7);
         strip = std::make_unique<VideoContainer>();

@@ -70,6 +70,7 @@ protected:
         }
         ASSERT_TRUE(waitUntil([this] { return ann.connected() && bob.connected(); }));
         model().setPlNetConnection(&annCalls);
+        cameras.access().allow();
     }
     void TearDown() override
     {
