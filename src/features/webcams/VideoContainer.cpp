@@ -1,6 +1,8 @@
 #include "features/webcams/VideoContainer.h"
 
+#include "controls/PopUpLayer.h"
 #include "features/devices/WebcamManager.h"
+#include "features/webcams/VideoPreviewer.h"
 #include "features/webcams/Logging.h"
 #include "features/webcams/ParticipantDisplay.h"
 #include "platform/rtmp/Connection.h"
@@ -265,16 +267,31 @@ void VideoContainer::onBroadcastButton()
         Q_EMIT noWebcamNotice();
         return;
     }
+    if (!m_videoPreviewer) {
+        auto previewer = std::make_unique<VideoPreviewer>();
+        m_videoPreviewer = previewer.get();
+        previewer->previewParticipantDisplay()->connectLocalCamera();
+        previewer->creationComplete();
+        if (auto *layer = controls::PopUpLayer::main())
+            layer->open(std::move(previewer), QUrl(u"qrc:/Velmora/Webcams/VideoPreviewerSkin.qml"_s));
+        else
+            m_heldPreviewer = std::move(previewer);
+    }
     m_isVideoPreviewerBeingShown = true;
-    Q_EMIT previewRequested();
 }
+
+VideoPreviewer *VideoContainer::videoPreviewer() const { return m_videoPreviewer; }
 
 void VideoContainer::removeVideoPreviewer()
 {
-    if (!m_isVideoPreviewerBeingShown)
-        return;
+    if (m_videoPreviewer) {
+        m_videoPreviewer->previewParticipantDisplay()->disconnectLocal();
+        if (auto *layer = controls::PopUpLayer::main(); layer && !m_heldPreviewer)
+            layer->close(m_videoPreviewer);
+    }
+    m_heldPreviewer.reset();
+    m_videoPreviewer = nullptr;
     m_isVideoPreviewerBeingShown = false;
-    Q_EMIT previewClosed();
 }
 
 void VideoContainer::onPreviewStart()

@@ -28,6 +28,7 @@ class BusEvent;
 namespace webcams {
 
 class ParticipantDisplay;
+class VideoPreviewer;
 
 class VideoContainer : public QAbstractListModel
 {
@@ -64,6 +65,8 @@ public:
     bool isMaxBroadcasters() const { return m_isMaxBroadcasters; }
     ParticipantDisplay *myBroadcastingSeat() const { return m_own; }
     ParticipantDisplay *tileAt(int row) const;
+    // The open preview dialog, or null.
+    VideoPreviewer *videoPreviewer() const;
     QString ownSeat() const;
 
     SizeState sizeState() const { return m_sizeState; }
@@ -76,9 +79,7 @@ Q_SIGNALS:
     void sizeStateChanged();
     void isMaxBroadcastersChanged();
     void countChanged();
-    // The participant asked for the own webcam and has a camera / has none.
-    void previewRequested();
-    void previewClosed();
+    // The participant asked for the own webcam but has no camera.
     void noWebcamNotice();
 
 private:
@@ -102,6 +103,8 @@ private:
     SizeState m_sizeState = SizeState::NormalSize;
     bool m_isMaxBroadcasters = false;
     bool m_isVideoPreviewerBeingShown = false;
+    QPointer<VideoPreviewer> m_videoPreviewer;
+    std::unique_ptr<VideoPreviewer> m_heldPreviewer; // while no pop-up layer shows it
     bool m_ended = false;
     QPointer<rtmp::Connection> m_connection;
 };

@@ -5,6 +5,7 @@
 #include "features/devices/WebcamManager.h"
 #include "features/webcams/ParticipantDisplay.h"
 #include "features/webcams/VideoContainer.h"
+#include "features/webcams/VideoPreviewer.h"
 
 #include "SessionFixture.h"
 #include "session/MeetingEvent.h"
@@ -139,11 +140,14 @@ TEST_F(Strip, TilesFollowSeatOrderAndOneSeatHasOneTile)
 
 TEST_F(Strip, TheOwnWebcamFromTheButtonToTheAirAndBack)
 {
-    int previews = 0;
-    QObject::connect(strip.get(), &VideoContainer::previewRequested, [&] { ++previews; });
     send(MeetingEvent::ON_BUTTON_BROADCAST);
-    EXPECT_EQ(previews, 1);
-    send(MeetingEvent::ON_VIDEO_PREVIEW_START_BROADCASTING);
+    webcams::VideoPreviewer *previewer = strip->videoPreviewer();
+    ASSERT_TRUE(previewer);
+    EXPECT_TRUE(cameras.webcam()->device().isActive()); // the preview shows the camera
+    send(MeetingEvent::ON_BUTTON_BROADCAST);            // a second press keeps the one dialog
+    EXPECT_EQ(strip->videoPreviewer(), previewer);
+    previewer->pressStart();
+    EXPECT_FALSE(strip->videoPreviewer());
     ASSERT_TRUE(strip->myBroadcastingSeat());
     EXPECT_EQ(strip->rowCount(), 0); // requested: held, not shown
     ASSERT_EQ(methods(), (std::vector<QString>{u"FCAVPresence.vidConf7_mc.connect"_s}));
@@ -165,19 +169,16 @@ TEST_F(Strip, TheOwnWebcamFromTheButtonToTheAirAndBack)
     EXPECT_EQ(strip->rowCount(), 1); // until the server's stop message
     send(MeetingEvent::VID_CONF_STOP_PUBLISH, record(u"vidConf7_mc"_s));
     EXPECT_EQ(strip->rowCount(), 0);
-    EXPECT_EQ(previews, 1);
 }
 
 TEST_F(Strip, WithoutACameraTheButtonShowsTheNotice)
 {
     devices.present = false;
-    int previews = 0;
     int notices = 0;
-    QObject::connect(strip.get(), &VideoContainer::previewRequested, [&] { ++previews; });
     QObject::connect(strip.get(), &VideoContainer::noWebcamNotice, [&] { ++notices; });
     send(MeetingEvent::ON_BUTTON_BROADCAST);
     EXPECT_EQ(notices, 1);
-    EXPECT_EQ(previews, 0);
+    EXPECT_FALSE(strip->videoPreviewer());
 }
 
 TEST_F(Strip, WhileBroadcastingARemovalThatLeavesSevenAsksForTheSettingAgain)
