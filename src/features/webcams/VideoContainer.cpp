@@ -2,6 +2,7 @@
 
 #include "controls/PopUpLayer.h"
 #include "features/devices/WebcamManager.h"
+#include "features/webcams/NoWebcamFoundModal.h"
 #include "features/webcams/VideoPreviewer.h"
 #include "features/webcams/Logging.h"
 #include "features/webcams/ParticipantDisplay.h"
@@ -136,7 +137,13 @@ rtmp::Connection *VideoContainer::connection() const
     return net ? &net->rtmpConnection() : nullptr;
 }
 
-std::unique_ptr<ParticipantDisplay> VideoContainer::makeTile() const { return std::make_unique<ParticipantDisplay>(); }
+std::unique_ptr<ParticipantDisplay> VideoContainer::makeTile() const
+{
+    auto tile = std::make_unique<ParticipantDisplay>();
+    connect(tile.get(), &ParticipantDisplay::noWebcamFound, this,
+            [this] { NoWebcamFoundModal::showModal(isBroadcasting()); });
+    return tile;
+}
 
 int VideoContainer::rowOfSeat(const QString &seat) const
 {
@@ -264,6 +271,7 @@ void VideoContainer::onBroadcastButton()
     if (auto *cameras = devices::WebcamManager::getInstance())
         cameras->isWebcamAvailable();
     if (m->NO_CAMS_FOUND()) {
+        NoWebcamFoundModal::showModal(isBroadcasting());
         Q_EMIT noWebcamNotice();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "features/devices/PrivacyPermissionsModalManager.h"
 #include "features/devices/WebcamManager.h"
+#include "features/webcams/NoWebcamFoundModal.h"
 #include "features/webcams/ParticipantDisplay.h"
 #include "session/MeetingEvent.h"
 #include "session/MessageTarget.h"
@@ -42,6 +43,10 @@ VideoPreviewer::VideoPreviewer(QObject *parent) : QObject(parent), m_preview(std
             return;
         m_startEnabled = false;
         Q_EMIT startEnabledChanged();
+    });
+    QObject::connect(m_preview.get(), &ParticipantDisplay::noWebcamFound, this, [] {
+        const auto *model = session::PL_ModelLocator::getInstance();
+        NoWebcamFoundModal::showModal(model && (model->isBroadcastingAudio() || model->isBroadcastingVideo()));
     });
     // The preview tile, as it is created.
     m_preview->setViewState(ParticipantDisplay::ViewState::Preview);

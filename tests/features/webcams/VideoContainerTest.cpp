@@ -4,6 +4,8 @@
 
 #include "features/devices/WebcamManager.h"
 #include "features/webcams/ParticipantDisplay.h"
+#include "controls/PopUpLayer.h"
+#include "features/webcams/NoWebcamFoundModal.h"
 #include "features/webcams/VideoContainer.h"
 #include "features/webcams/VideoPreviewer.h"
 
@@ -174,11 +176,22 @@ TEST_F(Strip, TheOwnWebcamFromTheButtonToTheAirAndBack)
 TEST_F(Strip, WithoutACameraTheButtonShowsTheNotice)
 {
     devices.present = false;
+    controls::PopUpLayer layer;
+    controls::PopUpLayer::setMain(&layer);
     int notices = 0;
     QObject::connect(strip.get(), &VideoContainer::noWebcamNotice, [&] { ++notices; });
     send(MeetingEvent::ON_BUTTON_BROADCAST);
-    EXPECT_EQ(notices, 1);
+    send(MeetingEvent::ON_BUTTON_BROADCAST);
+    EXPECT_EQ(notices, 2);
+    EXPECT_EQ(layer.rowCount(), 1); // one notice at a time
     EXPECT_FALSE(strip->videoPreviewer());
+    ASSERT_TRUE(webcams::NoWebcamFoundModal::theModal());
+    webcams::NoWebcamFoundModal::theModal()->pressOk();
+    EXPECT_FALSE(webcams::NoWebcamFoundModal::theModal());
+    webcams::NoWebcamFoundModal::hideModal(); // none open: nothing
+    webcams::NoWebcamFoundModal::showModal(true); // on air: nothing
+    EXPECT_FALSE(webcams::NoWebcamFoundModal::theModal());
+    controls::PopUpLayer::setMain(nullptr);
 }
 
 TEST_F(Strip, WhileBroadcastingARemovalThatLeavesSevenAsksForTheSettingAgain)
