@@ -4,10 +4,7 @@ namespace service {
 
 void CallRegistry::add(const QString &method, Handler handler) { m_handlers[method] = std::move(handler); }
 
-void CallRegistry::addPrefix(const QString &prefix, Handler handler)
-{
-    m_prefixHandlers[prefix] = std::move(handler);
-}
+void CallRegistry::addPrefix(const QString &prefix, Handler handler) { m_prefixHandlers[prefix] = std::move(handler); }
 
 bool CallRegistry::dispatch(ClientSession &session, const IncomingCall &call) const
 {

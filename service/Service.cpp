@@ -8,8 +8,8 @@
 #include "SelfSignedCertificate.h"
 #include "ServiceLog.h"
 #include "TunnelGateway.h"
-#include "WebcamSeats.h"
 #include "WebFront.h"
+#include "WebcamSeats.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -39,8 +39,8 @@ int WebcamSeats::broadcasting(const QString &app) const
     const auto it = m_meetings.find(app);
     if (it == m_meetings.end())
         return 0;
-    return int(std::count_if(it->second.seats.begin(), it->second.seats.end(),
-                             [](const auto &entry) { return entry.second.onAir; }));
+    return int(std::count_if(
+        it->second.seats.begin(), it->second.seats.end(), [](const auto &entry) { return entry.second.onAir; }));
 }
 
 void WebcamSeats::dispatch(ClientSession &session, const IncomingCall &call)

@@ -131,8 +131,7 @@ TEST_F(WebcamSeatsTest, OnlyTheHolderChangesASeatAndLeavingGivesItUp)
 {
     auto ann = join(u"Ann"_s);
     auto bob = join(u"Bob"_s);
-    ASSERT_EQ(ask(*ann, seatOf(1), "startPublish", {seatOf(1), true, false, u""_s})->arguments.at(0),
-              amf::Value(true));
+    ASSERT_EQ(ask(*ann, seatOf(1), "startPublish", {seatOf(1), true, false, u""_s})->arguments.at(0), amf::Value(true));
     EXPECT_EQ(nextMessage(*bob).first, u"vidConfStartPublish");
 
     // Everybody joins the seat; nobody else stops it, takes it or turns its video off.
@@ -163,8 +162,7 @@ TEST_F(WebcamSeatsTest, OnlyTheHolderChangesASeatAndLeavingGivesItUp)
     const auto [handler, record] = nextMessage(*bob);
     EXPECT_EQ(handler, u"vidConfStopPublish");
     EXPECT_EQ(record[u"seat"].toString(), seatOf(1));
-    EXPECT_EQ(ask(*bob, seatOf(1), "startPublish", {seatOf(1), true, false, u""_s})->arguments.at(0),
-              amf::Value(true));
+    EXPECT_EQ(ask(*bob, seatOf(1), "startPublish", {seatOf(1), true, false, u""_s})->arguments.at(0), amf::Value(true));
 }
 
 } // namespace

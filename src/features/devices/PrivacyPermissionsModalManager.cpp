@@ -81,10 +81,13 @@ bool PrivacyPermissionsModalManager::showPermissionDialogUsingSecurityPanel()
             camera->showPanel();
         if (!m_dialog) {
             m_dialog = std::make_unique<DisplayAllowDenyFullScreen>();
-            connect(m_dialog.get(), &DisplayAllowDenyFullScreen::closeRequested, this,
+            connect(m_dialog.get(),
+                    &DisplayAllowDenyFullScreen::closeRequested,
+                    this,
                     &PrivacyPermissionsModalManager::removeDialog);
-            connect(m_dialog.get(), &DisplayAllowDenyFullScreen::retryRequested, this,
-                    [this] { showPermissionDialogUsingSecurityPanel(); });
+            connect(m_dialog.get(), &DisplayAllowDenyFullScreen::retryRequested, this, [this] {
+                showPermissionDialogUsingSecurityPanel();
+            });
             connect(m_dialog.get(), &DisplayAllowDenyFullScreen::entered, this, [this] {
                 if (m_returnHandlerAttached)
                     onMouseMoveAfterSettingsClose();

@@ -22,10 +22,7 @@ QVariant WebcamNames::data(const QModelIndex &index, int role) const
     }
 }
 
-QHash<int, QByteArray> WebcamNames::roleNames() const
-{
-    return {{NameRole, "name"}, {CameraIndexRole, "cameraIndex"}};
-}
+QHash<int, QByteArray> WebcamNames::roleNames() const { return {{NameRole, "name"}, {CameraIndexRole, "cameraIndex"}}; }
 
 bool WebcamNames::isHidden(const QString &name) { return name.contains(u"Google"_s); }
 

@@ -8,12 +8,11 @@ namespace webcams {
 
 CameraPublisher::CameraPublisher(device::Scheduler &scheduler, devices::LocalCamera &camera, rtmp::Stream &stream,
                                  QObject *parent)
-    : QObject(parent), m_camera(&camera), m_stream(&stream),
-      m_encoder(std::make_unique<media::VideoEncoder>(scheduler))
+    : QObject(parent), m_camera(&camera), m_stream(&stream), m_encoder(std::make_unique<media::VideoEncoder>(scheduler))
 {
     m_encoder->configure(camera.settings());
-    connect(&camera, &devices::LocalCamera::settingsChanged, this,
-            [this] { m_encoder->configure(m_camera->settings()); });
+    connect(
+        &camera, &devices::LocalCamera::settingsChanged, this, [this] { m_encoder->configure(m_camera->settings()); });
     connect(&camera.device(), &media::Camera::frameCaptured, m_encoder.get(), &media::VideoEncoder::encode);
     connect(m_encoder.get(), &media::VideoEncoder::tagEncoded, this, [this](qint64 ms, const QByteArray &payload) {
         if (!m_stream)

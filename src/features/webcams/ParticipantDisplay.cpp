@@ -48,10 +48,7 @@ bool ParticipantDisplay::isSmall() const
     return m_viewState == ViewState::BroadcastingSmall || m_viewState == ViewState::ReceivingSmall;
 }
 
-QString ParticipantDisplay::startStopToolTip() const
-{
-    return u"Click here to stop sharing your mic and/or webcam"_s;
-}
+QString ParticipantDisplay::startStopToolTip() const { return u"Click here to stop sharing your mic and/or webcam"_s; }
 
 void ParticipantDisplay::dispatch(QStringView type, const amf::Value &data, QObject *target)
 {
@@ -73,19 +70,22 @@ void ParticipantDisplay::seatCall(const QString &name, amf::Elements args, bool 
     }
     if (name == u"connect") {
         calls->call(
-            method, this,
+            method,
+            this,
             [this](const amf::Value &) {
                 if (m_self)
-                    seatCall(u"startPublish"_s,
-                             {amf::Value(m_seat), amf::Value(true), amf::Value(false), amf::Value(m_publishCodecPrefix)},
-                             true);
+                    seatCall(
+                        u"startPublish"_s,
+                        {amf::Value(m_seat), amf::Value(true), amf::Value(false), amf::Value(m_publishCodecPrefix)},
+                        true);
             },
             [](const amf::Value &info) { qCDebug(lcWebcams) << "onConnectStatus:" << info.debugString(); },
             std::move(args));
         return;
     }
     calls->call(
-        method, this,
+        method,
+        this,
         [](const amf::Value &result) {
             if (result.isBool() && !result.toBool())
                 controls::CustomAlert::show(kFullMessage.toString(), kFullTitle.toString());
@@ -111,7 +111,9 @@ void ParticipantDisplay::connect(rtmp::Connection *connection, const QString &se
         return;
     }
     m_seatObject = std::make_unique<rtmp::SharedObject>(*connection, seat, false);
-    QObject::connect(m_seatObject.get(), &rtmp::SharedObject::sync, this,
+    QObject::connect(m_seatObject.get(),
+                     &rtmp::SharedObject::sync,
+                     this,
                      [this](const std::vector<rtmp::SharedObject::Change> &changes) {
                          for (const auto &change : changes) {
                              if (change.name == u"v")
@@ -134,7 +136,8 @@ void ParticipantDisplay::onSeatChanges()
     const bool on = m_seatObject && m_seatObject->property(u"v"_s).toBool();
     Q_EMIT isReceivingVideoChange();
     dispatch(on ? MeetingEvent::ON_RECEIVE_VIDEO_UNPAUSE : MeetingEvent::ON_RECEIVE_VIDEO_PAUSE,
-             amf::Value(u"remote"_s), this);
+             amf::Value(u"remote"_s),
+             this);
 }
 
 bool ParticipantDisplay::isReceivingVideo() const
@@ -197,8 +200,8 @@ void ParticipantDisplay::startReceive(const amf::Value &record)
     if (m_self)
         return;
     closeStream();
-    const QString prefix = record[u"publishCodecPrefix"].isMissing() ? QString()
-                                                                     : record[u"publishCodecPrefix"].toString();
+    const QString prefix =
+        record[u"publishCodecPrefix"].isMissing() ? QString() : record[u"publishCodecPrefix"].toString();
     qCDebug(lcWebcams).noquote() << u"playCodecPrefix: "_s + prefix;
     if (!m_stream)
         return;
@@ -210,7 +213,9 @@ void ParticipantDisplay::startReceive(const amf::Value &record)
     if (!m_decoder) {
         m_decoder = std::make_unique<media::VideoDecoder>();
         m_decoder->setVideoSink(m_sink);
-        QObject::connect(m_stream.get(), &rtmp::Stream::video, m_decoder.get(),
+        QObject::connect(m_stream.get(),
+                         &rtmp::Stream::video,
+                         m_decoder.get(),
                          [this](quint32 ms, const QByteArray &payload) { m_decoder->feed(ms, payload); });
     }
     m_stream->play(name, rtmp::Stream::kLiveOnly);
@@ -404,12 +409,15 @@ void ParticipantDisplay::listenByMode(bool on)
     bus.listen(MeetingEvent::CONTENT_ON, this, [this](const session::BusEvent &) { checkSize(); });
     bus.listen(MeetingEvent::TAB_FULLSCREEN_LOCAL, this, [this](const session::BusEvent &) { onFullScreen(); });
     if (m_modeAtSetUp == MODE_BROADCASTING || m_modeAtSetUp == MODE_PREVIEW) {
-        bus.listen(MeetingEvent::ON_BROADCAST_VIDEO_PAUSE, this,
-                   [this](const session::BusEvent &) { onBroadcastVideoPause(); });
-        bus.listen(MeetingEvent::ON_BROADCAST_VIDEO_UNPAUSE, this,
-                   [this](const session::BusEvent &) { onBroadcastVideoUnPause(); });
-        bus.listen(MeetingEvent::ON_BROADCAST_AUDIO_VOL, this,
-                   [this](const session::BusEvent &event) { onBroadcastAudioVol(event); });
+        bus.listen(MeetingEvent::ON_BROADCAST_VIDEO_PAUSE, this, [this](const session::BusEvent &) {
+            onBroadcastVideoPause();
+        });
+        bus.listen(MeetingEvent::ON_BROADCAST_VIDEO_UNPAUSE, this, [this](const session::BusEvent &) {
+            onBroadcastVideoUnPause();
+        });
+        bus.listen(MeetingEvent::ON_BROADCAST_AUDIO_VOL, this, [this](const session::BusEvent &event) {
+            onBroadcastAudioVol(event);
+        });
         bus.listen(MeetingEvent::BANDWITH_SETTING, this, [this](const session::BusEvent &) { onBandwidthSetting(); });
     } else if (m_modeAtSetUp == MODE_RECEIVING) {
         bus.listen(MeetingEvent::ON_RECEIVE_VIDEO_PAUSE, this, [this](const session::BusEvent &event) {

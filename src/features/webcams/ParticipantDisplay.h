@@ -10,9 +10,9 @@
 #include "platform/amf/Value.h"
 
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 #include <QPointer>
 #include <QVideoSink>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 

@@ -2,10 +2,10 @@
 
 #include "controls/PopUpLayer.h"
 #include "features/devices/WebcamManager.h"
-#include "features/webcams/NoWebcamFoundModal.h"
-#include "features/webcams/VideoPreviewer.h"
 #include "features/webcams/Logging.h"
+#include "features/webcams/NoWebcamFoundModal.h"
 #include "features/webcams/ParticipantDisplay.h"
+#include "features/webcams/VideoPreviewer.h"
 #include "platform/rtmp/Connection.h"
 #include "session/MeetingEvent.h"
 #include "session/MessageTarget.h"
@@ -48,19 +48,22 @@ VideoContainer::VideoContainer(QObject *parent) : QAbstractListModel(parent)
         stopWebcam();
         removeAll();
     });
-    bus.listen(MeetingEvent::ON_VIDEO_CONFERENCE_PUBLISH_FAILED, this,
-               [this](const BusEvent &event) { onPublishFailed(event); });
-    bus.listen(MeetingEvent::VID_CONF_START_PUBLISH, this,
-               [this](const BusEvent &event) { onStartPublish(event.eventData()); });
-    bus.listen(MeetingEvent::VID_CONF_STOP_PUBLISH, this,
-               [this](const BusEvent &event) { onStopPublish(seatOf(event.eventData())); });
+    bus.listen(MeetingEvent::ON_VIDEO_CONFERENCE_PUBLISH_FAILED, this, [this](const BusEvent &event) {
+        onPublishFailed(event);
+    });
+    bus.listen(MeetingEvent::VID_CONF_START_PUBLISH, this, [this](const BusEvent &event) {
+        onStartPublish(event.eventData());
+    });
+    bus.listen(MeetingEvent::VID_CONF_STOP_PUBLISH, this, [this](const BusEvent &event) {
+        onStopPublish(seatOf(event.eventData()));
+    });
     bus.listen(MeetingEvent::ON_BUTTON_BROADCAST, this, [this](const BusEvent &) { onBroadcastButton(); });
     bus.listen(MeetingEvent::ON_VIDEO_PREVIEW_START_BROADCASTING, this, [this](const BusEvent &) { onPreviewStart(); });
     bus.listen(MeetingEvent::ON_VIDEO_PREVIEW_CANCEL, this, [this](const BusEvent &) { removeVideoPreviewer(); });
     bus.listen(MeetingEvent::ON_PRIVACY_DENY, this, [this](const BusEvent &) { stopWebcam(); });
     // However the meeting ends for this participant, the camera goes off.
-    for (QStringView end : {EndOfMeetingEvent::END_OF_MEETING, EndOfMeetingEvent::KICKED_FROM_MEETING,
-                            MeetingEvent::ON_DISCONNECTED})
+    for (QStringView end :
+         {EndOfMeetingEvent::END_OF_MEETING, EndOfMeetingEvent::KICKED_FROM_MEETING, MeetingEvent::ON_DISCONNECTED})
         bus.listen(end, this, [this](const BusEvent &) { meetingEnded(); });
 
     auto *net = qobject_cast<session::PL_NetConnection *>(m->plNetConnection());
@@ -99,10 +102,9 @@ ParticipantDisplay *VideoContainer::tileAt(int row) const
 
 QRectF VideoContainer::tileRect(int row, double width, double height) const
 {
-    const QList<QRectF> places =
-        m_sizeState == SizeState::NormalSize
-            ? webcamLayoutGrid(rowCount(), width, height, {10, 25, u"center"_s, u"middle"_s})
-            : webcamLayoutSmall(rowCount(), width, height, {8, 0, u"center"_s, u"middle"_s});
+    const QList<QRectF> places = m_sizeState == SizeState::NormalSize
+        ? webcamLayoutGrid(rowCount(), width, height, {10, 25, u"center"_s, u"middle"_s})
+        : webcamLayoutSmall(rowCount(), width, height, {8, 0, u"center"_s, u"middle"_s});
     return row >= 0 && row < places.size() ? places[row] : QRectF();
 }
 
@@ -110,7 +112,8 @@ void VideoContainer::setSizeState(SizeState state)
 {
     if (m_sizeState == state)
         return;
-    qCDebug(lcWebcams) << (m_sizeState == SizeState::NormalSize ? "Exiting NormalSize state" : "Exiting SmallSize state");
+    qCDebug(lcWebcams) << (m_sizeState == SizeState::NormalSize ? "Exiting NormalSize state"
+                                                                : "Exiting SmallSize state");
     m_sizeState = state;
     Q_EMIT sizeStateChanged();
 }
@@ -140,8 +143,9 @@ rtmp::Connection *VideoContainer::connection() const
 std::unique_ptr<ParticipantDisplay> VideoContainer::makeTile() const
 {
     auto tile = std::make_unique<ParticipantDisplay>();
-    connect(tile.get(), &ParticipantDisplay::noWebcamFound, this,
-            [this] { NoWebcamFoundModal::showModal(isBroadcasting()); });
+    connect(tile.get(), &ParticipantDisplay::noWebcamFound, this, [this] {
+        NoWebcamFoundModal::showModal(isBroadcasting());
+    });
     return tile;
 }
 

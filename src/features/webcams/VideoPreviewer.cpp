@@ -34,10 +34,12 @@ VideoPreviewer::VideoPreviewer(QObject *parent) : QObject(parent), m_preview(std
     if (!m)
         return;
     session::MessageTarget &bus = *m->messageTarget();
-    bus.listen(MeetingEvent::ON_PRIVACY_ALLOW, this,
-               [this](const BusEvent &) { setAccessState(AccessState::CameraMicrophoneAccessIsAllowed); });
-    bus.listen(MeetingEvent::ON_PRIVACY_DENY, this,
-               [this](const BusEvent &) { setAccessState(AccessState::CameraMicrophoneAccessIsDenied); });
+    bus.listen(MeetingEvent::ON_PRIVACY_ALLOW, this, [this](const BusEvent &) {
+        setAccessState(AccessState::CameraMicrophoneAccessIsAllowed);
+    });
+    bus.listen(MeetingEvent::ON_PRIVACY_DENY, this, [this](const BusEvent &) {
+        setAccessState(AccessState::CameraMicrophoneAccessIsDenied);
+    });
     bus.listen(MeetingEvent::ON_VIDEO_CONFERENCE_PUBLISH_FAILED, this, [this](const BusEvent &) {
         if (!m_startEnabled)
             return;
@@ -61,8 +63,10 @@ VideoPreviewer::~VideoPreviewer() = default;
 
 void VideoPreviewer::creationComplete()
 {
-    const bool prompted = devices::PrivacyPermissionsModalManager::getInstance()->showPermissionDialogUsingSecurityPanel();
-    setAccessState(prompted ? AccessState::CameraMicrophoneAccessIsDenied : AccessState::CameraMicrophoneAccessIsAllowed);
+    const bool prompted =
+        devices::PrivacyPermissionsModalManager::getInstance()->showPermissionDialogUsingSecurityPanel();
+    setAccessState(prompted ? AccessState::CameraMicrophoneAccessIsDenied
+                            : AccessState::CameraMicrophoneAccessIsAllowed);
 
     if (auto *manager = cameras()) {
         manager->getCameraNames();

@@ -31,8 +31,8 @@ class VideoPreviewer : public QObject
     Q_PROPERTY(devices::WebcamNames *webcamList READ webcamList CONSTANT)
     Q_PROPERTY(int webcamIndex READ webcamIndex NOTIFY webcamIndexChanged)
     Q_PROPERTY(QStringList connectionTypes READ connectionTypes CONSTANT)
-    Q_PROPERTY(int connectionTypeIndex READ connectionTypeIndex WRITE setConnectionTypeIndex NOTIFY
-                   connectionTypeIndexChanged)
+    Q_PROPERTY(
+        int connectionTypeIndex READ connectionTypeIndex WRITE setConnectionTypeIndex NOTIFY connectionTypeIndexChanged)
 
 public:
     enum class AccessState { CameraMicrophoneAccessIsDenied, CameraMicrophoneAccessIsAllowed };

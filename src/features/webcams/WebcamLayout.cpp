@@ -41,8 +41,8 @@ Block block(int rows, int columns, double ratio, double scale, double width, dou
 {
     const double gapsAcross = (columns - 1) * s.horizontalGap;
     const double gapsDown = (rows - 1) * s.verticalGap;
-    double tileWidth = width < columns * kPreferredWidth + gapsAcross ? (width - gapsAcross) / columns
-                                                                      : kPreferredWidth;
+    double tileWidth =
+        width < columns * kPreferredWidth + gapsAcross ? (width - gapsAcross) / columns : kPreferredWidth;
     double tileHeight = tileWidth / ratio;
     if (height < rows * tileHeight + gapsDown) {
         tileHeight = (height - gapsDown) / rows;
@@ -50,7 +50,9 @@ Block block(int rows, int columns, double ratio, double scale, double width, dou
     }
     tileWidth *= scale;
     tileHeight *= scale;
-    return {tileWidth, tileHeight, across(s, width, columns * tileWidth + gapsAcross),
+    return {tileWidth,
+            tileHeight,
+            across(s, width, columns * tileWidth + gapsAcross),
             down(s, height, rows * tileHeight + gapsDown)};
 }
 
@@ -104,8 +106,7 @@ QList<QRectF> webcamLayoutGrid(int count, double width, double height, const Web
     row(out, first, b.left, b.top, b, settings.horizontalGap);
     if (count > first) {
         const double shift = count == 5 ? b.tileWidth / 2 : 0;
-        row(out, count - first, b.left + shift, b.top + b.tileHeight + settings.verticalGap, b,
-            settings.horizontalGap);
+        row(out, count - first, b.left + shift, b.top + b.tileHeight + settings.verticalGap, b, settings.horizontalGap);
     }
     return out;
 }

@@ -43,7 +43,9 @@ protected:
     {
         SessionTest::SetUp();
         listen();
-        QObject::connect(prompt, &PrivacyPermissionsModalManager::onDisplayAllowDenyFullScreen_Close, &listener,
+        QObject::connect(prompt,
+                         &PrivacyPermissionsModalManager::onDisplayAllowDenyFullScreen_Close,
+                         &listener,
                          [this](bool allowed) { closes.push_back(allowed); });
     }
     // A fresh model, as after a reconnection.
@@ -55,8 +57,8 @@ protected:
     void listen()
     {
         for (QStringView type : {MeetingEvent::ON_PRIVACY_ALLOW, MeetingEvent::ON_PRIVACY_DENY})
-            model().messageTarget()->listen(type, &listener,
-                                            [this](const session::BusEvent &e) { events.push_back(e.type()); });
+            model().messageTarget()->listen(
+                type, &listener, [this](const session::BusEvent &e) { events.push_back(e.type()); });
     }
     void TearDown() override
     {

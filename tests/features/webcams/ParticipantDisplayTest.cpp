@@ -2,8 +2,8 @@
 // the sizes it takes while content is shown and the own camera's bandwidth
 // meanwhile, its answers to the bus, and a missing camera.
 
-#include "features/devices/WebcamManager.h"
 #include "features/webcams/ParticipantDisplay.h"
+#include "features/devices/WebcamManager.h"
 
 #include "SessionFixture.h"
 #include "session/MeetingEvent.h"
@@ -49,7 +49,8 @@ protected:
         model().setCAM_QUALITY(95);
         model().setCAM_KEYFRAME(240);
         model().setCAM_FRAMES(24);
-        model().messageTarget()->listen(MeetingEvent::ON_VIDEO_CONFERENCE_PUBLISH_FAILED, &listener,
+        model().messageTarget()->listen(MeetingEvent::ON_VIDEO_CONFERENCE_PUBLISH_FAILED,
+                                        &listener,
                                         [this](const session::BusEvent &e) { failed.push_back(e.intendedTarget()); });
     }
     void TearDown() override
@@ -81,8 +82,12 @@ protected:
 TEST_F(Tile, DisplayNameIsThePartBeforeFrom)
 {
     const std::pair<QString, QString> cases[] = {
-        {u"Ann from Sales"_s, u"Ann"_s}, {u"Jo FROM Sales"_s, u"Jo"_s},   {u"Fromm from Sales"_s, u"Fromm"_s},
-        {u"Fromm Smith"_s, u"Fromm Smith"_s}, {u"from Sales"_s, u"from Sales"_s}, {u"A from B from C"_s, u"A"_s},
+        {u"Ann from Sales"_s, u"Ann"_s},
+        {u"Jo FROM Sales"_s, u"Jo"_s},
+        {u"Fromm from Sales"_s, u"Fromm"_s},
+        {u"Fromm Smith"_s, u"Fromm Smith"_s},
+        {u"from Sales"_s, u"from Sales"_s},
+        {u"A from B from C"_s, u"A"_s},
     };
     for (const auto &[name, shown] : cases)
         EXPECT_EQ(ParticipantDisplay::displayNameOf(name), shown) << name.toStdString();
@@ -96,8 +101,8 @@ TEST_F(Tile, OnlyTheOwnTileAsksToPublishOnceItsSeatAnswers)
     EXPECT_EQ(own.displayName(), u"Ann");
     ParticipantDisplay other;
     other.connect(nullptr, u"vidConf8_mc"_s, u"Bob"_s, false);
-    ASSERT_EQ(methods(), (std::vector<QString>{u"FCAVPresence.vidConf7_mc.connect"_s,
-                                               u"FCAVPresence.vidConf8_mc.connect"_s}));
+    ASSERT_EQ(methods(),
+              (std::vector<QString>{u"FCAVPresence.vidConf7_mc.connect"_s, u"FCAVPresence.vidConf8_mc.connect"_s}));
     server.answer(1, amf::Value(true));
     server.fail(0, amf::Value(u"refused"_s)); // a fault of connect: nothing follows
     EXPECT_EQ(server.calls.size(), 2u);
@@ -236,8 +241,9 @@ TEST_F(Tile, TheSoundLevelSwitchesTheSeatsSound)
     EXPECT_TRUE(server.calls.empty());
     level(0);
     level(30);
-    ASSERT_EQ(methods(), (std::vector<QString>{u"FCAVPresence.vidConf1_mc.SOAudioPlaying"_s,
-                                               u"FCAVPresence.vidConf1_mc.SOAudioPlaying"_s}));
+    ASSERT_EQ(methods(),
+              (std::vector<QString>{u"FCAVPresence.vidConf1_mc.SOAudioPlaying"_s,
+                                    u"FCAVPresence.vidConf1_mc.SOAudioPlaying"_s}));
     EXPECT_EQ(server.calls[0].args.at(0), amf::Value(false));
     EXPECT_EQ(server.calls[1].args.at(0), amf::Value(true));
     EXPECT_EQ(model().MIC_GAIN(), 30);

@@ -2,11 +2,11 @@
 // webcam from the button to the air and back, the limit of six, the rebuild
 // when the meeting connects, and the camera going off when the meeting ends.
 
-#include "features/devices/WebcamManager.h"
-#include "features/webcams/ParticipantDisplay.h"
-#include "controls/PopUpLayer.h"
-#include "features/webcams/NoWebcamFoundModal.h"
 #include "features/webcams/VideoContainer.h"
+#include "controls/PopUpLayer.h"
+#include "features/devices/WebcamManager.h"
+#include "features/webcams/NoWebcamFoundModal.h"
+#include "features/webcams/ParticipantDisplay.h"
 #include "features/webcams/VideoPreviewer.h"
 
 #include "SessionFixture.h"
@@ -48,7 +48,10 @@ class MainSlots : public QObject, public session::SharedSlots
     Q_OBJECT
     Q_INTERFACES(session::SharedSlots)
 public:
-    amf::Value getProperty(QStringView name) const override { return name == u"vidConfPublishing" ? list : amf::Value(); }
+    amf::Value getProperty(QStringView name) const override
+    {
+        return name == u"vidConfPublishing" ? list : amf::Value();
+    }
     amf::Value list;
 };
 
@@ -75,8 +78,9 @@ protected:
         strip = std::make_unique<VideoContainer>();
         tester = std::make_unique<QAbstractItemModelTester>(strip.get(),
                                                             QAbstractItemModelTester::FailureReportingMode::Fatal);
-        bus().listen(MeetingEvent::BANDWITH_SETTING, &listener,
-                     [this](const session::BusEvent &e) { bandwidthSettings.push_back(e.eventData().toString()); });
+        bus().listen(MeetingEvent::BANDWITH_SETTING, &listener, [this](const session::BusEvent &e) {
+            bandwidthSettings.push_back(e.eventData().toString());
+        });
     }
     void TearDown() override
     {
@@ -188,7 +192,7 @@ TEST_F(Strip, WithoutACameraTheButtonShowsTheNotice)
     ASSERT_TRUE(webcams::NoWebcamFoundModal::theModal());
     webcams::NoWebcamFoundModal::theModal()->pressOk();
     EXPECT_FALSE(webcams::NoWebcamFoundModal::theModal());
-    webcams::NoWebcamFoundModal::hideModal(); // none open: nothing
+    webcams::NoWebcamFoundModal::hideModal();     // none open: nothing
     webcams::NoWebcamFoundModal::showModal(true); // on air: nothing
     EXPECT_FALSE(webcams::NoWebcamFoundModal::theModal());
     controls::PopUpLayer::setMain(nullptr);

@@ -1,10 +1,10 @@
 // The webcam preview dialog: its access states, the first selections of its
 // lists, the camera buttons and what its start and close buttons raise.
 
+#include "features/webcams/VideoPreviewer.h"
 #include "features/devices/PrivacyPermissionsModalManager.h"
 #include "features/devices/WebcamManager.h"
 #include "features/webcams/ParticipantDisplay.h"
-#include "features/webcams/VideoPreviewer.h"
 
 #include "QuickHarness.h"
 #include "SessionFixture.h"
@@ -54,8 +54,10 @@ protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-        for (QStringView type : {MeetingEvent::BANDWITH_SETTING, MeetingEvent::ON_VIDEO_PREVIEW_START_BROADCASTING,
-                                 MeetingEvent::ON_VIDEO_PREVIEW_CANCEL, MeetingEvent::ON_USER_SELECTED_CAMERA})
+        for (QStringView type : {MeetingEvent::BANDWITH_SETTING,
+                                 MeetingEvent::ON_VIDEO_PREVIEW_START_BROADCASTING,
+                                 MeetingEvent::ON_VIDEO_PREVIEW_CANCEL,
+                                 MeetingEvent::ON_USER_SELECTED_CAMERA})
             model().messageTarget()->listen(type, &listener, [this](const session::BusEvent &e) {
                 events.push_back(e.eventData().isMissing() ? e.type() : e.type() + u'=' + e.eventData().toString());
             });
@@ -87,7 +89,8 @@ TEST_F(Preview, AskedForAccessItStartsOnlyOnceAllowed)
     EXPECT_EQ(dialog.connectionTypeIndex(), 1); // no connection type yet
     dialog.setConnectionTypeIndex(2);
     dialog.pressStart();
-    EXPECT_EQ(events, (std::vector<QString>{u"bandwithSetting=High"_s, u"VideoPreviewer_btnStartBroadcasting_click"_s}));
+    EXPECT_EQ(events,
+              (std::vector<QString>{u"bandwithSetting=High"_s, u"VideoPreviewer_btnStartBroadcasting_click"_s}));
 
     model().messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::ON_VIDEO_CONFERENCE_PUBLISH_FAILED));
     EXPECT_FALSE(dialog.startEnabled());
@@ -116,8 +119,9 @@ TEST_F(Preview, TheCameraListSelectsTheRowOfTheCameraInUse)
     EXPECT_EQ(cameras.webcam()->name(), u"Google back");
     dialog.pressFrontCamera();
     EXPECT_EQ(cameras.webcam()->name(), u"front");
-    EXPECT_EQ(events, (std::vector<QString>{u"onUserSelectedCamera=1"_s, u"onUserSelectedCamera=0"_s,
-                                            u"onUserSelectedCamera=1"_s}));
+    EXPECT_EQ(
+        events,
+        (std::vector<QString>{u"onUserSelectedCamera=1"_s, u"onUserSelectedCamera=0"_s, u"onUserSelectedCamera=1"_s}));
     EXPECT_TRUE(cameras.webcam()->device().isActive()); // the preview follows the chosen camera
 }
 

@@ -32,11 +32,13 @@ class StripSkin : public testing_support::SessionTest
 protected:
     void start(const QString &seat, double position, const QString &speaker)
     {
-        model().messageTarget()->dispatchEvent(MeetingEvent(
-            MeetingEvent::VID_CONF_START_PUBLISH, false, false,
-            amf::Value::object({{u"seat"_s, amf::Value(seat)},
-                                {u"speaker"_s, amf::Value(speaker)},
-                                {u"seatPosition"_s, amf::Value(position)}})));
+        model().messageTarget()->dispatchEvent(
+            MeetingEvent(MeetingEvent::VID_CONF_START_PUBLISH,
+                         false,
+                         false,
+                         amf::Value::object({{u"seat"_s, amf::Value(seat)},
+                                             {u"speaker"_s, amf::Value(speaker)},
+                                             {u"seatPosition"_s, amf::Value(position)}})));
     }
     QList<QQuickItem *> tiles(QQuickItem *root) const
     {
