@@ -25,11 +25,8 @@ Rectangle {
         anchors.fill: parent
         fillMode: VideoOutput.PreserveAspectCrop
         visible: skin.host.pictureShown
+        // The tile forgets the surface by itself when it goes.
         Component.onCompleted: skin.host.videoSink = picture.videoSink
-        Component.onDestruction: {
-            if (skin.host.videoSink === picture.videoSink)
-                skin.host.videoSink = null
-        }
     }
 
     Icon {

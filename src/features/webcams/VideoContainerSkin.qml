@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Velmora.Controls
 import Velmora.Webcams
@@ -5,7 +6,7 @@ import Velmora.Webcams
 // The webcam strip: every tile where the strip's layout puts it, fading in
 // as it arrives.
 Item {
-    id: skin
+    id: strip
     required property VideoContainer host
 
     objectName: "vidContainer"
@@ -14,16 +15,16 @@ Item {
     Accessible.name: qsTr("Webcams")
 
     Repeater {
-        model: skin.host
+        model: strip.host
         delegate: ParticipantDisplaySkin {
             id: tileSkin
             required property QtObject tile
             required property int index
             // The places change with the number of tiles and the strip's state too.
             readonly property rect place: {
-                void skin.host.count;
-                void skin.host.sizeState;
-                return skin.host.tileRect(tileSkin.index, skin.width, skin.height);
+                void strip.host.count;
+                void strip.host.sizeState;
+                return strip.host.tileRect(tileSkin.index, strip.width, strip.height);
             }
 
             host: tileSkin.tile as ParticipantDisplay

@@ -10,6 +10,7 @@
 
 #include "features/devices/WebcamNames.h"
 #include "platform/amf/Value.h"
+#include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -17,6 +18,14 @@
 namespace webcams {
 
 class ParticipantDisplay;
+
+// The camera names as the skins see them.
+struct WebcamNamesForeign
+{
+    Q_GADGET
+    QML_FOREIGN(devices::WebcamNames)
+    QML_ANONYMOUS
+};
 
 class VideoPreviewer : public QObject
 {
