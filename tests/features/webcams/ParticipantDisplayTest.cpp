@@ -3,6 +3,8 @@
 // meanwhile, its answers to the bus, and a missing camera.
 
 #include "features/webcams/ParticipantDisplay.h"
+#include "controls/CustomAlert.h"
+#include "controls/PopUpLayer.h"
 #include "features/devices/WebcamManager.h"
 
 #include "SessionFixture.h"
@@ -113,6 +115,18 @@ TEST_F(Tile, OnlyTheOwnTileAsksToPublishOnceItsSeatAnswers)
     ASSERT_EQ(methods().back(), u"FCAVPresence.vidConf7_mc.startPublish");
     EXPECT_EQ(server.calls.back().args,
               (amf::Elements{amf::Value(u"vidConf7_mc"_s), amf::Value(true), amf::Value(false), amf::Value(u""_s)}));
+    // A full meeting answers false: the participant is told, and nothing is published.
+    controls::PopUpLayer layer;
+    controls::PopUpLayer::setMain(&layer);
+    server.answer(server.calls.size() - 1, amf::Value(false));
+    ASSERT_EQ(layer.rowCount(), 1);
+    const auto *box = qobject_cast<controls::CustomAlert *>(
+        layer.data(layer.index(0), layer.roleNames().key("host")).value<QObject *>());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->message(), u"Only 6 people can share their mic and webcam at once.");
+    EXPECT_EQ(box->title(), u"Sorry, you can't broadcast right now");
+    EXPECT_FALSE(again.isPublishing());
+    controls::PopUpLayer::setMain(nullptr);
 
     other.setSharedObjectIsVideoPlaying(false);
     EXPECT_EQ(methods().back(), u"FCAVPresence.vidConf8_mc.SOVideoPlaying");
