@@ -16,6 +16,7 @@
 #include "service/Misbehaviour.h"
 #include "service/WebcamSeats.h"
 
+#include <QProcess>
 #include <QVideoFrame>
 #include <QVideoSink>
 
@@ -130,6 +131,57 @@ TEST_F(WebcamStream, TheTestPictureMovesInAnotherParticipantsTile)
     own.stopWebcam();
     EXPECT_FALSE(cameras.webcam()->device().isActive());
     EXPECT_TRUE(waitUntil([this] { return seats.broadcasting(u"demo/1"_s) == 0; }));
+}
+
+// What an independent publisher sends, in either codec a seat may carry, shows in a tile.
+TEST_F(WebcamStream, WhatFfmpegPublishesShowsInATile)
+{
+    for (const QString &codec : {u"flv"_s, u"libx264"_s}) {
+        SCOPED_TRACE(codec.toStdString());
+        const QString seat = u"vidConf_"_s + (codec == u"flv" ? u"h263"_s : u"h264"_s) + u"_mc"_s;
+        QProcess ffmpeg;
+        ffmpeg.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QStringList args{u"-hide_banner"_s,
+                         u"-loglevel"_s,
+                         u"error"_s,
+                         u"-re"_s,
+                         u"-f"_s,
+                         u"lavfi"_s,
+                         u"-i"_s,
+                         u"testsrc=size=320x240:rate=15"_s,
+                         u"-t"_s,
+                         u"20"_s,
+                         u"-c:v"_s,
+                         codec};
+        if (codec == u"libx264")
+            args << u"-tune"_s << u"zerolatency"_s << u"-pix_fmt"_s << u"yuv420p"_s << u"-g"_s << u"15"_s;
+        args << u"-f"_s << u"flv"_s << u"-rtmp_app"_s << u"VelmoraV1/demo/1"_s << u"-rtmp_playpath"_s << seat
+             << u"-rtmp_conn"_s << u"S:Ffmpeg S:ffmpeg@example.org N:43 N:3 B:1 S:127.0.0.1 S:desktop"_s
+             << u"rtmp://127.0.0.1:%1/VelmoraV1/demo/1"_s.arg(port);
+        ffmpeg.start(u"ffmpeg"_s, args);
+        ASSERT_TRUE(ffmpeg.waitForStarted());
+
+        ParticipantDisplay tile;
+        QVideoSink sink;
+        tile.setVideoSink(&sink);
+        tile.connect(&bob, seat, u"Ffmpeg"_s, false);
+        tile.startReceive(amf::Value::object({{u"seat"_s, seat}}));
+        int pictures = 0;
+        QSize size;
+        QObject::connect(&sink, &QVideoSink::videoFrameChanged, &sink, [&](const QVideoFrame &frame) {
+            if (frame.isValid()) {
+                ++pictures;
+                size = frame.size();
+            }
+        });
+        // The tile plays before the stream starts, as it does for a seat announced early.
+        const bool shown = waitUntil([&] { return pictures >= 5; }, 15'000);
+        EXPECT_TRUE(shown) << pictures << " pictures";
+        EXPECT_EQ(size, QSize(320, 240));
+        tile.stopReceive();
+        ffmpeg.kill();
+        ffmpeg.waitForFinished();
+    }
 }
 
 } // namespace
