@@ -16,7 +16,9 @@
 #include "service/Misbehaviour.h"
 #include "service/WebcamSeats.h"
 
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QVideoFrame>
 #include <QVideoSink>
 
@@ -181,6 +183,93 @@ TEST_F(WebcamStream, WhatFfmpegPublishesShowsInATile)
         tile.stopReceive();
         ffmpeg.kill();
         ffmpeg.waitForFinished();
+    }
+}
+
+// ffmpeg, as an independent player, decodes what the own tile publishes: at
+// the capture size, and near the preset's bandwidth on the moving test picture.
+TEST_F(WebcamStream, FfmpegDecodesWhatWePublishAtThePresetsSizeAndBandwidth)
+{
+    struct Preset
+    {
+        const char *name;
+        double bandwidth, quality, keyframe, frames;
+    };
+    for (const Preset &preset : {Preset{"low", 12800, 0, 100, 5}}) {
+        SCOPED_TRACE(preset.name);
+        model().setCAM_BANDWIDTH(preset.bandwidth);
+        model().setCAM_QUALITY(preset.quality);
+        model().setCAM_KEYFRAME(preset.keyframe);
+        model().setCAM_FRAMES(preset.frames);
+        const QString seat = u"vidConf_"_s + QLatin1String(preset.name) + u"_mc"_s;
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"seat.flv"_s);
+        const int sessions = server.sessionCount();
+        QProcess player;
+        player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        player.start(u"ffmpeg"_s,
+                     {u"-hide_banner"_s,
+                      u"-loglevel"_s,
+                      u"error"_s,
+                      u"-rtmp_app"_s,
+                      u"VelmoraV1/demo/1"_s,
+                      u"-rtmp_playpath"_s,
+                      seat,
+                      u"-rtmp_live"_s,
+                      u"live"_s,
+                      u"-rtmp_conn"_s,
+                      u"S:Player S:player@example.org N:44 N:3 B:1 S:127.0.0.1 S:desktop"_s,
+                      u"-i"_s,
+                      u"rtmp://127.0.0.1:%1/VelmoraV1/demo/1"_s.arg(port),
+                      u"-t"_s,
+                      u"8"_s,
+                      u"-c"_s,
+                      u"copy"_s,
+                      u"-y"_s,
+                      file});
+        ASSERT_TRUE(player.waitForStarted());
+        // The player waits for the stream, so that it sees the first key frame.
+        ASSERT_TRUE(waitUntil([&] { return server.sessionCount() == sessions + 1; }));
+        ParticipantDisplay own;
+        own.connect(&ann, seat, u"Ann"_s, true);
+        ASSERT_TRUE(waitUntil([this] { return seats.broadcasting(u"demo/1"_s) == 1; }));
+        cameras.updateCameraSettings(cameras.webcam(), true);
+        own.startWebcam();
+
+        ASSERT_TRUE(waitUntil([&] { return player.state() == QProcess::NotRunning; }, 30'000));
+        own.stopWebcam();
+        ASSERT_TRUE(waitUntil([this] { return seats.broadcasting(u"demo/1"_s) == 0; }));
+
+        QProcess probe;
+        probe.start(u"ffprobe"_s,
+                    {u"-v"_s,
+                     u"error"_s,
+                     u"-select_streams"_s,
+                     u"v:0"_s,
+                     u"-show_entries"_s,
+                     u"stream=codec_name,width,height:packet=size,pts_time"_s,
+                     u"-of"_s,
+                     u"csv=p=0"_s,
+                     file});
+        ASSERT_TRUE(probe.waitForFinished(30'000));
+        const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty()) << "ffmpeg ended with " << player.exitCode() << ", " << QFileInfo(file).size()
+                                      << " bytes";
+        EXPECT_TRUE(lines.contains(u"flv1,324,243"_s)) << lines.first().toStdString();
+        double bytes = 0, first = -1, last = 0;
+        for (const QString &line : lines) {
+            const QStringList fields = line.split(u',');
+            if (fields.size() != 2)
+                continue;
+            const double at = fields[0].toDouble();
+            if (first < 0 || at < first)
+                first = at;
+            last = std::max(last, at);
+            bytes += fields[1].toDouble();
+        }
+        ASSERT_GT(last - first, 4.0);
+        const double rate = bytes / (last - first);
+        EXPECT_NEAR(rate, preset.bandwidth, 0.15 * preset.bandwidth) << rate << " bytes a second";
     }
 }
 
