@@ -4,6 +4,7 @@
 // loopback and ties the web side, the media server and the misbehaviour
 // switch together.
 
+#include "Attendance.h"
 #include "MeetingDirectory.h"
 #include "Misbehaviour.h"
 #include "ServiceOptions.h"
@@ -19,9 +20,11 @@ class Scheduler;
 
 namespace service {
 
+class Attendees;
 class ChatServer;
 class PollServer;
 class MediaServer;
+class PhoneBridge;
 class MobileWebService;
 class TunnelGateway;
 class WebcamSeats;
@@ -45,9 +48,12 @@ private:
     device::Scheduler &m_scheduler;
     Misbehaviour m_misbehaviour;
     MeetingDirectory m_meetings;
+    Attendance m_attendance;
     std::unique_ptr<MobileWebService> m_webService;
     std::unique_ptr<TunnelGateway> m_tunnel;
     std::unique_ptr<MediaServer> m_media;
+    std::unique_ptr<Attendees> m_attendees;
+    std::unique_ptr<PhoneBridge> m_phoneBridge;
     std::unique_ptr<ChatServer> m_chat;
     std::unique_ptr<PollServer> m_polls;
     std::unique_ptr<WebcamSeats> m_webcams;
