@@ -11,6 +11,7 @@
 #include "platform/device/QtScheduler.h"
 #include "platform/media/TestPictureCamera.h"
 #include "platform/rtmp/Connection.h"
+#include "service/Attendance.h"
 #include "service/MediaServer.h"
 #include "service/MeetingDirectory.h"
 #include "service/Misbehaviour.h"
@@ -86,7 +87,8 @@ protected:
     device::QtScheduler scheduler;
     service::MeetingDirectory meetings;
     service::Misbehaviour misbehaviour;
-    service::MediaServer server{meetings, scheduler, misbehaviour, {u"1"_s, 10'000, 5'000}};
+    service::Attendance attendance;
+    service::MediaServer server{meetings, attendance, scheduler, misbehaviour, {u"1"_s, 10'000, 5'000}};
     service::WebcamSeats seats{server};
     quint16 port = 0;
     rtmp::Connection ann{scheduler};
