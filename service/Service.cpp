@@ -13,6 +13,7 @@
 #include "SlideLibrary.h"
 #include "TunnelGateway.h"
 #include "WebFront.h"
+#include "WebcamSeats.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,6 +70,7 @@ bool Service::start(QString *error)
     addSessionStatusCalls(*m_media);
     m_slides = std::make_unique<SlideLibrary>(*m_media, m_scheduler);
     connect(m_media.get(), &MediaServer::roomOpened, this, [this](MeetingRoom *room) { m_slides->roomOpened(*room); });
+    m_webcams = std::make_unique<WebcamSeats>(*m_media);
     connect(m_tunnel.get(), &TunnelGateway::channelOpened, m_media.get(), &MediaServer::accept);
     m_attendees = std::make_unique<Attendees>(*m_media, m_scheduler);
     m_phoneBridge = std::make_unique<PhoneBridge>(*m_media, *m_attendees, PhoneBridge::Settings{});

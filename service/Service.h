@@ -28,6 +28,7 @@ class PhoneBridge;
 class MobileWebService;
 class SlideLibrary;
 class TunnelGateway;
+class WebcamSeats;
 class WebFront;
 
 class Service : public QObject
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<ChatServer> m_chat;
     std::unique_ptr<PollServer> m_polls;
     std::unique_ptr<SlideLibrary> m_slides;
+    std::unique_ptr<WebcamSeats> m_webcams;
     std::unique_ptr<WebFront> m_web;
     quint16 m_httpPort = 0;
     quint16 m_httpsPort = 0;
