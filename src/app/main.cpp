@@ -7,6 +7,7 @@
 #include "app/TestDriver.h"
 #include "app/Velmora.h"
 #include "controls/Fonts.h"
+#include "meeting/ConnectedApplication.h"
 #include "platform/device/LocalStore.h"
 #include "platform/device/QtScheduler.h"
 #include "platform/media/CameraSource.h"
@@ -24,6 +25,7 @@
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Velmora_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_MeetingPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -106,6 +108,11 @@ int main(int argc, char **argv)
                                                                     store->value(u"CAM_NAME"_s).toString());
                                  });
     app::Velmora velmora(scheduler, cameraInUse);
+    velmora.setShellFactory({[&scheduler] {
+                                 return std::make_unique<meeting::ConnectedApplication>(
+                                     scheduler, meeting::ConnectedApplication::Parts{});
+                             },
+                             meeting::ConnectedApplication::skin()});
     QObject::connect(&velmora, &app::Velmora::exitRequested, &application, &QCoreApplication::quit);
     velmora.OnApplicationInvoke(options.launchString.isEmpty() ? QStringList() : QStringList{options.launchString});
 
