@@ -118,6 +118,7 @@ SessionHost::Admission MediaServer::admit(ClientSession &session, const QString 
     MeetingRoom &room = openRoom(key, *meeting);
     room.sessions.emplace_back(&session);
     m_roomOf[&session] = &room;
+    Q_EMIT sessionJoined(&session, &room);
     return {true, {}};
 }
 
@@ -132,6 +133,7 @@ MeetingRoom &MediaServer::openRoom(const QString &app, const Meeting &meeting)
         room->sharedObjects.setSlot(main, u"session_id"_s, meeting.sessionId.toDouble());
         room->sharedObjects.setSlot(main, u"session_status_id"_s, kMeetingActive);
         qCInfo(lcServiceRtmp) << "opened the room of" << app;
+        Q_EMIT roomOpened(room.get());
     }
     return *room;
 }
@@ -157,6 +159,7 @@ void MediaServer::mediaMessage(ClientSession &session, const rtmp::Message &mess
 void MediaServer::onClosed(ClientSession *session)
 {
     if (MeetingRoom *r = room(*session)) {
+        Q_EMIT sessionLeft(session, r);
         r->sharedObjects.release(*session);
         r->relay.drop(*session);
         std::erase_if(r->sessions, [session](const QPointer<ClientSession> &s) { return !s || s == session; });

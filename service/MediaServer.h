@@ -61,6 +61,14 @@ public:
     MeetingRoom *room(const ClientSession &session);
     int sessionCount() const { return int(m_sessions.size()); }
 
+Q_SIGNALS:
+    // For the features' server sides: a room was opened, a client was admitted
+    // to its room (its connect is answered right after), a client left (its
+    // room is still known).
+    void roomOpened(service::MeetingRoom *room);
+    void sessionJoined(service::ClientSession *session, service::MeetingRoom *room);
+    void sessionLeft(service::ClientSession *session, service::MeetingRoom *room);
+
 private:
     Admission admit(ClientSession &session, const QString &app) override;
     const CallRegistry &calls() const override { return m_calls; }

@@ -1,7 +1,9 @@
 #include "Service.h"
 
+#include "Attendees.h"
 #include "MediaServer.h"
 #include "MobileWebService.h"
+#include "PhoneBridge.h"
 #include "SelfSignedCertificate.h"
 #include "ServiceLog.h"
 #include "TunnelGateway.h"
@@ -57,6 +59,8 @@ bool Service::start(QString *error)
     mediaSettings.pingIntervalMs = m_options.pingIntervalMs;
     m_media = std::make_unique<MediaServer>(m_meetings, m_scheduler, m_misbehaviour, mediaSettings);
     connect(m_tunnel.get(), &TunnelGateway::channelOpened, m_media.get(), &MediaServer::accept);
+    m_attendees = std::make_unique<Attendees>(*m_media, m_scheduler);
+    m_phoneBridge = std::make_unique<PhoneBridge>(*m_media, *m_attendees, PhoneBridge::Settings{});
 
     m_rtmpPort = m_media->listen(m_options.rtmpPort);
     if (!m_rtmpPort) {
@@ -72,6 +76,13 @@ bool Service::start(QString *error)
                                                                QString::fromLatin1(kAppVersion),
                                                                QString::fromLatin1(kAppPath)});
     m_web = std::make_unique<WebFront>(*m_webService, m_misbehaviour, m_tunnel.get());
+    m_web->setPhoneControl([bridge = m_phoneBridge.get()](const QString &action, const QString &pin) {
+        if (action == u"dial")
+            return bridge->dialIn(pin);
+        if (action == u"hangup")
+            return bridge->hangUp(pin);
+        return false;
+    });
     m_httpPort = m_web->listenHttp(m_options.httpPort);
     if (!m_httpPort) {
         *error = u"cannot listen for HTTP on port %1"_s.arg(m_options.httpPort);

@@ -19,7 +19,9 @@ class Scheduler;
 
 namespace service {
 
+class Attendees;
 class MediaServer;
+class PhoneBridge;
 class MobileWebService;
 class TunnelGateway;
 class WebFront;
@@ -45,6 +47,8 @@ private:
     std::unique_ptr<MobileWebService> m_webService;
     std::unique_ptr<TunnelGateway> m_tunnel;
     std::unique_ptr<MediaServer> m_media;
+    std::unique_ptr<Attendees> m_attendees;
+    std::unique_ptr<PhoneBridge> m_phoneBridge;
     std::unique_ptr<WebFront> m_web;
     quint16 m_httpPort = 0;
     quint16 m_httpsPort = 0;

@@ -110,15 +110,23 @@ void SharedObjectHost::handle(ClientSession &from, const rtmp::Message &message)
             released = true;
             break;
         case Event::RequestChange:
-            for (const auto &[key, value] : e.changes) {
+            for (const auto &[key, written] : e.changes) {
+                const std::optional<amf::Value> kept = guarded(from, so->name, key, written);
+                if (!kept) {
+                    const Slot *current = obj->find(key);
+                    out[&from].push_back(change(key, current ? current->value : amf::Value()));
+                    continue;
+                }
+                const amf::Value &value = *kept;
                 if (!obj->set(key, value)) {
                     qCWarning(lcServiceRtmp) << so->name << "is full; dropped the write of" << key;
                     continue;
                 }
                 ++obj->version;
+                const bool asWritten = value == written;
                 for (const Subscriber &s : obj->subscribers) {
                     if (s.session == &from)
-                        out[s.session].push_back(keyed(Event::Success, key));
+                        out[s.session].push_back(asWritten ? keyed(Event::Success, key) : change(key, value));
                     else if (s.session)
                         out[s.session].push_back(change(key, value));
                 }
@@ -208,6 +216,18 @@ void SharedObjectHost::dropIfUnused(const QString &name)
     const auto it = m_objects.find(name);
     if (it != m_objects.end() && it->second.subscribers.empty() && !it->second.persistent && !it->second.keptByServer)
         m_objects.erase(it);
+}
+
+std::optional<amf::Value> SharedObjectHost::guarded(ClientSession &from, const QString &object, const QString &key,
+                                                    const amf::Value &value) const
+{
+    std::optional<amf::Value> kept = value;
+    for (const WriteGuard &guard : m_guards) {
+        kept = guard(from, object, key, *kept);
+        if (!kept)
+            break;
+    }
+    return kept;
 }
 
 void SharedObjectHost::setSlot(const QString &name, const QString &key, const amf::Value &value, bool persistent)

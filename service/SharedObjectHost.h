@@ -12,6 +12,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 #include <map>
 #include <vector>
 
@@ -30,6 +33,14 @@ public:
         QString key;
         amf::Value value;
     };
+
+    // Decides a client's write of a slot: the value to keep (the one written or
+    // one the server adjusted), or none to refuse it. The writer hears "success"
+    // when its value was kept as written, else the slot's value (a reject).
+    // Every feature adds its own; each sees the value the one before kept.
+    using WriteGuard = std::function<std::optional<amf::Value>(ClientSession &from, const QString &object,
+                                                               const QString &key, const amf::Value &value)>;
+    void addWriteGuard(WriteGuard guard) { m_guards.push_back(std::move(guard)); }
 
     // A message from a client on one of the objects.
     void handle(ClientSession &from, const rtmp::Message &message);
@@ -77,6 +88,9 @@ private:
     void dropIfUnused(const QString &name);
 
     std::map<QString, Object> m_objects;
+    std::vector<WriteGuard> m_guards;
+    std::optional<amf::Value> guarded(ClientSession &from, const QString &object, const QString &key,
+                                      const amf::Value &value) const;
 };
 
 } // namespace service

@@ -10,6 +10,7 @@
 #include <QHttpServerResponse>
 #include <QSslCertificate>
 #include <QSslKey>
+#include <QUrl>
 #include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
@@ -41,6 +42,7 @@ WebFront::WebFront(MobileWebService &webService, Misbehaviour &misbehaviour, Tun
 {
     addServiceRoutes(m_http, u"http"_s);
     addControlRoutes(m_http);
+    addPhoneRoutes(m_http);
     if (m_tunnel)
         addTunnelRoutes(m_http);
     addServiceRoutes(m_https, u"https"_s);
@@ -114,6 +116,19 @@ void WebFront::addControlRoutes(QHttpServer &server)
         m_misbehaviour.setMode(*mode);
         return QHttpServerResponse(Status::Ok);
     });
+}
+
+void WebFront::addPhoneRoutes(QHttpServer &server)
+{
+    server.route(u"/_phone/<arg>/<arg>"_s,
+                 Method::Post,
+                 [this](const QString &action, const QString &pin, const QHttpServerRequest &request) {
+                     if (!request.remoteAddress().isLoopback())
+                         return QHttpServerResponse(Status::Forbidden);
+                     if (!m_phoneControl || !m_phoneControl(action, QUrl::fromPercentEncoding(pin.toUtf8())))
+                         return QHttpServerResponse(Status::NotFound);
+                     return QHttpServerResponse(Status::Ok);
+                 });
 }
 
 void WebFront::addTunnelRoutes(QHttpServer &server)

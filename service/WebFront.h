@@ -7,6 +7,8 @@
 #include <QHttpServer>
 #include <QObject>
 
+#include <functional>
+
 #include <memory>
 
 class QSslCertificate;
@@ -30,9 +32,15 @@ public:
     quint16 listenHttp(quint16 port);
     quint16 listenHttps(quint16 port, const QSslCertificate &certificate, const QSslKey &key);
 
+    // What POST /_phone/<action>/<pin> does from loopback ("dial", "hangup"):
+    // false answers 404. None: the route answers 404.
+    using PhoneControl = std::function<bool(const QString &action, const QString &pin)>;
+    void setPhoneControl(PhoneControl control) { m_phoneControl = std::move(control); }
+
 private:
     void addServiceRoutes(QHttpServer &server, const QString &scheme);
     void addControlRoutes(QHttpServer &server);
+    void addPhoneRoutes(QHttpServer &server);
     void addTunnelRoutes(QHttpServer &server);
 
     MobileWebService &m_webService;
@@ -42,6 +50,7 @@ private:
     QHttpServer m_https;
     quint16 m_httpPort = 0;
     quint16 m_httpsPort = 0;
+    PhoneControl m_phoneControl;
 };
 
 } // namespace service

@@ -81,6 +81,7 @@ Item {
 
             // Find the meeting.
             ColumnLayout {
+                objectName: "vFindMeeting"
                 visible: content.shown === LoginScreen.FindMeeting
                 spacing: Theme.spacing
                 Layout.fillWidth: true
@@ -111,6 +112,7 @@ Item {
 
             // Sign in.
             ColumnLayout {
+                objectName: "vLogin"
                 visible: content.shown === LoginScreen.Login
                 spacing: Theme.spacing
                 Layout.fillWidth: true
@@ -165,6 +167,7 @@ Item {
 
             // The meeting could not be found.
             ColumnLayout {
+                objectName: "vErrorNoMeeting"
                 visible: content.shown === LoginScreen.ErrorNoMeeting
                 spacing: Theme.spacing
                 Layout.fillWidth: true
@@ -185,6 +188,7 @@ Item {
 
             // The sign-in was refused.
             ColumnLayout {
+                objectName: "vErrorInvalidLogin"
                 visible: content.shown === LoginScreen.ErrorInvalidLogin
                 spacing: Theme.spacing
                 Layout.fillWidth: true

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Velmora.Controls
+import Velmora.App
 
 // The frame of the screens before and after the meeting: the brand mark on
 // the meeting's dark background, a card for the screen's own content, and a
@@ -9,8 +10,10 @@ import Velmora.Controls
 Rectangle {
     id: screen
     default property alias content: body.data
-    property string iconName: "groups"
-    property color iconColor: Theme.accent
+    // The brand mark: the service's own by default.
+    property int brand: Velmora.Velmora
+    property string iconName: ({ [Velmora.Velmora]: "groups", [Velmora.Kestova]: "hub", [Velmora.Sandrel]: "forum" })[brand]
+    property color iconColor: ({ [Velmora.Velmora]: Theme.accent, [Velmora.Kestova]: Theme.brandKestova, [Velmora.Sandrel]: Theme.brandSandrel })[brand]
     signal backgroundTapped()
 
     color: Theme.stage

@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QInputMethod>
 
 using namespace Qt::StringLiterals;
 using session::MeetingEvent;
@@ -51,6 +52,12 @@ Velmora::Velmora(device::Scheduler &scheduler, session::CameraSource &cameras, Q
         if (state != Qt::ApplicationActive)
             onDeactivateApp();
     });
+
+    connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this, [] {
+        log(QGuiApplication::inputMethod()->isVisible() ? u"application1_softKeyboardActivatingHandler"_s
+                                                        : u"application1_softKeyboardActivateHandler"_s);
+    });
+    log(u"myApplicationComplete()"_s);
 
     // "Login" is applied: the join screen is built.
     m_login = std::make_unique<LoginScreen>(m, m_scheduler);
@@ -138,6 +145,10 @@ void Velmora::main()
     log(u"AttendeeID: "_s + amf::numberToString(root.pl_al()));
     log(u"ScreenName: "_s + root.screenName());
     log(u"E-Mail: "_s + root.em());
+
+    // The brand mark of the connecting screens.
+    m_brand = root.showHaldenLogo() ? Brand::Kestova : root.showSandrelLogo() ? Brand::Sandrel : Brand::Velmora;
+    Q_EMIT brandChanged();
 
     m.setNetConnectionHandler(new session::NetConnectionEventHandler(m));
     auto *nc = new session::PL_NetConnection(m_scheduler, this);

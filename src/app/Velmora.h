@@ -54,10 +54,14 @@ class Velmora : public QObject
     Q_PROPERTY(QString errorText READ errorText NOTIFY textsChanged)
     Q_PROPERTY(QObject *meetingHost READ meetingHost NOTIFY meetingHostChanged)
     Q_PROPERTY(QUrl meetingSkin READ meetingSkin NOTIFY meetingHostChanged)
+    Q_PROPERTY(Brand mainConnectingIcon READ mainConnectingIcon NOTIFY brandChanged)
 
 public:
     enum class State { Login, Connecting, BandwidthTest, Connected, Locked, Error, Ended };
     Q_ENUM(State)
+    // The brand mark of the connecting screens: the service's own, or one of two partners'.
+    enum class Brand { Velmora, Kestova, Sandrel };
+    Q_ENUM(Brand)
 
     // The reuse window of a remembered launch string: 20 minutes.
     static constexpr qint64 kLaunchStringLifetimeMs = 1000 * 60 * 20;
@@ -96,6 +100,7 @@ public:
     QString errorText() const { return m_errorText; }
     QObject *meetingHost() const { return m_shell.get(); }
     QUrl meetingSkin() const { return m_shell ? m_shellFactory.skin : QUrl(); }
+    Brand mainConnectingIcon() const { return m_brand; }
 
     // The text the connecting screen shows for a connection status code.
     static QString statusText(const QString &code, const QString &serverText);
@@ -111,6 +116,7 @@ Q_SIGNALS:
     void loginScreenChanged();
     void textsChanged();
     void meetingHostChanged();
+    void brandChanged();
     // The participant asked to leave the client.
     void exitRequested();
 
@@ -145,6 +151,7 @@ private:
     ShellFactory m_shellFactory;
     State m_state = State::Login;
     bool _wasInit = false;
+    Brand m_brand = Brand::Velmora;
     QString m_bandwidthDetails;
     bool m_continueVisible = false;
     QString m_lockedText;

@@ -27,6 +27,7 @@ Item {
     StartupScreen {
         objectName: "connectingScreen"
         anchors.fill: parent
+        brand: skin.host.mainConnectingIcon
         visible: skin.host.state === Velmora.Connecting || skin.host.state === Velmora.BandwidthTest
         onBackgroundTapped: forceActiveFocus()
 

@@ -21,6 +21,10 @@ QtObject {
     readonly property color textMuted: "#566170"
     readonly property color scrim: "#99000000"
 
+    // The brand marks of the service and its two partners.
+    readonly property color brandKestova: "#1d7f74"
+    readonly property color brandSandrel: "#8a4fc9"
+
     // The accent and the states.
     readonly property color accent: "#2f6bdf"
     readonly property color accentPressed: "#2558bb"

@@ -86,7 +86,7 @@ TEST_F(Model, EveryFieldNotifiesOnlyWhenADifferentValueIsAssigned)
     // (launch parameters, participant, bus, local store), plus myAllowSharing.
     expectEveryFieldNotifiesOnlyOnChange(model(), 113);
     expectEveryFieldNotifiesOnlyOnChange(*model().rootVariableVO(), 23);
-    expectEveryFieldNotifiesOnlyOnChange(*model().currentUser(), 12);
+    expectEveryFieldNotifiesOnlyOnChange(*model().currentUser(), 22);
 }
 
 TEST_F(Model, NoneStaysApartFromEmptyAndNaNFromNumbers)

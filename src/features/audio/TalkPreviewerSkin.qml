@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Layouts
+import Velmora.Controls
+import Velmora.Audio
+
+// The audio set-up: online through the device, or the telephone with the dial-in panel.
+DialogFrame {
+    id: skin
+    required property TalkPreviewer host
+
+    objectName: "talkPreviewer"
+    title: qsTr("Audio")
+    onCloseRequested: host.pressClose()
+
+    RowLayout {
+        objectName: "audioTabNav"
+        Layout.fillWidth: true
+        TouchButton {
+            objectName: "tabDevice"; text: qsTr("This device"); iconName: "volume_up"; Layout.fillWidth: true
+            kind: skin.host.selectedTab === 0 ? TouchButton.Kind.Primary : TouchButton.Kind.Secondary
+            onClicked: skin.host.selectTab(0)
+        }
+        TouchButton {
+            objectName: "tabPhone"; text: qsTr("Telephone"); iconName: "phone"; Layout.fillWidth: true
+            kind: skin.host.selectedTab === 1 ? TouchButton.Kind.Primary : TouchButton.Kind.Secondary
+            onClicked: skin.host.selectTab(1)
+        }
+    }
+    PlainText {
+        visible: skin.host.selectedTab === 0
+        text: qsTr("You are listening online. To speak, call in by telephone.")
+        Layout.fillWidth: true
+    }
+    ConferenceCallInfoSkin {
+        visible: skin.host.selectedTab === 1
+        host: skin.host.cci
+        Layout.alignment: Qt.AlignHCenter
+    }
+    TouchButton {
+        objectName: "btnClose"; text: qsTr("Close"); Layout.alignment: Qt.AlignRight
+        onClicked: skin.host.pressClose()
+    }
+}

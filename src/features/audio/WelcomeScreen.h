@@ -1,0 +1,51 @@
+#pragma once
+
+// The welcome a presenter of a free-account meeting gets once per meeting
+// session: a first page, then the dial-in panel. Its close records for the
+// rest of the session that the presenter has finished it.
+
+#include "ConferenceCallInfo.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace audio {
+
+class WelcomeScreen : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("opened by the phone bridge")
+    Q_PROPERTY(QString state READ state NOTIFY stateChanged)
+    Q_PROPERTY(QString title READ title NOTIFY stateChanged)
+    Q_PROPERTY(audio::ConferenceCallInfo *callInfo READ callInfo NOTIFY stateChanged)
+
+public:
+    static constexpr QStringView STATE_INVITE = u"InviteOthers";
+    static constexpr QStringView STATE_JOIN_CALL = u"JoinTheCall";
+    static constexpr QStringView TITLE_INVITE = u"Welcome";
+    static constexpr QStringView TITLE_JOIN_CALL = u"Join The Call";
+
+    explicit WelcomeScreen(QObject *parent = nullptr);
+    ~WelcomeScreen() override;
+
+    QString state() const { return m_joinCall ? STATE_JOIN_CALL.toString() : STATE_INVITE.toString(); }
+    QString title() const { return m_joinCall ? TITLE_JOIN_CALL.toString() : TITLE_INVITE.toString(); }
+    // Made when the second page is first shown.
+    ConferenceCallInfo *callInfo() const { return m_callInfo.get(); }
+
+    Q_INVOKABLE void pressContinue();
+    Q_INVOKABLE void pressBack();
+    Q_INVOKABLE void pressClose();
+
+Q_SIGNALS:
+    void stateChanged();
+
+private:
+    bool m_joinCall = false;
+    std::unique_ptr<ConferenceCallInfo> m_callInfo;
+};
+
+} // namespace audio

@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Layouts
+import Velmora.Controls
+import Velmora.Audio
+
+// The presenter's welcome: a first page, then how to join the call.
+DialogFrame {
+    id: skin
+    required property WelcomeScreen host
+    readonly property bool joinCall: host.state === "JoinTheCall"
+
+    objectName: "welcomeScreen"
+    title: host.title
+    closable: joinCall
+    onCloseRequested: host.pressClose()
+
+    PlainText {
+        visible: !skin.joinCall
+        text: qsTr("Your meeting is ready. Invite others, then join the call.")
+        Layout.fillWidth: true
+    }
+    PlainText {
+        visible: skin.joinCall
+        text: qsTr("Choose how you want to hear the meeting.")
+        Layout.fillWidth: true
+    }
+    Loader {
+        active: skin.joinCall && skin.host.callInfo !== null
+        Layout.alignment: Qt.AlignHCenter
+        sourceComponent: ConferenceCallInfoSkin { host: skin.host.callInfo }
+    }
+    RowLayout {
+        Layout.alignment: Qt.AlignRight
+        TouchButton {
+            objectName: "btnBack"; visible: skin.joinCall; text: qsTr("Back"); kind: TouchButton.Kind.Secondary
+            onClicked: skin.host.pressBack()
+        }
+        TouchButton {
+            objectName: "btnContinue"; visible: !skin.joinCall; text: qsTr("Continue")
+            onClicked: skin.host.pressContinue()
+        }
+        TouchButton {
+            objectName: "btnClose"; visible: skin.joinCall; text: qsTr("Close")
+            onClicked: skin.host.pressClose()
+        }
+    }
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+// The attendee list: opens the attendee-list shared object when the meeting
+// connects, merges its change sets into the rows, keeps the local
+// participant's own slot and record current, mirrors the list's privacy and
+// carries out the rows' actions. The in-meeting shell waits for its
+// "ATTENDANCE_LIST_INIT".
+
+#include "AttendeeListModel.h"
+#include "SlotStore.h"
+#include "platform/rtmp/SharedObject.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace session {
+class PL_ModelLocator;
+}
+
+namespace participants {
+
+class AttendeeList : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the meeting screen")
+    Q_PROPERTY(participants::AttendeeListModel *rows READ rows CONSTANT)
+    Q_PROPERTY(bool isPresenter READ isPresenter NOTIFY roleChanged)
+    Q_PROPERTY(bool isPrivate READ isPrivate NOTIFY privacyChanged)
+    Q_PROPERTY(bool soundNotificationOn READ soundNotificationOn NOTIFY soundNotificationChanged)
+    Q_PROPERTY(bool isDockedAndShowing READ isDockedAndShowing NOTIFY dockedChanged)
+    Q_PROPERTY(bool hidden READ hidden CONSTANT)
+
+public:
+    static constexpr QStringView CONNECT_CALL = u"PLPeopleList.peoplelist_mc.connect";
+    static constexpr QStringView MAKE_PRESENTER = u"PLPeopleList.peoplelist_mc.makePresenter";
+    static constexpr QStringView MAKE_VIEWER = u"PLPeopleList.peoplelist_mc.makeViewer";
+    static constexpr QStringView DISCONNECT_CLIENT = u"PLPeopleList.peoplelist_mc.disconnectClient";
+    static constexpr QStringView CLEAR_STATUS = u"PLPeopleList.peoplelist_mc.clearStatus";
+
+    // Opens the shared object for the list; live it is the remote object on the
+    // model's connection. Tests give one in memory. None: nothing is opened.
+    using Opener = std::function<SlotStore *(AttendeeList &list)>;
+
+    explicit AttendeeList(Opener opener = {}, QObject *parent = nullptr);
+    ~AttendeeList() override;
+
+    AttendeeListModel *rows() { return &m_rows; }
+    SlotStore *store() const { return m_store; }
+    bool isPresenter() const;
+    bool isPrivate() const;
+    bool soundNotificationOn() const;
+    bool isDockedAndShowing() const { return m_docked; }
+    bool hidden() const;
+    bool firstChangeOccurred() const { return m_firstChangeOccurred; }
+
+    // The connect step: the connect call, then the shared object.
+    void onConnect();
+    // Merges one change set of the shared object.
+    void merge(const std::vector<rtmp::SharedObject::Change> &changes);
+    // Applies the main shared object's "attendance_private".
+    void togglePrivate();
+
+    // The rows' and the panel's gestures.
+    Q_INVOKABLE void pressMute(double uniqueID);
+    Q_INVOKABLE void pressPromote(double uniqueID);
+    Q_INVOKABLE void pressResetMood(double uniqueID);
+    Q_INVOKABLE void pressDisconnect(double uniqueID);
+    Q_INVOKABLE void pressPresenterOnly();
+    Q_INVOKABLE void pressSoundNotification(bool on);
+    Q_INVOKABLE void pressMeetingOptions();
+
+    void showListInControlBar();
+    void hideListInControlBar();
+    void setDockedAndShowing(bool docked);
+
+    static SlotStore *openRemote(AttendeeList &list);
+
+Q_SIGNALS:
+    void roleChanged();
+    void privacyChanged();
+    void soundNotificationChanged();
+    void dockedChanged();
+    // Each upsert and delete entry, while the sound is on; plays overlap.
+    void notifySound();
+    // The shell opens the meeting options dialog.
+    void meetingOptionsRequested();
+    // The camera and microphone permission is to be asked (the permission prompt's job).
+    void permissionRequested();
+
+private:
+    void openSharedObject();
+    void upsertEntry(const QString &name, const amf::Value &record, bool &upserted);
+    void initCurrentUser();
+    void patchOwnSlot(QStringView field, const amf::Value &value);
+    void writeCurrentUser();
+    void dispatch(QStringView type, const amf::Value &data = amf::Value::null());
+    void listen(QStringView type, std::function<void()> handler);
+
+    QPointer<session::PL_ModelLocator> m_model;
+    Opener m_opener;
+    AttendeeListModel m_rows;
+    QPointer<SlotStore> m_store;
+    bool m_firstChangeOccurred = false;
+    bool m_docked = false;
+};
+
+} // namespace participants

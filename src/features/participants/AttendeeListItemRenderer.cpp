@@ -1,0 +1,101 @@
+#include "AttendeeListItemRenderer.h"
+
+#include "session/PL_ModelLocator.h"
+#include "session/User.h"
+
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+namespace participants {
+
+RowContext RowContext::fromModel(const session::PL_ModelLocator &model)
+{
+    RowContext c;
+    c.meeting = MutingContext::fromModel(model);
+    c.uniqueUserId = model.uniqueUserId();
+    c.isAccountFreeMeeting = model.isAccountFreeMeeting() || model.rootVariableVO()->isAccountFreeMeeting();
+    return c;
+}
+
+namespace AttendeeListItemRenderer {
+
+QString displayName(const session::User &u, const RowContext &c)
+{
+    const QString device = u.deviceType();
+    if (device == u"phone" && !c.meeting.localIsPresenter)
+        return u"Phone Caller"_s;
+    QString name = u.name();
+    if (name.size() > kMaxShownName)
+        name = name.left(kMaxShownName) + u"…"_s;
+    if (!device.isNull() && device != u"desktop" && device != u"phone")
+        return name + u" (Mobile)"_s;
+    if (u.uniqueID() != 0 && u.uniqueID() == c.uniqueUserId && c.isAccountFreeMeeting)
+        return name + u" (You)"_s;
+    return name;
+}
+
+QString nameToolTip(const QString &displayName)
+{
+    return displayName.size() > kNameToolTipLength ? displayName : QString();
+}
+
+QString moodIcon(double status)
+{
+    if (status == 1)
+        return u"moodQuestion"_s;
+    if (status == 2)
+        return u"moodSlowDown"_s;
+    if (status == 3)
+        return u"moodSpeedUp"_s;
+    if (status == 4)
+        return u"moodYes"_s;
+    if (status == 5)
+        return u"moodNo"_s;
+    return {};
+}
+
+bool badJava(const session::User &u)
+{
+    const QString s = u.javaStatus();
+    return s == u"notfound" || s == u"outofdate" || s == u"notallowed";
+}
+
+bool muteEnabled(const session::User &u, const RowContext &c)
+{
+    if (c.meeting.isYouTubeVideoPlaying)
+        return false;
+    if (c.meeting.localIsPresenter)
+        return true;
+    return c.meeting.isOwn(u) && c.meeting.unmutedCallerCount < MutingRules::kMaxUnmutedCallers;
+}
+
+QString glyph(const QString &picture)
+{
+    static const QHash<QString, QString> glyphs = {
+        {u"iconMicUnmuted"_s, u"mic"_s},
+        {u"iconMicMutedBySelf"_s, u"mic_off"_s},
+        {u"iconMicMutedByMeeting"_s, u"mic_off"_s},
+        {u"iconMicDisabledByFlashPermission"_s, u"mic_none"_s},
+        {u"iconMicDisabledByNoMic"_s, u"mic_none"_s},
+        {u"iconMicTalking"_s, u"record_voice_over"_s},
+        {u"iconPhoneUnmuted"_s, u"phone_in_talk"_s},
+        {u"iconPhoneMuted"_s, u"phone_locked"_s},
+        {u"iconPhoneNotPaired"_s, u"phone_missed"_s},
+        {u"iconPhoneTalking"_s, u"ring_volume"_s},
+        {u"iconSpeakersOnly"_s, u"volume_up"_s},
+        {u"moodQuestion"_s, u"pan_tool"_s},
+        {u"moodSlowDown"_s, u"slow_motion_video"_s},
+        {u"moodSpeedUp"_s, u"fast_forward"_s},
+        {u"moodYes"_s, u"thumb_up"_s},
+        {u"moodNo"_s, u"thumb_down"_s},
+        {u"iconFine"_s, u"sentiment_satisfied"_s},
+        {u"iconQuestion"_s, u"pan_tool"_s},
+        {u"iconYes"_s, u"thumb_up"_s},
+        {u"iconNo"_s, u"thumb_down"_s},
+    };
+    return glyphs.value(picture);
+}
+
+} // namespace AttendeeListItemRenderer
+} // namespace participants

@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Layouts
+import Velmora.Controls
+import Velmora.Participants
+
+// The attendee list panel: its title and switches, then one row a
+// participant. Presenters get the privacy switch and the meeting options.
+Rectangle {
+    id: skin
+    required property AttendeeList host
+
+    objectName: "attendeeList"
+    visible: !host.hidden
+    color: Theme.surface
+    border.color: Theme.divider
+    implicitWidth: 320
+    implicitHeight: 480
+    Accessible.role: Accessible.List
+    Accessible.name: qsTr("Attendees")
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: Theme.spacingSmall
+        spacing: Theme.spacingSmall
+
+        RowLayout {
+            Layout.fillWidth: true
+            PlainText {
+                objectName: "titleText"
+                text: qsTr("Attendees (%1)").arg(skin.host.rows.count)
+                color: Theme.textOnDark
+                font.weight: Font.DemiBold
+                Layout.fillWidth: true
+                maximumLineCount: 1
+            }
+            TouchButton {
+                objectName: "btnSoundNotification"
+                kind: TouchButton.Kind.Quiet
+                onDark: true
+                checkable: true
+                checked: skin.host.soundNotificationOn
+                iconName: checked ? "notifications_active" : "notifications_off"
+                Accessible.name: qsTr("Sound on attendee changes")
+                onClicked: skin.host.pressSoundNotification(checked)
+            }
+            TouchButton {
+                objectName: "btnPresenterOnly"
+                visible: skin.host.isPresenter
+                kind: TouchButton.Kind.Quiet
+                onDark: true
+                iconName: skin.host.isPrivate ? "visibility_off" : "visibility"
+                Accessible.name: skin.host.isPrivate ? qsTr("List shown to presenters only")
+                                                     : qsTr("List shown to everyone")
+                onClicked: skin.host.pressPresenterOnly()
+            }
+            TouchButton {
+                objectName: "meetingAudioState"
+                visible: skin.host.isPresenter
+                kind: TouchButton.Kind.Quiet
+                onDark: true
+                iconName: "tune"
+                Accessible.name: qsTr("Meeting options")
+                onClicked: skin.host.pressMeetingOptions()
+            }
+        }
+
+        ListView {
+            id: list
+            objectName: "plUserList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: skin.host.rows
+            reuseItems: true
+            delegate: AttendeeRowSkin {
+                width: ListView.view.width
+                list: skin.host
+            }
+        }
+    }
+}

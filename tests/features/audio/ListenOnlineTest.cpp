@@ -1,0 +1,87 @@
+// Listening online end to end: FFmpeg publishes a tone as the bridge's live
+// mix on the local service, and the listen-online player plays it over the
+// program's own connection until it is stopped.
+
+#include "QtPrinters.h"
+#include "ServiceProcess.h"
+#include "features/audio/FMSFreeSwitchAudioPlayer.h"
+#include "platform/device/QtScheduler.h"
+#include "platform/rtmp/Connection.h"
+
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using testing_support::ServiceProcess;
+using testing_support::waitFor;
+
+namespace {
+
+TEST(ListenOnline, PlaysTheLiveMixThatFfmpegPublishesUntilStopped)
+{
+    ServiceProcess service;
+    ASSERT_TRUE(service.start()) << service.error().toStdString();
+
+    QProcess tone;
+    tone.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tone.start(u"ffmpeg"_s,
+               {u"-hide_banner"_s,
+                u"-nostdin"_s,
+                u"-loglevel"_s,
+                u"error"_s,
+                u"-re"_s,
+                u"-f"_s,
+                u"lavfi"_s,
+                u"-i"_s,
+                u"sine=frequency=440:duration=30"_s,
+                u"-c:a"_s,
+                u"nellymoser"_s,
+                u"-ar"_s,
+                u"22050"_s,
+                u"-f"_s,
+                u"flv"_s,
+                u"-rtmp_app"_s,
+                u"VelmoraV1/demo/1"_s,
+                u"-rtmp_playpath"_s,
+                u"audio_chat"_s,
+                u"-rtmp_conn"_s,
+                u"S:Bridge S:bridge@example.org N:1 N:1 B:1 S:127.0.0.1 S:test"_s,
+                u"rtmp://127.0.0.1:%1"_s.arg(service.rtmpPort())});
+    ASSERT_TRUE(tone.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return service.log().contains(u"audio_chat"_s); }, 20'000))
+        << service.log().toStdString();
+
+    device::QtScheduler scheduler;
+    rtmp::Connection connection(scheduler);
+    connection.connectTo(QUrl(u"rtmp://127.0.0.1:%1/VelmoraV1/demo/1"_s.arg(service.rtmpPort())),
+                         {u"Lis"_s, u"lis@example.org"_s, 5.0, 3.0, true, u"127.0.0.1"_s, u"android_tablet"_s});
+    ASSERT_TRUE(waitFor([&] { return connection.connected(); }, 10'000));
+
+    audio::FMSFreeSwitchAudioPlayer player(&connection, nullptr);
+    ASSERT_TRUE(player.hasStream());
+    player.play();
+    ASSERT_TRUE(waitFor([&] { return player.isPlaying() && player.receivedMessages() > 20; }, 10'000))
+        << service.log().toStdString();
+
+    player.stop();
+    QTest::qWait(300); // what was already on its way
+    const qint64 atStop = player.receivedMessages();
+    QTest::qWait(700);
+    EXPECT_LE(player.receivedMessages() - atStop, 2) << "the mix stops reaching a player that stopped";
+
+    tone.kill();
+    tone.waitForFinished();
+}
+
+TEST(ListenOnline, WithoutAConnectionThePlayerHoldsNoStream)
+{
+    audio::FMSFreeSwitchAudioPlayer player(nullptr, nullptr);
+    player.play();
+    player.stop();
+    EXPECT_FALSE(player.hasStream());
+    EXPECT_FALSE(player.isPlaying());
+}
+
+} // namespace
