@@ -7,7 +7,7 @@
 #include "app/TestDriver.h"
 #include "app/Velmora.h"
 #include "controls/Fonts.h"
-#include "meeting/ConnectedApplication.h"
+#include "meeting/ShellParts.h"
 #include "platform/device/LocalStore.h"
 #include "platform/device/QtScheduler.h"
 #include "platform/media/CameraSource.h"
@@ -108,11 +108,9 @@ int main(int argc, char **argv)
                                                                     store->value(u"CAM_NAME"_s).toString());
                                  });
     app::Velmora velmora(scheduler, cameraInUse);
-    velmora.setShellFactory({[&scheduler] {
-                                 return std::make_unique<meeting::ConnectedApplication>(
-                                     scheduler, meeting::ConnectedApplication::Parts{});
-                             },
-                             meeting::ConnectedApplication::skin()});
+    velmora.setShellFactory(
+        {[&scheduler] { return std::make_unique<meeting::ConnectedApplication>(scheduler, meeting::featureParts()); },
+         meeting::ConnectedApplication::skin()});
     QObject::connect(&velmora, &app::Velmora::exitRequested, &application, &QCoreApplication::quit);
     velmora.OnApplicationInvoke(options.launchString.isEmpty() ? QStringList() : QStringList{options.launchString});
 

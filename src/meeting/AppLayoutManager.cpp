@@ -14,10 +14,7 @@ session::PL_ModelLocator &model() { return *session::PL_ModelLocator::getInstanc
 bool inPlayback() { return model().rootVariableVO()->isRecordingPlayback(); }
 } // namespace
 
-AppLayoutManager::AppLayoutManager(QObject *parent)
-    : QObject(parent)
-{
-}
+AppLayoutManager::AppLayoutManager(QObject *parent) : QObject(parent) {}
 
 void AppLayoutManager::init()
 {

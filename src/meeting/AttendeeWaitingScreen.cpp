@@ -7,8 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace meeting {
 
-AttendeeWaitingScreen::AttendeeWaitingScreen(QObject *parent)
-    : QObject(parent)
+AttendeeWaitingScreen::AttendeeWaitingScreen(QObject *parent) : QObject(parent)
 {
     connect(&m_info, &MeetingInfo::titleArrived, this, [this] {
         if (m_visible)

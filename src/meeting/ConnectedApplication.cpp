@@ -24,9 +24,7 @@ bool inRecorder() { return model().rootVariableVO()->isRecordingApp(); }
 } // namespace
 
 ConnectedApplication::ConnectedApplication(device::Scheduler &scheduler, Parts parts, QObject *parent)
-    : QObject(parent)
-    , m_scheduler(scheduler)
-    , m_parts(std::move(parts))
+    : QObject(parent), m_scheduler(scheduler), m_parts(std::move(parts))
 {
     if (m_parts.attendeeList)
         m_userList = m_parts.attendeeList(this);
@@ -40,8 +38,8 @@ ConnectedApplication::ConnectedApplication(device::Scheduler &scheduler, Parts p
         user_init();
         return;
     }
-    model().messageTarget()->listen(MeetingEvent::ATTENDANCE_LIST_INIT, this,
-                                    [this](const BusEvent &) { user_init(); });
+    model().messageTarget()->listen(
+        MeetingEvent::ATTENDANCE_LIST_INIT, this, [this](const BusEvent &) { user_init(); });
 }
 
 ConnectedApplication::~ConnectedApplication()
@@ -122,26 +120,25 @@ void ConnectedApplication::user_init()
     bus->listen(MeetingEvent::MAKE_PRESENTER_SCREEN, this, [this](const BusEvent &) { makePresenterScreen(); });
     bus->listen(MeetingEvent::MAKE_VIEWER_SCREEN, this, [this](const BusEvent &) { makeViewerScreen(); });
 
-    RightPanel::Backdrop backdrop{
-        [this](double blur) {
-            if (blur != m_backgroundBlur) {
-                m_backgroundBlur = blur;
-                Q_EMIT backdropChanged();
-            }
-        },
-        [this](double blur) {
-            if (blur != m_logoBlur) {
-                m_logoBlur = blur;
-                Q_EMIT backdropChanged();
-            }
-        },
-        [this](bool fade) {
-            const double opacity = fade ? 0 : 1;
-            if (opacity != m_backgroundOpacity) {
-                m_backgroundOpacity = opacity;
-                Q_EMIT backdropChanged();
-            }
-        }};
+    RightPanel::Backdrop backdrop{[this](double blur) {
+                                      if (blur != m_backgroundBlur) {
+                                          m_backgroundBlur = blur;
+                                          Q_EMIT backdropChanged();
+                                      }
+                                  },
+                                  [this](double blur) {
+                                      if (blur != m_logoBlur) {
+                                          m_logoBlur = blur;
+                                          Q_EMIT backdropChanged();
+                                      }
+                                  },
+                                  [this](bool fade) {
+                                      const double opacity = fade ? 0 : 1;
+                                      if (opacity != m_backgroundOpacity) {
+                                          m_backgroundOpacity = opacity;
+                                          Q_EMIT backdropChanged();
+                                      }
+                                  }};
     RightPanel::Strip strip;
     if (m_parts.subNavigation) {
         Part part = m_parts.subNavigation(this);

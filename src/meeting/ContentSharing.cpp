@@ -18,10 +18,8 @@ session::PL_ModelLocator &model() { return *session::PL_ModelLocator::getInstanc
 } // namespace
 
 ContentSharing::ContentSharing(std::function<void(bool)> fadeBackground, QObject *parent)
-    : QObject(parent)
-    , m_fadeBackground(std::move(fadeBackground))
-{
-}
+    : QObject(parent), m_fadeBackground(std::move(fadeBackground))
+{}
 
 ContentSharing::State ContentSharing::stateFor(bool screen, bool video, bool slides)
 {

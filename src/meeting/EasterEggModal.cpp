@@ -9,11 +9,12 @@ using namespace Qt::StringLiterals;
 namespace meeting {
 
 EasterEggModal::EasterEggModal(QString runtimeVersion, std::function<void()> onClosed, QObject *parent)
-    : PL_ModalDialogPanel(tr("Easter Egg Settings"), parent)
-    , m_switchEnabled(versionAllowsSwitch(runtimeVersion))
-    , m_onClosed(std::move(onClosed))
+    : PL_ModalDialogPanel(tr("Easter Egg Settings"), parent), m_switchEnabled(versionAllowsSwitch(runtimeVersion)),
+      m_onClosed(std::move(onClosed))
 {
-    connect(session::PL_ModelLocator::getInstance(), &session::PL_ModelLocator::fieldChanged, this,
+    connect(session::PL_ModelLocator::getInstance(),
+            &session::PL_ModelLocator::fieldChanged,
+            this,
             [this](const QString &field) {
                 if (field == u"encodeH264")
                     Q_EMIT encodeH264Changed();

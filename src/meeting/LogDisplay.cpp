@@ -10,11 +10,11 @@ using namespace Qt::StringLiterals;
 namespace meeting {
 
 LogDisplay::LogDisplay(controls::PopUpLayer &layer, std::function<void()> onClosed, QObject *parent)
-    : QObject(parent)
-    , m_layer(&layer)
-    , m_onClosed(std::move(onClosed))
+    : QObject(parent), m_layer(&layer), m_onClosed(std::move(onClosed))
 {
-    connect(session::PL_ModelLocator::getInstance(), &session::PL_ModelLocator::applicationLogChanged, this,
+    connect(session::PL_ModelLocator::getInstance(),
+            &session::PL_ModelLocator::applicationLogChanged,
+            this,
             &LogDisplay::logTextChanged);
 }
 

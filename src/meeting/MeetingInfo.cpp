@@ -8,13 +8,13 @@ using session::MeetingEvent;
 
 namespace meeting {
 
-MeetingInfo::MeetingInfo(bool withWelcome, QObject *parent)
-    : QObject(parent)
-    , m_withWelcome(withWelcome)
+MeetingInfo::MeetingInfo(bool withWelcome, QObject *parent) : QObject(parent), m_withWelcome(withWelcome)
 {
     auto *bus = session::PL_ModelLocator::getInstance()->messageTarget();
     const auto follow = [this](const session::BusEvent &) { update(); };
-    for (QStringView slot : {MeetingEvent::MEETING_TITLE, MeetingEvent::MEETING_HOST, MeetingEvent::MEETING_DATE,
+    for (QStringView slot : {MeetingEvent::MEETING_TITLE,
+                             MeetingEvent::MEETING_HOST,
+                             MeetingEvent::MEETING_DATE,
                              MeetingEvent::MEETING_TIME})
         bus->listen(slot, this, follow);
     if (m_withWelcome)

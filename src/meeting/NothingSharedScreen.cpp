@@ -9,8 +9,7 @@ using session::MeetingEvent;
 
 namespace meeting {
 
-NothingSharedScreen::NothingSharedScreen(device::Scheduler &scheduler, QObject *parent)
-    : QObject(parent)
+NothingSharedScreen::NothingSharedScreen(device::Scheduler &scheduler, QObject *parent) : QObject(parent)
 {
     auto *bus = session::PL_ModelLocator::getInstance()->messageTarget();
     bus->listen(MeetingEvent::MAKE_PRESENTER_SCREEN, this, [this](const session::BusEvent &) { updateCurrentState(); });
@@ -31,9 +30,9 @@ void NothingSharedScreen::setVisible(bool visible)
 void NothingSharedScreen::updateCurrentState()
 {
     const auto *model = session::PL_ModelLocator::getInstance();
-    const State next = model->isPresenter()         ? State::Presenter
-                       : model->isSharingAttendee() ? State::ViewerSharing
-                                                    : State::Viewer;
+    const State next = model->isPresenter() ? State::Presenter
+        : model->isSharingAttendee()        ? State::ViewerSharing
+                                            : State::Viewer;
     if (next == m_state)
         return;
     m_state = next;

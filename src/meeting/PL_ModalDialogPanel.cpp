@@ -6,11 +6,7 @@
 
 namespace meeting {
 
-PL_ModalDialogPanel::PL_ModalDialogPanel(QString title, QObject *parent)
-    : QObject(parent)
-    , m_title(std::move(title))
-{
-}
+PL_ModalDialogPanel::PL_ModalDialogPanel(QString title, QObject *parent) : QObject(parent), m_title(std::move(title)) {}
 
 PL_ModalDialogPanel::~PL_ModalDialogPanel() = default;
 
@@ -35,8 +31,8 @@ void PL_ModalDialogPanel::creationCompleteHandler()
         Q_EMIT visibleChanged();
         return;
     }
-    model->messageTarget()->listen(session::EndOfMeetingEvent::END_OF_MEETING, this,
-                                   [this](const session::BusEvent &) { closeDialogBox(); });
+    model->messageTarget()->listen(
+        session::EndOfMeetingEvent::END_OF_MEETING, this, [this](const session::BusEvent &) { closeDialogBox(); });
 }
 
 void PL_ModalDialogPanel::setEnabled(bool enabled)

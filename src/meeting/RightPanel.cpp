@@ -3,8 +3,8 @@
 #include "meeting/MainSlots.h"
 #include "session/LogManager.h"
 #include "session/MeetingEvent.h"
-#include "session/PL_ModelLocator.h"
 #include "session/NetConnectionEventHandler.h"
+#include "session/PL_ModelLocator.h"
 
 #include <QMetaEnum>
 
@@ -49,12 +49,8 @@ void raiseShowSubNav(int index)
 } // namespace
 
 RightPanel::RightPanel(device::Scheduler &scheduler, Backdrop backdrop, Strip strip, QObject *parent)
-    : QObject(parent)
-    , m_scheduler(scheduler)
-    , m_backdrop(std::move(backdrop))
-    , m_strip(std::move(strip))
-    , m_content(m_backdrop.fadeBackground)
-    , m_nothingShared(scheduler)
+    : QObject(parent), m_scheduler(scheduler), m_backdrop(std::move(backdrop)), m_strip(std::move(strip)),
+      m_content(m_backdrop.fadeBackground), m_nothingShared(scheduler)
 {
     connect(&model(), &session::PL_ModelLocator::videoConferenceChanged, this, &RightPanel::videoConferenceChanged);
 }
@@ -78,9 +74,12 @@ void RightPanel::addedToDisplay()
         bus->listen(MeetingEvent::VID_CONF_START_PUBLISH, this, [this](const BusEvent &) { setShowVideo(); });
         bus->listen(MeetingEvent::VID_CONF_STOP_PUBLISH, this, [this](const BusEvent &) { setShowVideo(); });
     } else {
-        for (QStringView type : {MeetingEvent::VID_CONF_LIVE_STATE, MeetingEvent::TAB_FULLSCREEN_LOCAL,
-                                 MeetingEvent::SCREEN_SHARING_ON, MeetingEvent::ON_SCREEN_SHARE_PUBLISH_STARTED,
-                                 MeetingEvent::ON_RECEIVE_VIDEO_PAUSE, MeetingEvent::ON_RECEIVE_VIDEO_UNPAUSE})
+        for (QStringView type : {MeetingEvent::VID_CONF_LIVE_STATE,
+                                 MeetingEvent::TAB_FULLSCREEN_LOCAL,
+                                 MeetingEvent::SCREEN_SHARING_ON,
+                                 MeetingEvent::ON_SCREEN_SHARE_PUBLISH_STARTED,
+                                 MeetingEvent::ON_RECEIVE_VIDEO_PAUSE,
+                                 MeetingEvent::ON_RECEIVE_VIDEO_UNPAUSE})
             bus->listen(type, this, check);
         bus->listen(MeetingEvent::SHOW_SUB_NAV_WITH_INDEX, this, [this](const BusEvent &e) { showSubNav(e); });
         bus->listen(MeetingEvent::HIDE_SUB_NAV, this, [this](const BusEvent &) { hideSubNav(); });
@@ -137,9 +136,8 @@ int RightPanel::videosShowing() const
 void RightPanel::checkLayout(const BusEvent *event)
 {
     if (event)
-        session::LogManager::infoLog(u"checkLayout event.type: "_s + event->type() + u", value: "_s +
-                                         event->eventData().toString(),
-                                     kCategory);
+        session::LogManager::infoLog(
+            u"checkLayout event.type: "_s + event->type() + u", value: "_s + event->eventData().toString(), kCategory);
     m_showVideo = !getIsAudioOnly();
     m_showContent = model().contentIsBeingShared();
     setCorrectState();
@@ -211,8 +209,8 @@ void RightPanel::showSubNav(const BusEvent &event)
         // An attendee who asks for the audio or mood panel must see it; the
         // share panel only for one who may share.
         const int index = event.eventData().toInt32();
-        const bool wanted = index == kSubNavAudio || index == kSubNavMood ||
-            (index == kSubNavShare && model().canScreenShare());
+        const bool wanted =
+            index == kSubNavAudio || index == kSubNavMood || (index == kSubNavShare && model().canScreenShare());
         if (!wanted)
             return;
     }
