@@ -157,7 +157,8 @@ void Attendees::joined(ClientSession *session, MeetingRoom *room)
         {u"uniqueID"_s, id},
         {u"name"_s, who.screenName},
         {u"allowSharing"_s, false},
-        {u"hasSelectedPhone"_s, false},
+        // A tablet starts on the telephone; it says so when it switches.
+        {u"hasSelectedPhone"_s, !who.deviceType.isEmpty() && who.deviceType != u"desktop"},
         {u"isQAMuted"_s, !presenter && audioMode(*room) == 2},
         {u"isFreeSwitchMuted"_s, false},
         {u"deviceType"_s, who.deviceType.isEmpty() ? u"desktop"_s : who.deviceType},

@@ -1,9 +1,12 @@
 #include "Service.h"
 
 #include "Attendees.h"
+#include "ChatServer.h"
+#include "Invitations.h"
 #include "MediaServer.h"
 #include "MobileWebService.h"
 #include "PhoneBridge.h"
+#include "PollServer.h"
 #include "SelfSignedCertificate.h"
 #include "ServiceLog.h"
 #include "TunnelGateway.h"
@@ -58,6 +61,9 @@ bool Service::start(QString *error)
     mediaSettings.appVersion = QString::fromLatin1(kAppVersion);
     mediaSettings.pingIntervalMs = m_options.pingIntervalMs;
     m_media = std::make_unique<MediaServer>(m_meetings, m_scheduler, m_misbehaviour, mediaSettings);
+    m_chat = std::make_unique<ChatServer>(*m_media);
+    m_polls = std::make_unique<PollServer>(*m_media);
+    addInvitationCall(*m_media);
     connect(m_tunnel.get(), &TunnelGateway::channelOpened, m_media.get(), &MediaServer::accept);
     m_attendees = std::make_unique<Attendees>(*m_media, m_scheduler);
     m_phoneBridge = std::make_unique<PhoneBridge>(*m_media, *m_attendees, PhoneBridge::Settings{});

@@ -20,6 +20,8 @@ class Scheduler;
 namespace service {
 
 class Attendees;
+class ChatServer;
+class PollServer;
 class MediaServer;
 class PhoneBridge;
 class MobileWebService;
@@ -49,6 +51,8 @@ private:
     std::unique_ptr<MediaServer> m_media;
     std::unique_ptr<Attendees> m_attendees;
     std::unique_ptr<PhoneBridge> m_phoneBridge;
+    std::unique_ptr<ChatServer> m_chat;
+    std::unique_ptr<PollServer> m_polls;
     std::unique_ptr<WebFront> m_web;
     quint16 m_httpPort = 0;
     quint16 m_httpsPort = 0;

@@ -20,7 +20,7 @@ namespace media {
 namespace {
 
 // Enough for seconds of the shortest tags; beyond that the worker is stuck and
-// the sound is stale anyway.
+// the oldest of them are stale anyway.
 constexpr std::size_t kPendingTags = 400;
 // What the device itself holds ahead of playing; small, so that dropping the
 // backlog really makes the sound live.
@@ -53,8 +53,11 @@ public:
                 stopDevice();
                 continue;
             }
-            play(job.payload);
+            decode(job.payload);
         }
+        // Only once the whole batch is in the live buffer: after a stall the batch is the
+        // held-back burst, and its stale head must be dropped there, not handed to the device.
+        pump();
     }
 
     void setVolume(qreal volume)
@@ -74,7 +77,7 @@ private:
         return device.isFormatSupported(int16) ? int16 : format;
     }
 
-    void play(const QByteArray &payload)
+    void decode(const QByteArray &payload)
     {
         if (m_failed)
             return;
@@ -91,7 +94,6 @@ private:
         if (!m_sink && !startDevice())
             return;
         m_buffer->append(pcm);
-        pump();
     }
 
     // Hands the device what it has room for. Pushed rather than pulled, so that the
@@ -185,8 +187,8 @@ public:
 
     void push(Job job)
     {
-        if (!m_jobs.tryPush(std::move(job)))
-            return; // the worker is stuck; this sound would be stale anyway
+        // When the worker falls behind, the oldest sound goes: it is the stale part.
+        m_jobs.pushDroppingOldest(std::move(job));
         if (!m_woken.exchange(true))
             QMetaObject::invokeMethod(
                 m_output, [output = m_output] { output->drain(); }, Qt::QueuedConnection);

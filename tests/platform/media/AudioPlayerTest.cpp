@@ -1,110 +1,59 @@
 // Plays into a private sound server and listens to what comes out of it.
 
 #include "MediaFixture.h"
+#include "SoundServer.h"
 
 #include "platform/media/AudioPlayer.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 using namespace media_test;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kRate = 48000;
-
-// A PulseAudio of our own with one null sink, and a recorder on its monitor.
-class SoundServer
+// What was heard in one short stretch of the recording.
+struct Window
 {
-public:
-    bool start()
-    {
-        if (QStandardPaths::findExecutable(u"pulseaudio"_s).isEmpty() ||
-            QStandardPaths::findExecutable(u"parec"_s).isEmpty())
-            return false;
-        const QString socket = m_dir.filePath(u"native"_s);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"HOME"_s, m_dir.path());
-        environment.insert(u"XDG_RUNTIME_DIR"_s, m_dir.path());
-        environment.insert(u"PULSE_RUNTIME_PATH"_s, m_dir.path());
-        environment.insert(u"PULSE_SERVER"_s, u"unix:"_s + socket);
-        m_server.setProcessEnvironment(environment);
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.start(u"pulseaudio"_s,
-                       {u"-n"_s,
-                        u"--daemonize=no"_s,
-                        u"--exit-idle-time=-1"_s,
-                        u"-L"_s,
-                        u"module-null-sink sink_name=velmora"_s,
-                        u"-L"_s,
-                        u"module-native-protocol-unix auth-anonymous=1 socket="_s + socket});
-        if (!m_server.waitForStarted(5000))
-            return false;
-        // The server is up once a client can talk to it.
-        if (!waitFor(
-                [&] {
-                    QProcess info;
-                    info.setProcessEnvironment(environment);
-                    info.start(u"pactl"_s, {u"info"_s});
-                    return info.waitForFinished(2000) && info.exitCode() == 0;
-                },
-                10000))
-            return false;
-        qputenv("PULSE_SERVER", (u"unix:"_s + socket).toUtf8());
-        m_recorder.setProcessEnvironment(environment);
-        m_recorder.setStandardOutputFile(m_dir.filePath(u"heard.raw"_s));
-        m_recorder.start(u"parec"_s,
-                         {u"-d"_s,
-                          u"velmora.monitor"_s,
-                          u"--raw"_s,
-                          u"--format=s16le"_s,
-                          u"--rate=%1"_s.arg(kRate),
-                          u"--channels=1"_s,
-                          u"--latency-msec=20"_s});
-        return m_recorder.waitForStarted(5000);
-    }
-
-    // What the recorder heard so far, as mono samples.
-    QByteArray heard() const { return readFile(m_dir.filePath(u"heard.raw"_s)); }
-
-    ~SoundServer()
-    {
-        for (QProcess *process : {&m_recorder, &m_server}) {
-            if (process->state() == QProcess::NotRunning)
-                continue;
-            process->terminate();
-            if (!process->waitForFinished(3000))
-                process->kill();
-            process->waitForFinished(3000);
-        }
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_server;
-    QProcess m_recorder;
+    qint64 ms = 0;    // since the first message was fed
+    double level = 0; // root mean square
+    double pitch = 0; // 0 for silence
 };
+
+constexpr qint64 kWindowMs = 25;
+constexpr double kQuiet = 200;
 
 class AudioPlayerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    // Qt's sound backend connects once per process, when the first device is looked up: so one
+    // server serves every test here, and clients are sent to it before any player is made.
+    static void SetUpTestSuite()
     {
-        if (!server.start())
-            GTEST_SKIP() << "no PulseAudio to play into on this machine";
-        // Made once the server is up, as the sound devices are looked up when the first player is made.
-        player = std::make_unique<media::AudioPlayer>();
+        if (!SoundServer::isInstalled())
+            return;
+        server = std::make_unique<SoundServer>();
+        if (server->start(&serverError))
+            qputenv("PULSE_SERVER", server->address().toUtf8());
     }
 
-    QList<FlvTag> tone(const QString &filter, const QString &codec, int rate)
+    static void TearDownTestSuite() { server.reset(); }
+
+    void SetUp() override
+    {
+        if (!server)
+            GTEST_SKIP() << "no PulseAudio to play into on this machine";
+        ASSERT_TRUE(serverError.isEmpty()) << serverError.toStdString();
+        player = std::make_unique<media::AudioPlayer>();
+        ASSERT_TRUE(player->hasOutput());
+    }
+
+    QList<FlvTag> tone(const QString &filter)
     {
         const QString file = dir.filePath(u"tone.flv"_s);
         if (!run(u"ffmpeg"_s,
@@ -114,11 +63,11 @@ protected:
                   u"-filter_complex"_s,
                   filter,
                   u"-ar"_s,
-                  QString::number(rate),
+                  u"22050"_s,
                   u"-ac"_s,
                   u"1"_s,
                   u"-c:a"_s,
-                  codec,
+                  u"nellymoser"_s,
                   u"-f"_s,
                   u"flv"_s,
                   file}))
@@ -126,100 +75,185 @@ protected:
         return readFlvFile(file, FlvTag::Audio);
     }
 
-    // Feeds the tags whose time has come on the wall clock `clock`, until `untilMs`.
-    void feedLive(const QList<FlvTag> &tags, qsizetype &next, qint64 untilMs)
+    // Starts the stream's clock, and the listener's with it.
+    void startClock()
+    {
+        origin = server->heardMs();
+        clock.start();
+    }
+
+    // Feeds the tags whose time has come on the stream's clock, as they would arrive
+    // live, until `untilMs`.
+    void feedLive(const QList<FlvTag> &tags, qint64 untilMs)
     {
         waitFor(
             [&] {
-                while (next < tags.size() && tags.at(next).ms <= clock.elapsed())
-                    player->feed(tags.at(next).ms, tags.at(next).body), ++next;
+                feedUpTo(tags, clock.elapsed());
                 return clock.elapsed() >= untilMs;
             },
             int(untilMs - clock.elapsed()) + 1000);
     }
 
-    // The pitch of each 50 ms of what was heard; 0 for silence.
-    QList<double> pitches()
+    // Feeds at once every tag up to `ms` not fed yet.
+    void feedUpTo(const QList<FlvTag> &tags, qint64 ms)
     {
-        const QByteArray pcm = server.heard();
+        for (; next < tags.size() && tags.at(next).ms <= ms; ++next)
+            player->feed(tags.at(next).ms, tags.at(next).body);
+    }
+
+    void waitUntil(qint64 ms)
+    {
+        waitFor([&] { return clock.elapsed() >= ms; }, int(ms - clock.elapsed()) + 1000);
+    }
+
+    // What was heard from the clock's start until `untilMs`, where the recording's clock runs
+    // with the stream's.
+    QList<Window> heard(qint64 untilMs) const
+    {
+        waitFor([&] { return server->heardMs() >= origin + untilMs; }, 2000);
+        const QByteArray pcm = server->heard();
         const auto *samples = reinterpret_cast<const qint16 *>(pcm.constData());
-        const qsizetype window = kRate / 20;
-        QList<double> result;
-        for (qsizetype at = 0; at + window <= pcm.size() / 2; at += window) {
+        const qsizetype count = pcm.size() / 2;
+        const qsizetype window = SoundServer::kRate * kWindowMs / 1000;
+        QList<Window> windows;
+        for (qsizetype at = origin * SoundServer::kRate / 1000; at + window <= count; at += window) {
             double energy = 0;
             for (qsizetype i = 0; i < window; ++i)
                 energy += double(samples[at + i]) * samples[at + i];
-            const bool loud = std::sqrt(energy / window) > 1000;
-            result.append(loud ? toneFrequency(samples + at, window, kRate) : 0.0);
+            Window heard{windows.size() * kWindowMs, std::sqrt(energy / double(window)), 0};
+            if (heard.level > kQuiet)
+                heard.pitch = toneFrequency(samples + at, window, SoundServer::kRate);
+            windows.append(heard);
         }
-        return result;
+        return windows;
     }
 
-    static qsizetype firstNear(const QList<double> &pitches, double frequency, qsizetype from = 0)
+    // When `frequency` was first heard at or after `fromMs`; -1 if never.
+    static qint64 onset(const QList<Window> &windows, double frequency, qint64 fromMs = 0)
     {
-        for (qsizetype i = from; i < pitches.size(); ++i)
-            if (std::abs(pitches.at(i) - frequency) < frequency * 0.05)
-                return i;
+        for (const Window &window : windows)
+            if (window.ms >= fromMs && std::abs(window.pitch - frequency) < frequency * 0.05)
+                return window.ms;
         return -1;
     }
 
-    SoundServer server;
+    static QList<Window> between(const QList<Window> &windows, qint64 fromMs, qint64 toMs)
+    {
+        QList<Window> part;
+        for (const Window &window : windows)
+            if (window.ms >= fromMs && window.ms + kWindowMs <= toMs)
+                part.append(window);
+        return part;
+    }
+
+    static double meanLevel(const QList<Window> &windows)
+    {
+        double sum = 0;
+        for (const Window &window : windows)
+            sum += window.level;
+        return windows.isEmpty() ? 0 : sum / double(windows.size());
+    }
+
+    static inline std::unique_ptr<SoundServer> server;
+    static inline QString serverError;
     QTemporaryDir dir;
     std::unique_ptr<media::AudioPlayer> player;
     QElapsedTimer clock;
+    qint64 origin = 0;
+    qsizetype next = 0;
 };
 
-// Disabled until the private server is seen to play: its stream stalls after the first 200 ms.
-TEST_F(AudioPlayerTest, DISABLED_PlaysTheToneAndMutes)
+TEST_F(AudioPlayerTest, PlaysTheToneAtItsVolumeUntilStopped)
 {
-    const QList<FlvTag> tags = tone(u"sine=frequency=1000:duration=3"_s, u"nellymoser"_s, 22050);
+    const QList<FlvTag> tags = tone(u"sine=frequency=1000:duration=4"_s);
     ASSERT_FALSE(tags.isEmpty());
-    ASSERT_TRUE(player->hasOutput());
-    clock.start();
-    qsizetype next = 0;
-    feedLive(tags, next, 2000);
+    startClock();
+    feedLive(tags, 1000);
+    player->setVolume(0.5);
+    feedLive(tags, 2000);
     player->setMuted(true);
-    feedLive(tags, next, 3000);
+    feedLive(tags, 2500);
+    player->setMuted(false);
+    feedLive(tags, 3000);
+    // The stream ends with some sound sent ahead; stopping drops it unplayed.
+    feedUpTo(tags, 3250);
     player->stop();
-    feedLive(tags, next, 3500);
 
-    const QList<double> heard = pitches();
-    const qsizetype start = firstNear(heard, 1000);
-    ASSERT_GE(start, 0) << "the tone was never heard";
-    // A second and a half of steady tone (windows of 50 ms), then silence once muted.
-    for (qsizetype i = start + 1; i < start + 30; ++i)
-        EXPECT_NEAR(heard.value(i), 1000, 50) << "at " << i * 50 << " ms";
-    for (qsizetype i = start + 48; i < start + 58; ++i)
-        EXPECT_EQ(heard.value(i, -1), 0) << "at " << i * 50 << " ms";
+    const QList<Window> windows = heard(3800);
+    const qint64 latency = onset(windows, 1000);
+    ASSERT_GE(latency, 0) << "the tone was never heard";
+    std::printf("The tone was first heard after %lld ms\n", qlonglong(latency));
+    EXPECT_LT(latency, 300);
+
+    // A change of volume reaches what is heard behind the sound already with the device: each is
+    // given a quarter of a second. A stop drops that sound too.
+    struct Stretch
+    {
+        qint64 fromMs, toMs;
+        double level; // of the first stretch's
+        const char *what;
+    };
+    const Stretch stretches[] = {
+        {250, 1000, 1.0, "at full volume"},
+        {1250, 2000, 0.5, "at half volume"},
+        {2250, 2500, 0.0, "muted"},
+        {2750, 3000, 0.5, "unmuted, at the volume set before"},
+        {3100, 3800, 0.0, "stopped"},
+    };
+    const double full = meanLevel(between(windows, 250, 1000));
+    ASSERT_GT(full, 1000) << "the tone was not heard at full volume";
+    for (const Stretch &stretch : stretches) {
+        SCOPED_TRACE(stretch.what);
+        const QList<Window> part = between(windows, stretch.fromMs, stretch.toMs);
+        ASSERT_EQ(part.size(), (stretch.toMs - stretch.fromMs) / kWindowMs) << "the recording ends early";
+        EXPECT_NEAR(meanLevel(part) / full, stretch.level, 0.1);
+        for (const Window &window : part) {
+            if (stretch.level > 0)
+                EXPECT_NEAR(window.pitch, 1000, 50) << "at " << window.ms << " ms";
+            else
+                EXPECT_LT(window.level, kQuiet) << "at " << window.ms << " ms";
+        }
+    }
 }
 
-TEST_F(AudioPlayerTest, DISABLED_IsLiveAgainAfterAStall)
+TEST_F(AudioPlayerTest, IsLiveAgainAfterAStall)
 {
-    // 1000 Hz for four seconds, then 2000 Hz.
-    const QList<FlvTag> tags =
-        tone(u"sine=frequency=1000:duration=4[a];sine=frequency=2000:duration=4[b];[a][b]concat=n=2:v=0:a=1"_s,
-             u"nellymoser"_s,
-             22050);
+    // The changes of pitch mark the stream's time in what is heard.
+    const QList<FlvTag> tags = tone(u"sine=frequency=1000:duration=1[a];sine=frequency=1500:duration=2[b];"
+                                    "sine=frequency=2000:duration=2[c];sine=frequency=2500:duration=3[d];"
+                                    "[a][b][c][d]concat=n=4:v=0:a=1"_s);
     ASSERT_FALSE(tags.isEmpty());
-    clock.start();
-    qsizetype next = 0;
-    feedLive(tags, next, 1500);
-    // The network stalls for three seconds; then what was held back comes at once.
-    const qsizetype held = next;
-    waitFor([&] { return clock.elapsed() >= 4500; }, 5000);
-    next = held;
-    feedLive(tags, next, 6500);
+    startClock();
+    feedLive(tags, 1500);
+    // The network stalls for three seconds; then what was held back comes at once, and the
+    // stream goes on live.
+    waitUntil(4500);
+    feedLive(tags, 7000);
 
-    const QList<double> heard = pitches();
-    const qsizetype start = firstNear(heard, 1000);
-    ASSERT_GE(start, 0) << "the tone was never heard";
-    const qsizetype high = firstNear(heard, 2000, start);
-    ASSERT_GE(high, 0) << "the second tone was never heard";
-    // Live, the second tone is heard half a second after the stall, with the backlog
-    // dropped; played in full, the backlog would delay it by three seconds.
-    const double late = (high - start) * 50.0 - 4000.0;
-    EXPECT_GT(late, 300.0);
-    EXPECT_LT(late, 1100.0);
+    const QList<Window> windows = heard(7000);
+    ASSERT_GE(onset(windows, 1000), 0) << "the tone was never heard";
+    const qint64 before = onset(windows, 1500) - 1000;
+    ASSERT_GE(before, 0) << "the second tone was never heard";
+    for (const Window &window : between(windows, 1500 + 250, 4500))
+        EXPECT_LT(window.level, kQuiet) << "sound during the stall, at " << window.ms << " ms";
+    // What was held back from before three seconds is stale and is not heard.
+    EXPECT_EQ(onset(windows, 1500, 4500), -1) << "the sound from before the stall is played late";
+    const qint64 resumed = onset(windows, 2000, 4500);
+    ASSERT_GE(resumed, 0) << "the sound held back was all dropped";
+    // Played in full, the held-back three seconds would come between the stream and what is heard.
+    const qint64 change = onset(windows, 2500, 5000);
+    ASSERT_GE(change, 0) << "the last tone was never heard";
+    const qint64 after = change - 5000;
+    std::printf("Heard %lld ms behind the stream before the stall; again %lld ms after it ended, "
+                "%lld ms behind\n",
+                qlonglong(before),
+                qlonglong(resumed - 4500),
+                qlonglong(after));
+    EXPECT_LT(resumed, 4500 + 300);
+    EXPECT_LT(after, before + media::AudioPlayer::kMaxBacklogMs + 150);
+    // Live from then on: no gaps, no further drops.
+    for (const Window &window : between(windows, change + 100, 7000))
+        EXPECT_NEAR(window.pitch, 2500, 125) << "at " << window.ms << " ms";
 }
 
 } // namespace

@@ -1,0 +1,201 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import QtQuick.Layouts
+import QtMultimedia
+import Velmora.Controls
+import Velmora.Chat
+
+// The chat panel: the lines, the presenters' switches, the chosen recipient
+// beside the input. Every message text is the host's escaped markup.
+Rectangle {
+    id: root
+    required property PL_TextChat host
+    color: Theme.surface
+    implicitWidth: 360
+    implicitHeight: 480
+    Accessible.name: qsTr("Chat")
+
+    // The new-message chime; a new message starts it again while it plays.
+    SoundEffect {
+        id: chime
+        source: "qrc:/Velmora/Chat/chime.wav"
+    }
+    Connections {
+        target: root.host
+        function onNotificationSound() { chime.stop(); chime.play() }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: Theme.spacingSmall
+        spacing: Theme.spacingSmall
+
+        RowLayout {
+            objectName: "presenterControls"
+            visible: root.host.isPresenter && root.host.state === PL_TextChat.RealTime
+            Layout.fillWidth: true
+            spacing: Theme.spacingSmall
+            TouchButton {
+                objectName: "btnPresenterOnlyHide"
+                kind: TouchButton.Kind.Quiet; onDark: true
+                iconName: root.host.chatOpen ? "visibility" : "visibility_off"
+                Accessible.name: root.host.audienceViewHint
+                Basic.ToolTip.text: root.host.audienceViewHint
+                Basic.ToolTip.visible: hovered || pressed
+                onClicked: root.host.pressAudienceView()
+            }
+            TouchButton {
+                objectName: "btnPresenterOnly"
+                kind: TouchButton.Kind.Quiet; onDark: true
+                checkable: true; checked: root.host.presentersOnly
+                iconName: checked ? "lock" : "lock_open"
+                Accessible.name: root.host.presenterOnlyHint
+                Basic.ToolTip.text: root.host.presenterOnlyHint
+                Basic.ToolTip.visible: hovered || pressed
+                onToggled: root.host.togglePresenterOnly(checked)
+            }
+            TouchButton {
+                objectName: "btnGroupChat"
+                kind: TouchButton.Kind.Quiet; onDark: true
+                checkable: true; checked: root.host.groupChat
+                iconName: checked ? "forum" : "chat_bubble_outline"
+                Accessible.name: root.host.groupChatHint
+                Basic.ToolTip.text: root.host.groupChatHint
+                Basic.ToolTip.visible: hovered || pressed
+                onToggled: root.host.toggleGroupChat(checked)
+            }
+            TouchButton {
+                objectName: "btnClear"
+                kind: TouchButton.Kind.Quiet; onDark: true
+                iconName: "delete_sweep"
+                Accessible.name: root.host.clearHint
+                Basic.ToolTip.text: root.host.clearHint
+                Basic.ToolTip.visible: hovered || pressed
+                onClicked: root.host.pressClear()
+            }
+            Item { Layout.fillWidth: true }
+            TouchButton {
+                objectName: "btnSoundNotification"
+                kind: TouchButton.Kind.Quiet; onDark: true
+                checkable: true; checked: root.host.soundOn
+                iconName: checked ? "notifications_active" : "notifications_off"
+                Accessible.name: root.host.soundHint
+                onToggled: root.host.soundOn = checked
+            }
+        }
+
+        ListView {
+            id: chatList
+            objectName: "chatList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            spacing: Theme.spacingSmall
+            model: root.host.messages
+            reuseItems: true
+            delegate: Column {
+                id: chatLine
+                required property string username
+                required property string to
+                required property string markup
+                width: ListView.view.width
+                spacing: 2
+                PlainText {
+                    width: parent.width
+                    text: chatLine.username + "  \u2192 " + chatLine.to
+                    color: Theme.textMutedOnDark
+                    font.pixelSize: Theme.fontSmall
+                    maximumLineCount: 1
+                }
+                Text {
+                    objectName: "txtMessage"
+                    width: parent.width
+                    text: chatLine.markup
+                    textFormat: Text.RichText
+                    wrapMode: Text.Wrap
+                    color: Theme.textOnDark
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontBody
+                    onLinkActivated: (link) => root.host.openLink(link)
+                }
+            }
+            Connections {
+                target: root.host
+                function onScrollToEnd() { chatList.positionViewAtEnd() }
+            }
+        }
+
+        // The chosen recipient, always in full view above the input.
+        Basic.ComboBox {
+            id: ddlUserList
+            objectName: "ddlUserList"
+            visible: !root.host.sendToCalloutVisible && root.host.state === PL_TextChat.RealTime
+            Layout.fillWidth: true
+            implicitHeight: Theme.touchTarget
+            model: root.host.recipients
+            textRole: "name"
+            currentIndex: root.host.chosenRecipient
+            Accessible.name: qsTr("Recipient")
+            onActivated: (index) => root.host.chooseRecipient(index)
+        }
+        RowLayout {
+            visible: root.host.state === PL_TextChat.RealTime
+            Layout.fillWidth: true
+            spacing: Theme.spacingSmall
+            TouchButton {
+                objectName: "cbSendTo"
+                visible: root.host.sendToCalloutVisible
+                kind: TouchButton.Kind.Secondary
+                text: root.host.calloutLabel.length > 0 ? root.host.calloutLabel : root.host.chosenRecipientName
+                onClicked: callout.open()
+                Basic.Popup {
+                    id: callout
+                    y: -height
+                    width: 220
+                    height: Math.min(300, listUsers.contentHeight + 2 * padding)
+                    ListView {
+                        id: listUsers
+                        objectName: "listUsers"
+                        anchors.fill: parent
+                        model: root.host.recipients
+                        clip: true
+                        delegate: Basic.ItemDelegate {
+                            id: entry
+                            required property string name
+                            required property int index
+                            width: ListView.view.width
+                            height: Theme.touchTarget
+                            contentItem: PlainText { text: entry.name }
+                            onClicked: { root.host.chooseFromCallout(entry.index); callout.close() }
+                        }
+                    }
+                }
+            }
+            Basic.TextField {
+                id: txtMessage
+                objectName: "txt_message"
+                Layout.fillWidth: true
+                implicitHeight: Theme.touchTarget
+                placeholderText: root.host.mayWrite ? qsTr("Type a message") : qsTr("Chat is closed")
+                text: root.host.draft
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontBody
+                Accessible.name: qsTr("Message to %1").arg(root.host.chosenRecipientName)
+                onTextEdited: root.host.draft = text
+                onAccepted: root.host.send()
+                Connections {
+                    target: root.host
+                    function onFocusInput() { txtMessage.forceActiveFocus(); txtMessage.cursorPosition = txtMessage.length }
+                }
+            }
+            TouchButton {
+                objectName: "btnSend"
+                iconName: "send"
+                enabled: root.host.mayWrite && root.host.draft.length > 0
+                Accessible.name: qsTr("Send")
+                onClicked: root.host.send()
+            }
+        }
+    }
+}

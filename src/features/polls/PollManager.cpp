@@ -1,0 +1,114 @@
+#include "features/polls/PollManager.h"
+
+#include "controls/PopUpLayer.h"
+#include "features/polls/PollContainer.h"
+#include "session/MeetingEvent.h"
+#include "session/PL_ModelLocator.h"
+#include "session/ServerCalls.h"
+
+using namespace Qt::StringLiterals;
+using session::BusEvent;
+using session::MeetingEvent;
+
+namespace polls {
+
+PollManager::PollManager(QObject *parent) : QObject(parent) { attach(session::PL_ModelLocator::getInstance()); }
+
+PollManager::~PollManager() { hidePollPopup(); }
+
+void PollManager::attach(session::PL_ModelLocator *model)
+{
+    if (m_model)
+        m_model->messageTarget()->unlistenAll(this);
+    m_model = model;
+    if (!model)
+        return;
+    model->setPollManagerInstance(this);
+    auto *bus = model->messageTarget();
+    bus->listen(MeetingEvent::POLL_STATUS, this, [this](const BusEvent &event) {
+        m_model->setPollStatusNumber(event.eventData().toNumber());
+        pollStatus(m_model->pollStatusNumber());
+    });
+    bus->listen(MeetingEvent::SESSION_STATUS_ID, this, [this](const BusEvent &) {
+        if (m_window && m_model->sessionStatusID() == 3)
+            hidePollPopup();
+    });
+    if (model->rootVariableVO()->isRecordingPlayback()) {
+        bus->listen(MeetingEvent::POLL_CREATE, this, [this](const BusEvent &event) { recordedPollCreate(event); });
+        bus->listen(MeetingEvent::POLL_CLEAR, this, [this](const BusEvent &) { m_recordedPoll.reset(); });
+        return;
+    }
+    const auto *slots = qobject_cast<session::SharedSlots *>(model->plMainSharedObject());
+    const amf::Value status = slots ? slots->getProperty(MeetingEvent::POLL_STATUS) : amf::Value();
+    if (!status.isMissing()) {
+        model->setPollStatusNumber(status.toNumber());
+        pollStatus(model->pollStatusNumber());
+    }
+}
+
+void PollManager::pollStatus(double status)
+{
+    if (status == PollCodes::POLL_STATUS_ID_POLL_NOT_VISIBLE) {
+        if (m_window && !m_model->isPresenter())
+            hidePollPopup();
+    } else if (status == PollCodes::POLL_STATUS_ID_POLL_IN_PROGRESS ||
+               status == PollCodes::POLL_STATUS_ID_POLL_RESULTS_SHOWN) {
+        if (!m_window)
+            displayPollPopup();
+    }
+}
+
+void PollManager::displayPollPopup()
+{
+    if (m_window || !m_model)
+        return;
+    auto window = std::make_unique<PollContainer>(this);
+    m_window = window.get();
+    m_model->setPollsInstance(m_window);
+    connect(m_window, &PollContainer::hideRequested, this, &PollManager::hidePollPopup);
+    connect(m_window, &QObject::destroyed, this, [this] {
+        if (m_model)
+            m_model->setPollsInstance(nullptr);
+        Q_EMIT popUpReferenceChanged();
+    });
+    if (controls::PopUpLayer *layer = controls::PopUpLayer::main())
+        layer->open(std::move(window), QUrl(SKIN.toString()), false);
+    else
+        window.release()->setParent(this); // no layer (no screen): the window lives until hidden
+    Q_EMIT popUpReferenceChanged();
+}
+
+void PollManager::hidePollPopup()
+{
+    PollContainer *window = m_window.data();
+    if (!window)
+        return;
+    m_window = nullptr;
+    if (m_model)
+        m_model->setPollsInstance(nullptr);
+    controls::PopUpLayer *layer = controls::PopUpLayer::main();
+    if (layer && layer->isOpen(window))
+        layer->close(window);
+    else
+        window->deleteLater();
+    Q_EMIT popUpReferenceChanged();
+}
+
+void PollManager::recordedPollCreate(const BusEvent &event)
+{
+    auto poll = std::make_shared<PollVO>();
+    const amf::Value &data = event.eventData();
+    if (data.contains(u"pollQuestion"))
+        poll->setPollTopic(data[u"pollQuestion"].toString());
+    const amf::Value answers = data[u"pollAnswers"];
+    if (answers.isObject()) {
+        for (int n = 1; n <= PollCodes::MAX_POLL_ANSWERS; ++n) {
+            const amf::Value answer = answers[QString::number(n)];
+            if (!answer.isMissing() && answer.toString() != u""_s)
+                poll->setOption(n, answer.toString());
+        }
+    }
+    m_recordedPoll = std::move(poll);
+}
+
+} // namespace polls

@@ -1,0 +1,255 @@
+#include "../../session/SessionFixture.h"
+
+#include "features/chat/PL_TextChat.h"
+#include "session/MeetingEvent.h"
+#include "session/SharedObjectProxy.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+
+using namespace Qt::StringLiterals;
+using chat::PL_TextChat;
+using session::MeetingEvent;
+
+namespace {
+
+constexpr double kSelf = 7;
+
+class ChatPanel : public testing_support::SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        main = std::make_unique<session::SharedObjectProxy>(u"main"_s, nullptr);
+        model().setPlMainSharedObject(main.get());
+        model().currentUser()->setUniqueID(kSelf);
+        model().messageTarget()->listen(u"FCChat.chat_mc.sendMessage", &observer, [this](const session::BusEvent &e) {
+            sent.push_back(e.eventData());
+        });
+        attendees.setItemRoleNames({{Qt::UserRole, "uniqueID"}, {Qt::DisplayRole, "name"}});
+        addAttendee(kSelf, u"Me"_s);
+        addAttendee(11, u"Ann"_s);
+        addAttendee(12, u"<b>Bob</b>"_s);
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        model().setPlMainSharedObject(nullptr);
+        main.reset();
+        SessionTest::TearDown();
+    }
+    void addAttendee(double id, const QString &name)
+    {
+        auto *item = new QStandardItem(name);
+        item->setData(id, Qt::UserRole);
+        attendees.appendRow(item);
+    }
+    void makePanel()
+    {
+        panel = std::make_unique<PL_TextChat>();
+        panel->setAttendeeList(&attendees);
+        testers.push_back(std::make_unique<QAbstractItemModelTester>(panel->messages()));
+        testers.push_back(std::make_unique<QAbstractItemModelTester>(panel->recipients()));
+    }
+    // A slot change as the main shared object's owner announces it.
+    void setSlot(QStringView name, bool value)
+    {
+        main->setProperty(name.toString(), amf::Value(value));
+        model().messageTarget()->dispatchEvent(MeetingEvent(name, false, false, amf::Value(value)));
+    }
+    void dispatch(QStringView type, amf::Value data = amf::Value::null())
+    {
+        model().messageTarget()->dispatchEvent(MeetingEvent(type, true, false, std::move(data)));
+    }
+    static amf::Value record(const QString &text)
+    {
+        return amf::Value::object(
+            {{u"username"_s, amf::Value(u"Ann"_s)}, {u"to"_s, amf::Value(u"All"_s)}, {u"message"_s, amf::Value(text)}});
+    }
+    QStringList recipientNames() const
+    {
+        QStringList names;
+        for (const chat::Recipient &r : panel->recipients()->entries())
+            names << r.name;
+        return names;
+    }
+
+    QObject observer;
+    std::unique_ptr<session::SharedObjectProxy> main;
+    QStandardItemModel attendees;
+    std::unique_ptr<PL_TextChat> panel;
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+    std::vector<amf::Value> sent;
+};
+
+TEST_F(ChatPanel, SendsOnlyWhenAllowedAndKeepsARefusedText)
+{
+    struct Case
+    {
+        bool presenter;
+        bool open;
+        bool sends;
+    };
+    for (const Case c : {Case{false, false, false}, Case{false, true, true}, Case{true, false, true}}) {
+        model().setIsPresenter(c.presenter);
+        main->setProperty(u"chat_status"_s, amf::Value(c.open));
+        makePanel();
+        sent.clear();
+        panel->setDraft(u"  hello "_s);
+        EXPECT_EQ(panel->send(), c.sends);
+        EXPECT_EQ(sent.size(), c.sends ? 1u : 0u);
+        EXPECT_EQ(panel->draft(), c.sends ? QString() : u"  hello "_s);
+        if (c.sends) {
+            EXPECT_EQ(sent[0][u"mesg"].toString(), u"  hello "_s); // as typed
+            EXPECT_EQ(sent[0][u"toUniqueID"].toString(), c.open ? u"-1"_s : u"-2"_s);
+        }
+        EXPECT_EQ(panel->messages()->count(), 0); // shown only when the server delivers it
+        EXPECT_FALSE(panel->sendMessage(QString()));
+    }
+}
+
+TEST_F(ChatPanel, PrivateOnlyFilterShowsWhatConcernsThisParticipant)
+{
+    model().setIsTextChatSoundNotificationOn(true);
+    makePanel();
+    panel->message(record(u"before"_s), amf::Value(11));
+    ASSERT_EQ(panel->messages()->count(), 1);
+
+    const size_t hostCommands = hostHook->commands.size();
+    dispatch(PL_TextChat::SHOW_ONLY_PRIVATE, amf::Value::object({{u"val"_s, amf::Value(true)}}));
+    EXPECT_EQ(panel->messages()->count(), 0);
+    ASSERT_GT(hostHook->commands.size(), hostCommands);
+    EXPECT_EQ(hostHook->commands.back().name, u"ScreenSharingApplet_ClearChat"_s);
+
+    QSignalSpy sound(panel.get(), &PL_TextChat::notificationSound);
+    panel->message(record(u"to all"_s), amf::Value(11));
+    EXPECT_EQ(panel->messages()->count(), 0);
+    EXPECT_EQ(sound.count(), 1); // the sound plays for a hidden message too
+    panel->message(record(u"mine"_s), amf::Value(kSelf));
+    panel->receiveMessageToFrom(record(u"other pair"_s), amf::Value(12), amf::Value(11));
+    // As the client object raises it for the server's private delivery.
+    dispatch(MeetingEvent::ADD_MESSAGE_TO_HISTORY,
+             amf::Value::object({{u"msgData"_s, record(u"for me"_s)},
+                                 {u"toUniqueID"_s, amf::Value(u"7"_s)},
+                                 {u"fromUniqueID"_s, amf::Value(11)}}));
+    ASSERT_EQ(panel->messages()->count(), 2);
+    EXPECT_EQ(panel->messages()->at(0).message, u"mine"_s);
+    EXPECT_EQ(panel->messages()->at(1).message, u"for me"_s);
+
+    // History is shown whole, whatever the filter.
+    dispatch(MeetingEvent::RECEIVE_HISTORY,
+             amf::Value::object({{u"hArray"_s, amf::Value::array({record(u"h1"_s), record(u"h2"_s)})}}));
+    EXPECT_EQ(panel->messages()->count(), 4);
+
+    // A clear of the server's empties the list; the clear control only asks for it.
+    model().setIsPresenter(true);
+    std::vector<QString> calls;
+    model().messageTarget()->listen(
+        u"FCChat.chat_mc.clearHistory", &observer, [&](const session::BusEvent &e) { calls.push_back(e.type()); });
+    panel->pressClear();
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(panel->messages()->count(), 4);
+    panel->clearHistory();
+    EXPECT_EQ(panel->messages()->count(), 0);
+}
+
+TEST_F(ChatPanel, BadRecordsNeitherCrashNorAddMarkup)
+{
+    makePanel();
+    dispatch(MeetingEvent::ADD_MESSAGE_TO_HISTORY, amf::Value::object());
+    dispatch(MeetingEvent::ADD_MESSAGE_TO_HISTORY, amf::Value(u"rubbish"_s));
+    dispatch(MeetingEvent::RECEIVE_HISTORY, amf::Value::object({{u"hArray"_s, amf::Value(3)}}));
+    panel->message(amf::Value::object({{u"message"_s, amf::Value(QString(1 << 20, u'<'))}}), amf::Value());
+    ASSERT_EQ(panel->messages()->count(), 3);
+    EXPECT_TRUE(panel->messages()->at(2).markup.startsWith(u"&lt;&lt;"_s));
+}
+
+TEST(ChatRecipientRule, WhoMayWriteToWhom)
+{
+    const std::vector<chat::Attendee> people{{kSelf, u"Me"_s}, {11, u"Ann"_s}, {12, u"Bob"_s}};
+    struct Case
+    {
+        bool presenter, open, presentersOnly, among;
+        std::vector<double> ids;
+    };
+    const std::vector<Case> cases{
+        {false, true, false, false, {-1, -2}},
+        {false, true, true, false, {-2}},
+        {false, false, false, true, {-2, 11, 12}},
+        {false, true, false, true, {-1, -2, 11, 12}},
+        {true, false, false, false, {-2}},
+        {true, true, true, false, {-1, -2, 11, 12}},
+    };
+    for (const Case &c : cases) {
+        std::vector<double> ids;
+        for (const chat::Recipient &r :
+             chat::recipientsFor({c.open, c.presentersOnly, c.among}, c.presenter, people, kSelf))
+            ids.push_back(r.uniqueID);
+        EXPECT_EQ(ids, c.ids) << c.presenter << c.open << c.presentersOnly << c.among;
+    }
+}
+
+TEST_F(ChatPanel, RecipientChoiceFollowsTheSwitchesAndTheAttendees)
+{
+    panel = std::make_unique<PL_TextChat>();
+    setSlot(u"chat_status", true);
+    EXPECT_EQ(panel->recipients()->count(), 0); // no attendee list yet: retried
+    panel->setAttendeeList(&attendees);
+    testers.push_back(std::make_unique<QAbstractItemModelTester>(panel->recipients()));
+    scheduler.advance(PL_TextChat::ATTENDEE_LIST_RETRY_MS);
+    EXPECT_EQ(recipientNames(), (QStringList{u"Send to Everyone"_s, u"Send to Presenters"_s}));
+    EXPECT_EQ(panel->chosenRecipientName(), u"Send to Everyone"_s);
+
+    setSlot(u"chat_private", true);
+    EXPECT_EQ(recipientNames(), QStringList{u"Send to Presenters"_s});
+    EXPECT_EQ(panel->chosenRecipientName(), u"Send to Presenters"_s);
+
+    setSlot(u"chat_private_participants", true);
+    EXPECT_EQ(recipientNames(), (QStringList{u"Send to Presenters"_s, u"Send to Ann"_s, u"Send to <b>Bob</b>"_s}));
+    panel->chooseRecipient(2);
+    attendees.insertRow(1, new QStandardItem(u"Cy"_s));
+    attendees.item(1)->setData(13, Qt::UserRole);
+    dispatch(MeetingEvent::ATTENDANCE_UPDATE);
+    EXPECT_EQ(panel->chosenRecipientName(), u"Send to <b>Bob</b>"_s);
+    panel->setDraft(u"psst"_s);
+    ASSERT_TRUE(panel->send());
+    EXPECT_EQ(sent.back()[u"toUniqueID"].toString(), u"12"_s);
+
+    attendees.removeRow(3); // Bob leaves
+    EXPECT_EQ(panel->chosenRecipientName(), u"Send to Presenters"_s);
+    EXPECT_EQ(hostHook->commands.back().name, u"ScreenSharingApplet_PopulateAttendanceList"_s);
+}
+
+TEST_F(ChatPanel, DocksUnderTheControlBarAndHidesAboveIt)
+{
+    makePanel();
+    panel->showListInControlBar(900, 60, 50);
+    EXPECT_TRUE(panel->isDockedAndShowing() && panel->panelVisible());
+    EXPECT_EQ(panel->panelHeight(), 300);
+    EXPECT_EQ(panel->panelY(), 120);
+    panel->hideListInControlBar(60);
+    EXPECT_FALSE(panel->isDockedAndShowing() || panel->panelVisible());
+    EXPECT_EQ(panel->panelY() + panel->panelHeight(), 60 - 48);
+}
+
+TEST_F(ChatPanel, WebinarShowsTheCalloutAndPlaybackHidesTheInput)
+{
+    main->setProperty(u"meeting_type_id"_s, amf::Value(3));
+    makePanel();
+    EXPECT_TRUE(panel->sendToCalloutVisible());
+    EXPECT_EQ(panel->state(), PL_TextChat::ViewState::RealTime);
+    panel.reset();
+    main->setProperty(u"meeting_type_id"_s, amf::Value(1));
+    model().rootVariableVO()->setIsRecordingPlayback(true);
+    makePanel();
+    EXPECT_FALSE(panel->sendToCalloutVisible());
+    EXPECT_EQ(panel->state(), PL_TextChat::ViewState::RecordingPlayback);
+    dispatch(MeetingEvent::CHAT_MESSAGE, record(u"replayed"_s));
+    ASSERT_EQ(panel->messages()->count(), 1);
+    dispatch(MeetingEvent::ON_RECORDING_SEEK, amf::Value(0));
+    EXPECT_EQ(panel->messages()->count(), 0);
+}
+
+} // namespace

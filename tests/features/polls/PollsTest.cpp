@@ -1,0 +1,324 @@
+#include "../../session/SessionFixture.h"
+
+#include "features/polls/LivePoll.h"
+#include "features/polls/PollContainer.h"
+#include "features/polls/PollListAddEdit.h"
+#include "features/polls/PollManager.h"
+#include "session/MeetingEvent.h"
+#include "session/SharedObjectProxy.h"
+
+#include <QAbstractItemModelTester>
+
+using namespace Qt::StringLiterals;
+using namespace polls;
+using session::MeetingEvent;
+
+namespace {
+
+TEST(PollShares, RoundHalvesUpAndTreatANoVoteTotalAsOne)
+{
+    struct Case
+    {
+        double count, total;
+        int percent;
+    };
+    for (const Case c : {Case{1, 3, 33},
+                         Case{2, 3, 67},
+                         Case{1, 8, 13},
+                         Case{1, 200, 1},
+                         Case{0, 0, 0},
+                         Case{1, 2, 50},
+                         Case{3, 3, 100}})
+        EXPECT_EQ(sharePercent(c.count, c.total), c.percent) << c.count << "/" << c.total;
+}
+
+TEST(PollWindowPlace, StaysInsideTheApplication)
+{
+    struct Case
+    {
+        QRectF window;
+        QPointF place;
+    };
+    const QSizeF app(1000, 700);
+    for (const Case &c : {Case{{100, 50, 400, 300}, {100, 50}},
+                          Case{{800, 50, 400, 300}, {600, 50}},
+                          Case{{-20, 500, 400, 300}, {0, 400}},
+                          Case{{30, 30, 1200, 300}, {0, 30}}})
+        EXPECT_EQ(keepOnScreen(c.window, app), c.place) << c.window.x();
+}
+
+class Polls : public testing_support::SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        model().setPlMainSharedObject(&main);
+        model().setPlStoredPollsSharedObject(&stored);
+        model().setPlNetConnection(&calls);
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        model().setPlNetConnection(nullptr);
+        model().setPlStoredPollsSharedObject(nullptr);
+        model().setPlMainSharedObject(nullptr);
+        SessionTest::TearDown();
+    }
+    void dispatch(QStringView type, amf::Value data = amf::Value::null())
+    {
+        model().messageTarget()->dispatchEvent(MeetingEvent(type, false, false, std::move(data)));
+    }
+    // A slot of the main object as its owner announces it.
+    void setMainSlot(QStringView name, amf::Value value)
+    {
+        main.setProperty(name.toString(), value);
+        dispatch(name, value);
+    }
+    void storePoll(int at, const QString &id, const QString &topic, std::vector<QString> answers,
+                   std::vector<double> votes = {})
+    {
+        const QString p = QString::number(at);
+        stored.setProperty(p + u"_PollID"_s, amf::Value(id));
+        stored.setProperty(p + u"_PollTopic"_s, amf::Value(topic));
+        for (int n = 1; n <= 5; ++n) {
+            stored.setProperty(p + u"_PollOption"_s + QString::number(n),
+                               amf::Value(size_t(n) <= answers.size() ? answers[size_t(n - 1)] : QString()));
+            stored.setProperty(p + u"_PollOption"_s + QString::number(n) + u"Votes"_s,
+                               amf::Value(size_t(n) <= votes.size() ? votes[size_t(n - 1)] : 0.0));
+        }
+    }
+    std::vector<QString> methods() const
+    {
+        std::vector<QString> names;
+        for (const auto &call : calls.calls)
+            names.push_back(call.method);
+        return names;
+    }
+
+    session::SharedObjectProxy main{u"main"_s, nullptr};
+    session::SharedObjectProxy stored{u"polls_so"_s, nullptr};
+    testing_support::FakeServerCalls calls;
+    std::unique_ptr<PollManager> manager;
+};
+
+TEST_F(Polls, BarsShowWhatThePrivacyAllowsEachRole)
+{
+    struct Case
+    {
+        bool presenter;
+        int privacy;
+        bool visible;
+        QString text; // for 2 of 3 votes
+    };
+    for (const Case &c : {Case{true, 0, true, u"2/3 votes, 67%"_s},
+                          Case{true, 2, true, u"2/3 votes, 67%"_s},
+                          Case{false, 0, true, u"2/3 votes, 67%"_s},
+                          Case{false, 1, true, u"67%"_s},
+                          Case{false, 2, false, u""_s}}) {
+        model().setIsPresenter(c.presenter);
+        model().setPollPrivacySettingID(c.privacy);
+        LivePoll live(nullptr);
+        live.applySlot(u"answers"_s,
+                       u"change"_s,
+                       amf::Value::array({amf::Value::null(), amf::Value(u"Yes"_s), amf::Value(u"No"_s)}));
+        EXPECT_EQ(live.bar(1).text(), c.privacy == 2 && !c.presenter ? u""_s : live.bar(1).text());
+        live.applySlot(u"1"_s, u"change"_s, amf::Value(2));
+        live.applySlot(u"2"_s, u"change"_s, amf::Value(1));
+        EXPECT_EQ(live.bar(1).isVisible(), c.visible);
+        EXPECT_EQ(live.bar(1).text(), c.text) << c.presenter << c.privacy;
+    }
+}
+
+TEST_F(Polls, RunningPollFollowsItsSharedObject)
+{
+    model().setIsPresenter(true);
+    LivePoll live(nullptr);
+    live.applySlot(u"question"_s, u"change"_s, amf::Value(u"<img src=x> Lunch?"_s));
+    live.applySlot(
+        u"answers"_s,
+        u"change"_s,
+        amf::Value::array(
+            {amf::Value::null(), amf::Value(u"A"_s), amf::Value(u"B"_s), amf::Value(u""_s), amf::Value(u"D"_s)}));
+    EXPECT_EQ(live.poll()->pollTopic(), u"<img src=x> Lunch?"_s);
+    EXPECT_TRUE(live.isRowShown(1) && live.isRowShown(2) && live.isRowShown(4));
+    EXPECT_FALSE(live.isRowShown(3) || live.isRowShown(5));
+    EXPECT_EQ(live.bar(1).text(), u"0/1 votes, 0%"_s);
+
+    live.applySlot(u"9"_s, u"change"_s, amf::Value(4)); // no answer 9: ignored
+    live.btnSubmit_clickHandler();                      // nothing chosen: nothing sent
+    EXPECT_TRUE(calls.calls.empty());
+    live.choose(2);
+    live.btnSubmit_clickHandler();
+    ASSERT_EQ(calls.calls.size(), 1u);
+    EXPECT_EQ(calls.calls[0].method, u"PL_Tallivex.m_PL_Tallivex.vote"_s);
+    EXPECT_EQ(calls.calls[0].args, amf::Elements{amf::Value(2)});
+    EXPECT_TRUE(live.voted());
+
+    for (const auto &[n, count] : {std::pair{1, 1.0}, {2, 1.0}, {4, 1.0}})
+        live.applySlot(QString::number(n), u"change"_s, amf::Value(count));
+    EXPECT_EQ(live.bar(1).text(), u"1/3 votes, 33%"_s);
+
+    live.applySlot(u"question"_s, u"change"_s, amf::Value(u""_s));
+    EXPECT_EQ(live.poll()->totalVotes(), 0);
+    EXPECT_FALSE(live.voted());
+    EXPECT_EQ(live.myVote(), 0);
+    EXPECT_EQ(live.poll()->option(1), u"A"_s); // the old poll stays on screen
+    EXPECT_EQ(live.bar(1).text(), u"0/1 votes, 0%"_s);
+
+    dispatch(u"answers", amf::Value(u",x,y,z"_s)); // the text form of an array
+    EXPECT_EQ(live.poll()->option(3), u"z"_s);
+}
+
+TEST_F(Polls, StoredListFollowsEveryChangeOfTheStoredPolls)
+{
+    stored.setProperty(u"PollCount"_s, amf::Value(3));
+    storePoll(1, u"11"_s, u"One"_s, {u"a"_s, u"b"_s, u"c"_s}, {1, 1, 1});
+    storePoll(2, u""_s, u"Gone"_s, {u"a"_s});
+    storePoll(3, u"13"_s, u"Three"_s, {u"a"_s, u"b"_s}, {2, 1});
+    model().setIsPresenter(true);
+    PollContainer window(nullptr);
+    dispatch(MeetingEvent::CONNECT);
+    PollListAddEdit &list = *window.pollListAddEdit();
+    QAbstractItemModelTester tester(list.rows());
+    ASSERT_EQ(list.rows()->rowCount(), 2);
+    EXPECT_EQ(list.rows()->rows()[0].shareLabels(),
+              (QStringList{u"(33%)"_s, u"(33%)"_s, u"(33%)"_s, u"(0%)"_s, u"(0%)"_s}));
+
+    list.select(1);
+    list.editPoll();
+    EXPECT_EQ(list.voteLabels()[0], u"Votes: 2 / 3 (67%)"_s);
+    list.setAnswer(2, u"Answer 4"_s);
+    list.setAnswer(4, u"Answer 4"_s);
+    list.setQuestion(u"Three?"_s);
+    list.saveChanges();
+    EXPECT_EQ(methods().back(), u"client_UpdatePoll"_s);
+    EXPECT_EQ(calls.calls.back().args,
+              (amf::Elements{amf::Value(13.0),
+                             amf::Value(u"Three?"_s),
+                             amf::Value(u"a"_s),
+                             amf::Value(u"Answer 4"_s),
+                             amf::Value(u""_s),
+                             amf::Value(u""_s),
+                             amf::Value(u""_s)}));
+
+    // The server changes the poll's slots and not the count: the list shows it all the same.
+    storePoll(3, u"13"_s, u"Three?"_s, {u"a"_s, u"Answer 4"_s}, {2, 1});
+    window.onStoredPollsSync({{u"3_PollTopic"_s, u"change"_s}});
+    EXPECT_EQ(list.rows()->rows()[1].label, u"Three?"_s);
+    EXPECT_EQ(list.currentSelected(), -1);
+    list.deletePoll(); // no selection after a rebuild: nothing
+    EXPECT_EQ(methods().back(), u"client_UpdatePoll"_s);
+    storePoll(1, u""_s, u"One"_s, {});
+    window.onStoredPollsSync({{u"1_PollID"_s, u"change"_s}});
+    EXPECT_EQ(list.rows()->rowCount(), 1);
+
+    list.addPoll();
+    list.setQuestion(u""_s);
+    list.saveNewPoll();
+    EXPECT_EQ(calls.calls.back().args.size(), 6u); // sent as typed, empty texts included
+}
+
+TEST_F(Polls, PresenterRunsStopsAndClosesAPoll)
+{
+    model().setIsPresenter(true);
+    stored.setProperty(u"PollCount"_s, amf::Value(1));
+    storePoll(1, u"21"_s, u"Q"_s, {u"Yes"_s, u"No"_s});
+    PollContainer window(nullptr);
+    dispatch(MeetingEvent::CONNECT);
+    EXPECT_EQ(window.state(), PollContainer::ViewState::List);
+    EXPECT_EQ(window.statusText(), u""_s);
+    EXPECT_FALSE(window.canStartVoting());
+
+    window.pollListAddEdit()->select(0);
+    calls.calls.clear();
+    window.beginVoting();
+    EXPECT_EQ(
+        methods(),
+        (std::vector<QString>{u"PL_Tallivex.m_PL_Tallivex.clearPoll"_s, u"PL_Tallivex.m_PL_Tallivex.createPoll"_s}));
+    EXPECT_EQ(calls.calls[1].args[2], amf::Value(21.0));
+    EXPECT_EQ(main.getProperty(u"poll_status").toNumber(), 3);
+    EXPECT_EQ(window.state(), PollContainer::ViewState::Voting);
+    dispatch(MeetingEvent::POLL_STATUS, amf::Value(3));
+    EXPECT_EQ(window.statusText(), u"In progress"_s);
+
+    std::vector<QString> saves;
+    model().messageTarget()->listen(
+        u"PL_Tallivex.m_PL_Tallivex.savePoll", &window, [&](const session::BusEvent &e) { saves.push_back(e.type()); });
+    window.theLivePoll()->applySlot(u"1"_s, u"change"_s, amf::Value(2));
+    calls.calls.clear();
+    window.stopVoting();
+    EXPECT_EQ(window.state(), PollContainer::ViewState::List);
+    ASSERT_EQ(methods(), std::vector<QString>{u"client_UpdatePollVotes"_s});
+    EXPECT_EQ(calls.calls[0].args[1], amf::Value(2.0));
+    EXPECT_EQ(saves.size(), 1u);
+    setMainSlot(u"poll_isPrivate", amf::Value(1));
+    setMainSlot(u"poll_status", amf::Value(4));
+    EXPECT_EQ(window.statusText(), u"Result percentages are showing"_s);
+    EXPECT_EQ(window.resultsEntry(), 1);
+    dispatch(MeetingEvent::POLL_STATUS, amf::Value(7)); // no such status: nothing changes
+    EXPECT_EQ(window.statusText(), u"Result percentages are showing"_s);
+
+    int hides = 0;
+    QObject::connect(&window, &PollContainer::hideRequested, [&] { ++hides; });
+    window.endVoting();
+    EXPECT_EQ(main.getProperty(u"poll_status").toNumber(), 1);
+    EXPECT_EQ(hides, 1);
+}
+
+TEST_F(Polls, ManagerOpensForEverybodyAndClosesForAttendees)
+{
+    main.setProperty(u"poll_status"_s, amf::Value(3));
+    manager = std::make_unique<PollManager>();
+    ASSERT_TRUE(manager->popUpReference()); // a late joiner sees the running poll at once
+    EXPECT_EQ(manager->popUpReference()->state(), PollContainer::ViewState::Voting);
+    EXPECT_FALSE(manager->popUpReference()->canSubmit() && model().pollStatusNumber() != 3);
+
+    setMainSlot(u"poll_status", amf::Value(1));
+    EXPECT_FALSE(manager->popUpReference());
+
+    model().setIsPresenter(true);
+    setMainSlot(u"poll_status", amf::Value(4));
+    ASSERT_TRUE(manager->popUpReference());
+    setMainSlot(u"poll_status", amf::Value(1));
+    EXPECT_TRUE(manager->popUpReference()); // a presenter's window stays
+    model().setSessionStatusID(3);
+    dispatch(MeetingEvent::SESSION_STATUS_ID, amf::Value(3));
+    EXPECT_FALSE(manager->popUpReference());
+}
+
+TEST_F(Polls, ManagerFollowsTheFreshModelAfterAReconnection)
+{
+    manager = std::make_unique<PollManager>();
+    session::PL_ModelLocator *fresh = session::PL_ModelLocator::resetModelAfterDisconnect();
+    fresh->setPlMainSharedObject(&main);
+    manager->attach(fresh);
+    EXPECT_EQ(fresh->pollManagerInstance(), manager.get());
+    fresh->messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::POLL_STATUS, false, false, amf::Value(3)));
+    ASSERT_TRUE(manager->popUpReference());
+    EXPECT_EQ(fresh->pollsInstance(), manager->popUpReference());
+    manager.reset();
+    fresh->setPlMainSharedObject(nullptr);
+    session::PL_ModelLocator::releasePreviousModel();
+}
+
+TEST_F(Polls, PlaybackShowsTheReplayedPoll)
+{
+    model().rootVariableVO()->setIsRecordingPlayback(true);
+    manager = std::make_unique<PollManager>();
+    dispatch(MeetingEvent::POLL_CREATE,
+             amf::Value::object({{u"pollQuestion"_s, amf::Value(u"Q"_s)},
+                                 {u"pollAnswers"_s,
+                                  amf::Value::object({{u"1"_s, amf::Value(u"a"_s)}, {u"2"_s, amf::Value(u"b"_s)}})}}));
+    LivePoll live(manager.get());
+    EXPECT_EQ(live.poll(), manager->currentRecordedPoll().get());
+    EXPECT_TRUE(live.voted());
+    dispatch(MeetingEvent::POLL_VOTE,
+             amf::Value::object({{u"voteName"_s, amf::Value(u"2"_s)}, {u"voteValue"_s, amf::Value(u"5"_s)}}));
+    EXPECT_EQ(manager->currentRecordedPoll()->votes(2), 5);
+    dispatch(MeetingEvent::POLL_CLEAR);
+    EXPECT_EQ(live.poll()->option(1), u"a"_s);
+    EXPECT_TRUE(calls.calls.empty());
+}
+
+} // namespace
