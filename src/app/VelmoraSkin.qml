@@ -78,6 +78,7 @@ Item {
     }
 
     Loader {
+        id: meetingLoader
         objectName: "groupAppContainer"
         anchors.fill: parent
         active: skin.host.meetingSkin.toString().length > 0 && skin.host.meetingHost !== null
@@ -91,7 +92,7 @@ Item {
         }
         Connections {
             target: skin.host
-            function onMeetingHostChanged() { parent.reload() }
+            function onMeetingHostChanged() { meetingLoader.reload() }
         }
     }
 
