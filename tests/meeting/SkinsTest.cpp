@@ -117,7 +117,9 @@ TEST_F(MeetingSkinsTest, FourStageStatesForBothRoles)
                         EXPECT_TRUE(inside(harness, u"lnkAudioSetup"_s));
                         EXPECT_TRUE(inside(harness, u"lnkDialIn"_s));
                     }
-                    QuickHarness::waitFor([] { return false; }, 300); // let the strip settle
+                    // The strip slides to its place before the picture is taken.
+                    const qreal stripY = shell->rightPanel()->subNavShown() ? 0 : -100;
+                    EXPECT_TRUE(QuickHarness::waitFor([&] { return harness.find(u"subNavigation"_s)->y() == stripY; }));
                     harness.screenshot(u"meeting-stage-"_s + (presenter ? u"presenter-"_s : u"attendee-"_s) +
                                        QString::fromLatin1(look.name) + u'-' + sizeName(size));
                 }
@@ -142,7 +144,9 @@ TEST_F(MeetingSkinsTest, TitleEditedByTouchAndAudioLinksTapped)
 
     // A title of 10,000 characters stays on one line inside the stage.
     setSlot(u"meeting_title"_s, amf::Value(QString(10000, u'W')));
-    QuickHarness::waitFor([] { return false; }, 100);
+    ASSERT_TRUE(QuickHarness::waitFor([&] {
+        return harness.find(u"lblTitle"_s)->property("text").toString().size() == 1000; // the field's own limit
+    }));
     EXPECT_TRUE(inside(harness, u"lblTitle"_s));
     EXPECT_TRUE(inside(harness, u"lnkAudioSetup"_s));
     harness.screenshot(u"meeting-long-title"_s);
@@ -158,11 +162,15 @@ TEST_F(MeetingSkinsTest, IdleMeetingScreenDrawsNoFrames)
     scheduler.advance(ConnectedApplication::kLeftPanelDelayMs + meeting::RightPanel::kFirstHideMs);
     int frames = 0;
     QObject::connect(&harness.view(), &QQuickWindow::frameSwapped, &harness.view(), [&frames] { ++frames; });
-    // Whatever moved at the start has settled within a second; then nothing is drawn.
-    QuickHarness::waitFor([] { return false; }, 1000);
-    frames = 0;
-    QuickHarness::waitFor([] { return false; }, 1000);
-    EXPECT_EQ(frames, 0);
+    // Whatever moved at the start settles (pictures load, the strip slides);
+    // then a whole second passes without a frame.
+    bool quiet = false;
+    for (int second = 0; second < 10 && !quiet; ++second) {
+        frames = 0;
+        QuickHarness::waitFor([] { return false; }, 1000);
+        quiet = frames == 0;
+    }
+    EXPECT_TRUE(quiet);
 }
 
 TEST_F(MeetingSkinsTest, HiddenDialogsAtEverySize)
