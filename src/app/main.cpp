@@ -108,9 +108,14 @@ int main(int argc, char **argv)
                                                                     store->value(u"CAM_NAME"_s).toString());
                                  });
     app::Velmora velmora(scheduler, cameraInUse);
-    velmora.setShellFactory(
-        {[&scheduler] { return std::make_unique<meeting::ConnectedApplication>(scheduler, meeting::featureParts()); },
-         meeting::ConnectedApplication::skin()});
+    velmora.setShellFactory({[&scheduler, &velmora] {
+                                 return std::make_unique<meeting::ConnectedApplication>(
+                                     scheduler, meeting::featureParts([&velmora] {
+                                         velmora.clearMobileStoredParams();
+                                         velmora.disconnectApp();
+                                     }));
+                             },
+                             meeting::ConnectedApplication::skin()});
     QObject::connect(&velmora, &app::Velmora::exitRequested, &application, &QCoreApplication::quit);
     velmora.OnApplicationInvoke(options.launchString.isEmpty() ? QStringList() : QStringList{options.launchString});
 

@@ -168,6 +168,7 @@ void ConnectedApplication::user_init()
 
     m_initComplete = true;
     m_timeLoaded = m_scheduler.currentDateTime();
+    m_timeLoadedMs = m_scheduler.now();
     Q_EMIT backdropChanged();
     Q_EMIT initCompleteChanged();
     session::LogManager::infoLog(u"user_init completed"_s, kCategory);

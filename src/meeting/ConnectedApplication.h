@@ -89,6 +89,8 @@ public:
     State state() const { return m_state; }
     bool initComplete() const { return m_initComplete; }
     QDateTime timeLoaded() const { return m_timeLoaded; }
+    // The same moment on the scheduler's clock.
+    qint64 timeLoadedMs() const { return m_timeLoadedMs; }
     RightPanel *rightPanel() const { return m_rightPanel.get(); }
     AppLayoutManager *layoutManager() const { return m_layout.get(); }
     AttendeeWaitingScreen *attendeeWaitingScreen() { return &m_waitingScreen; }
@@ -158,6 +160,7 @@ private:
     bool m_leftPanelShown = true;
     double m_leftPanelX = kLeftPanelHiddenX;
     QDateTime m_timeLoaded;
+    qint64 m_timeLoadedMs = -1;
     QUrl m_background;
     QUrl m_logo;
     double m_backgroundBlur = 0;

@@ -7,6 +7,7 @@
 
 namespace meeting {
 
-ConnectedApplication::Parts featureParts();
+// `leave` ends the client's meeting without a reconnection (the bar's exit).
+ConnectedApplication::Parts featureParts(std::function<void()> leave);
 
 } // namespace meeting

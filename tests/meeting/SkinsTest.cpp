@@ -3,6 +3,7 @@
 #include "controls/Fonts.h"
 #include "meeting/ConnectedApplication.h"
 #include "meeting/EasterEggModal.h"
+#include "meeting/ShellParts.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -150,6 +151,33 @@ TEST_F(MeetingSkinsTest, TitleEditedByTouchAndAudioLinksTapped)
     EXPECT_TRUE(inside(harness, u"lblTitle"_s));
     EXPECT_TRUE(inside(harness, u"lnkAudioSetup"_s));
     harness.screenshot(u"meeting-long-title"_s);
+}
+
+TEST_F(MeetingSkinsTest, WithTheFeaturesThatExist)
+{
+    for (bool presenter : {true, false}) {
+        for (QSize size : kSizes) {
+            SetUp();
+            {
+                model().setIsPresenter(presenter);
+                auto shell = std::make_unique<ConnectedApplication>(scheduler, meeting::featureParts({}));
+                setSlot(u"meeting_title"_s, amf::Value(u"Quarterly planning"_s));
+                raise(MeetingEvent::ATTENDANCE_LIST_INIT);
+                if (presenter)
+                    raise(MeetingEvent::MAKE_PRESENTER_SCREEN);
+                QuickHarness harness(size);
+                show(harness, *shell);
+                scheduler.advance(ConnectedApplication::kLeftPanelDelayMs);
+                ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"sessionControls"_s); }));
+                EXPECT_TRUE(inside(harness, u"sessionControls"_s));
+                EXPECT_TRUE(visibleItem(harness, u"leftPanel"_s));
+                const qreal stripY = shell->rightPanel()->subNavShown() ? 0 : -100;
+                EXPECT_TRUE(QuickHarness::waitFor([&] { return harness.find(u"subNavigation"_s)->y() == stripY; }));
+                harness.screenshot(u"meeting-bar-"_s + (presenter ? u"presenter-"_s : u"attendee-"_s) + sizeName(size));
+            }
+            TearDown();
+        }
+    }
 }
 
 TEST_F(MeetingSkinsTest, IdleMeetingScreenDrawsNoFrames)
