@@ -1,6 +1,5 @@
 #include "SessionStatus.h"
 
-#include "ChatServer.h"
 #include "MediaServer.h"
 #include "ServiceLog.h"
 
@@ -12,7 +11,6 @@ namespace service {
 
 namespace {
 
-constexpr int kMeetingCompleted = 3;
 constexpr qsizetype kMaxAddressLength = 2048;
 
 const QString kMain = QString::fromLatin1(MeetingRoom::kMainSharedObject);
@@ -26,7 +24,7 @@ amf::Value argument(const IncomingCall &call, size_t index)
 // The room of a presenter's session; none (and a logged refusal) for anybody else.
 MeetingRoom *presentersRoom(MediaServer &server, ClientSession &session, QStringView method)
 {
-    if (!ChatServer::isPresenter(session)) {
+    if (!session.isPresenter()) {
         qCWarning(lcService) << method << "refused: not a presenter";
         return nullptr;
     }
@@ -49,20 +47,6 @@ void addSessionStatusCalls(MediaServer &server)
             return;
         }
         room->sharedObjects.setSlot(kMain, u"end_url"_s, address.toString());
-    });
-    server.registry().add(u"client_SetSessionStatus"_s, [&server](ClientSession &session, const IncomingCall &call) {
-        MeetingRoom *room = presentersRoom(server, session, u"client_SetSessionStatus");
-        if (!room || argument(call, 0).toNumber() != kMeetingCompleted)
-            return;
-        if (room->sharedObjects.slot(kMain, u"session_status_id"_s).toNumber() == kMeetingCompleted)
-            return;
-        room->sharedObjects.setSlot(kMain, u"session_status_id"_s, kMeetingCompleted);
-        const amf::Value endUrl = room->sharedObjects.slot(kMain, u"end_url"_s);
-        qCInfo(lcService) << session.identity().screenName << "ended the meeting of" << room->app;
-        for (const QPointer<ClientSession> &member : std::vector(room->sessions)) {
-            if (member)
-                member->call(u"ncEndPresentation"_s, {endUrl.isString() ? endUrl : amf::Value::null()});
-        }
     });
 }
 
