@@ -171,6 +171,7 @@ TEST_F(MeetingSkinsTest, WithTheFeaturesThatExist)
                 ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"sessionControls"_s); }));
                 EXPECT_TRUE(inside(harness, u"sessionControls"_s));
                 EXPECT_TRUE(visibleItem(harness, u"leftPanel"_s));
+                EXPECT_TRUE(QuickHarness::waitFor([&] { return harness.find(u"leftPanel"_s)->x() == 0; }));
                 const qreal stripY = shell->rightPanel()->subNavShown() ? 0 : -100;
                 EXPECT_TRUE(QuickHarness::waitFor([&] { return harness.find(u"subNavigation"_s)->y() == stripY; }));
                 harness.screenshot(u"meeting-bar-"_s + (presenter ? u"presenter-"_s : u"attendee-"_s) + sizeName(size));
