@@ -85,6 +85,7 @@ Item {
     }
 
     Loader {
+        id: meetingLoader
         objectName: "groupAppContainer"
         anchors.fill: parent
         active: skin.host.meetingSkin.toString().length > 0 && skin.host.meetingHost !== null
@@ -98,7 +99,7 @@ Item {
         }
         Connections {
             target: skin.host
-            function onMeetingHostChanged() { parent.reload() }
+            function onMeetingHostChanged() { meetingLoader.reload() }
         }
     }
 

@@ -7,6 +7,7 @@
 #include "app/Velmora.h"
 #include "controls/Fonts.h"
 #include "features/devices/WebcamManager.h"
+#include "meeting/ShellParts.h"
 #include "platform/device/QtScheduler.h"
 #include "platform/media/CameraSource.h"
 #include "platform/web/Tls.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Velmora_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_MeetingPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -99,6 +101,14 @@ int main(int argc, char **argv)
     const devices::MediaCameraDevices cameraDevices(cameras);
     devices::WebcamManager webcams(cameraDevices);
     app::Velmora velmora(scheduler, webcams);
+    velmora.setShellFactory({[&scheduler, &velmora] {
+                                 return std::make_unique<meeting::ConnectedApplication>(
+                                     scheduler, meeting::featureParts([&velmora] {
+                                         velmora.clearMobileStoredParams();
+                                         velmora.disconnectApp();
+                                     }));
+                             },
+                             meeting::ConnectedApplication::skin()});
     QObject::connect(&velmora, &app::Velmora::exitRequested, &application, &QCoreApplication::quit);
     velmora.OnApplicationInvoke(options.launchString.isEmpty() ? QStringList() : QStringList{options.launchString});
 
