@@ -13,6 +13,10 @@ if [ ! -s "$media/ingest.flv" ] || [ "$(stat -c %s "$media/ingest.flv")" -lt 200
     ffmpeg -v error -y -f lavfi -i "testsrc2=size=1280x720:rate=30:duration=9,noise=alls=40:allf=t+u" \
         -f lavfi -i sine=frequency=440:sample_rate=44100:duration=9 \
         -c:v flv -q:v 1 -g 30 -c:a nellymoser -ac 1 -flvflags add_keyframe_index "$media/ingest.flv"
+    if [ "$(stat -c %s "$media/ingest.flv")" -lt 200000000 ]; then
+        echo "rtmp-ingest: the encoded stream came out under 200 MB" >&2
+        exit 1
+    fi
 fi
 
 work=$(mktemp -d)
@@ -41,9 +45,15 @@ for _ in $(seq 100); do
 done
 
 # CPU time (user + system) of one child, in seconds, from the shell's `times`.
+# A side that fails or stops short (rtmpdump says so by its exit status) gives
+# no figure: its time would not be for the whole stream.
 cpu_of() {
     local out
-    out=$( { "$@" >/dev/null 2>&1; times; } | tail -n 1)
+    out=$( { if "$@" >/dev/null 2>&1; then times; else echo failed; fi; } | tail -n 1)
+    if [ "$out" = failed ]; then
+        echo "rtmp-ingest: $1 did not take in the whole stream" >&2
+        return 1
+    fi
     # e.g. "0m1.234s 0m0.567s"
     echo "$out" | awk '{ split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.3f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }'
 }
