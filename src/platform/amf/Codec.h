@@ -80,6 +80,7 @@ private:
     std::optional<QString> utf8(qsizetype n);
     std::optional<Value> amf3Object(quint32 header, int depth);
     std::optional<Value> amf3Array(quint32 header, int depth);
+    bool amf3NamedMembers(Members &members, int depth);
     std::optional<Value> amf3Vector(quint8 marker, quint32 header, int depth);
     std::optional<Value> amf3Dictionary(quint32 header, int depth);
 
