@@ -44,6 +44,8 @@ class Reader
 {
 public:
     explicit Reader(QByteArrayView data, Limits limits = {});
+    // The reader only views its bytes: a temporary would be gone before they are read.
+    explicit Reader(QByteArray &&, Limits = {}) = delete;
 
     // One value; std::nullopt on failure, after which error() says why and the
     // reader stays failed. AMF0 marker 0x11 reads one AMF3 value.
