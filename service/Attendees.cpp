@@ -267,8 +267,10 @@ void Attendees::registerCalls()
             r.set(u"userType"_s, 2);
             r.set(u"isQAMuted"_s, false);
         });
-        if (ClientSession *s = sessionOf(room, target))
+        if (ClientSession *s = sessionOf(room, target)) {
+            s->setPresenter(true);
             s->call(u"ncMakePresenter"_s, {});
+        }
     });
     onTarget(call("makeViewer"), true, [this](MeetingRoom &room, double, double target) {
         update(room, target, [](amf::Value &r) {
@@ -276,8 +278,10 @@ void Attendees::registerCalls()
             r.set(u"userType"_s, 3);
             r.set(u"allowSharing"_s, false);
         });
-        if (ClientSession *s = sessionOf(room, target))
+        if (ClientSession *s = sessionOf(room, target)) {
+            s->setPresenter(false);
             s->call(u"ncMakeViewer"_s, {});
+        }
     });
     onTarget(call("disconnectClient"), true, [this](MeetingRoom &room, double, double target) {
         if (ClientSession *s = sessionOf(room, target)) {

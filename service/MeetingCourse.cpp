@@ -79,6 +79,8 @@ bool MediaServer::endMeeting(const QString &eventKey)
     Meeting *meeting = m_meetings.find(eventKey);
     if (!meeting)
         return false;
+    if (meeting->state == Meeting::State::Ended)
+        return true; // ending it again announces nothing more
     meeting->state = Meeting::State::Ended;
     qCInfo(lcServiceRtmp) << "the meeting" << eventKey << "ends";
     for (const auto &[app, r] : m_rooms) {

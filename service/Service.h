@@ -26,7 +26,9 @@ class PollServer;
 class MediaServer;
 class PhoneBridge;
 class MobileWebService;
+class SlideLibrary;
 class TunnelGateway;
+class WebcamSeats;
 class WebFront;
 
 class Service : public QObject
@@ -55,6 +57,8 @@ private:
     std::unique_ptr<PhoneBridge> m_phoneBridge;
     std::unique_ptr<ChatServer> m_chat;
     std::unique_ptr<PollServer> m_polls;
+    std::unique_ptr<SlideLibrary> m_slides;
+    std::unique_ptr<WebcamSeats> m_webcams;
     std::unique_ptr<WebFront> m_web;
     quint16 m_httpPort = 0;
     quint16 m_httpsPort = 0;
