@@ -22,6 +22,7 @@ namespace service {
 class Attendees;
 class ChatServer;
 class PollServer;
+class ScreenShares;
 class MediaServer;
 class PhoneBridge;
 class MobileWebService;
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<PhoneBridge> m_phoneBridge;
     std::unique_ptr<ChatServer> m_chat;
     std::unique_ptr<PollServer> m_polls;
+    std::unique_ptr<ScreenShares> m_screenShares;
     std::unique_ptr<WebFront> m_web;
     quint16 m_httpPort = 0;
     quint16 m_httpsPort = 0;
