@@ -7,8 +7,7 @@
 
 namespace screenshare {
 
-ScreenSharingDisplayControls::ScreenSharingDisplayControls(ScreenShareDisplay &owner)
-    : QObject(&owner), m_owner(&owner), m_userName(owner.userName())
+ScreenSharingDisplayControls::ScreenSharingDisplayControls(ScreenShareDisplay &owner) : QObject(&owner), m_owner(&owner)
 {}
 
 void ScreenSharingDisplayControls::setUserName(const QString &name)

@@ -20,6 +20,7 @@ class ScreenSharingDisplayControls : public QObject
     Q_PROPERTY(QString userName READ userName NOTIFY userNameChanged)
 
 public:
+    // Made while its owner is being built: it reads nothing of the owner here.
     explicit ScreenSharingDisplayControls(ScreenShareDisplay &owner);
 
     ScreenShareDisplay *ownerScreenShareDisplay() const { return m_owner; }

@@ -1,0 +1,160 @@
+// A shared screen published by ffmpeg through nginx reaches the display's
+// video surface as the picture it was made from, also when the display joins
+// after the share began.
+
+#include "NginxPeer.h"
+#include "Wait.h"
+#include "features/screenshare/ScreenShareDisplay.h"
+#include "platform/device/QtScheduler.h"
+#include "platform/rtmp/Connection.h"
+#include "platform/rtmp/Stream.h"
+#include "session/MeetingEvent.h"
+#include "session/PL_ModelLocator.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using testing_support::NginxPeer;
+
+namespace {
+
+struct Share
+{
+    const char *what;
+    QString codec;
+    QSize size;
+};
+
+// Mean absolute difference per channel, 0 to 255, of two pictures of one size.
+double difference(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32).scaled(x.size());
+    double sum = 0;
+    for (int row = 0; row < x.height(); row += 4) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); col += 4)
+            sum += std::abs(qRed(p[col]) - qRed(q[col])) + std::abs(qGreen(p[col]) - qGreen(q[col])) +
+                std::abs(qBlue(p[col]) - qBlue(q[col]));
+    }
+    return sum / (3.0 * ((x.height() + 3) / 4) * ((x.width() + 3) / 4));
+}
+
+class ScreenShareWire : public ::testing::TestWithParam<Share>
+{
+protected:
+    void SetUp() override
+    {
+        if (const QString why = NginxPeer::missing(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        ASSERT_TRUE(nginx.start()) << nginx.error().toStdString();
+        session::PL_ModelLocator::releaseAll();
+        session::PL_ModelLocator::configure({&scheduler, std::nullopt, {}, {}, {}});
+        session::PL_ModelLocator::getInstance()->rootVariableVO()->setPresentationSessionId(u"77"_s);
+        connection.setProxyType(rtmp::Connection::ProxyType::None);
+        connection.connectTo(QUrl(nginx.url(u"live"_s)));
+        ASSERT_TRUE(testing_support::waitUntil([this] { return connection.connected(); }));
+    }
+    void TearDown() override
+    {
+        if (publisher.state() != QProcess::NotRunning) {
+            publisher.kill();
+            publisher.waitForFinished();
+        }
+        session::PL_ModelLocator::releaseAll();
+        session::PL_ModelLocator::configure({});
+    }
+
+    // The source: still colour bars, which the picture must show as they are.
+    QImage source(const Share &share)
+    {
+        const QString path = nginx.dir() + u"/source.png"_s;
+        EXPECT_TRUE(testing_support::runProgram(
+            u"ffmpeg"_s,
+            {u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s, bars(share), u"-frames:v"_s, u"1"_s, path}));
+        return QImage(path);
+    }
+    static QString bars(const Share &share)
+    {
+        return u"smptehdbars=size=%1x%2:rate=15"_s.arg(share.size.width()).arg(share.size.height());
+    }
+    void publish(const Share &share)
+    {
+        QStringList args{u"-v"_s,
+                         u"error"_s,
+                         u"-re"_s,
+                         u"-f"_s,
+                         u"lavfi"_s,
+                         u"-i"_s,
+                         bars(share) + u":duration=20"_s,
+                         u"-c:v"_s,
+                         share.codec,
+                         u"-g"_s,
+                         u"15"_s};
+        if (share.codec == u"libx264")
+            args << u"-preset"_s << u"ultrafast"_s << u"-tune"_s << u"zerolatency"_s << u"-pix_fmt"_s << u"yuv420p"_s;
+        args << u"-f"_s << u"flv"_s << nginx.url(u"live/Sharing77_2"_s);
+        publisher.start(u"ffmpeg"_s, args);
+        ASSERT_TRUE(publisher.waitForStarted());
+    }
+
+    NginxPeer nginx;
+    device::QtScheduler scheduler;
+    rtmp::Connection connection{scheduler};
+    QProcess publisher;
+};
+
+TEST_P(ScreenShareWire, ALateViewerSeesTheSourcePicture)
+{
+    const Share share = GetParam();
+    const QImage expected = source(share);
+    ASSERT_FALSE(expected.isNull());
+    publish(share);
+    // The viewer comes in after the share has begun: once another viewer sees its pictures.
+    {
+        rtmp::Stream probe(connection);
+        int pictures = 0;
+        QObject::connect(&probe, &rtmp::Stream::video, [&](quint32, const QByteArray &) { ++pictures; });
+        probe.play(u"Sharing77_2"_s, rtmp::Stream::kLiveOnly);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return pictures > 20; }, 15'000));
+        probe.deleteStream();
+    }
+
+    screenshare::ScreenShareDisplay display(nullptr, &connection);
+    QVideoSink sink;
+    display.setVideoSink(&sink);
+    session::PL_ModelLocator::getInstance()->messageTarget()->dispatchEvent(
+        session::MeetingEvent(session::MeetingEvent::SCREEN_SHARE_START,
+                              false,
+                              false,
+                              amf::Value::object({{u"Version"_s, 3},
+                                                  {u"ScreenSharingSessionsConducted"_s, 2},
+                                                  {u"FileType"_s, u"flv"_s},
+                                                  {u"UserName"_s, u"Pat"_s},
+                                                  {u"Width"_s, share.size.width()},
+                                                  {u"Height"_s, share.size.height()}})));
+    ASSERT_TRUE(display.started());
+    EXPECT_EQ(display.streamName(), u"Sharing77_2"_s);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return sink.videoFrame().isValid(); }, 10'000));
+    EXPECT_FALSE(display.pleaseWaitShown());
+    EXPECT_EQ(sink.videoFrame().size(), share.size);
+    const QImage shown = sink.videoFrame().toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_LT(difference(shown, expected), 6.0);
+
+    display.stopReceive();
+    EXPECT_FALSE(display.isPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, ScreenShareWire,
+                         ::testing::Values(Share{"H264", u"libx264"_s, {1920, 1080}},
+                                           Share{"ScreenVideo", u"flashsv"_s, {1280, 720}}),
+                         [](const auto &info) { return std::string(info.param.what); });
+
+} // namespace
