@@ -22,8 +22,6 @@ amf::Value argument(const IncomingCall &call, size_t i)
     return i < call.command.arguments.size() ? call.command.arguments[i] : amf::Value();
 }
 
-bool presenterRole(int userType) { return userType == 1 || userType == 2 || userType == 4; }
-
 // What a client may change in its own record, and what a presenter may change in another's.
 const QStringList kOwnFields = {u"status"_s,
                                 u"name"_s,
@@ -149,11 +147,12 @@ void Attendees::joined(ClientSession *session, MeetingRoom *room)
     if (!std::isfinite(id) || id <= 0 || std::find(taken.begin(), taken.end(), id) != taken.end())
         id = ++m_nextId;
     m_ids[session] = id;
-    const bool presenter = presenterRole(who.userType);
+    session->setUniqueId(id);
+    const bool presenter = session->isPresenter();
     const amf::Value record = amf::Value::object({
         {u"status"_s, 0},
         {u"priority"_s, presenter ? 2 : 20},
-        {u"userType"_s, who.userType},
+        {u"userType"_s, presenter ? who.userType : 3},
         {u"uniqueID"_s, id},
         {u"name"_s, who.screenName},
         {u"allowSharing"_s, false},
@@ -268,8 +267,10 @@ void Attendees::registerCalls()
             r.set(u"userType"_s, 2);
             r.set(u"isQAMuted"_s, false);
         });
-        if (ClientSession *s = sessionOf(room, target))
+        if (ClientSession *s = sessionOf(room, target)) {
+            s->setPresenter(true);
             s->call(u"ncMakePresenter"_s, {});
+        }
     });
     onTarget(call("makeViewer"), true, [this](MeetingRoom &room, double, double target) {
         update(room, target, [](amf::Value &r) {
@@ -277,8 +278,10 @@ void Attendees::registerCalls()
             r.set(u"userType"_s, 3);
             r.set(u"allowSharing"_s, false);
         });
-        if (ClientSession *s = sessionOf(room, target))
+        if (ClientSession *s = sessionOf(room, target)) {
+            s->setPresenter(false);
             s->call(u"ncMakeViewer"_s, {});
+        }
     });
     onTarget(call("disconnectClient"), true, [this](MeetingRoom &room, double, double target) {
         if (ClientSession *s = sessionOf(room, target)) {

@@ -37,11 +37,7 @@ ChatServer::ChatServer(MediaServer &server) : m_server(server)
                           [this](ClientSession &session, const IncomingCall &) { clearHistory(session); });
 }
 
-bool ChatServer::isPresenter(const ClientSession &session)
-{
-    const int type = session.identity().userType;
-    return type == 1 || type == 2 || type == 4; // presenter, co-presenter, owner
-}
+bool ChatServer::isPresenter(const ClientSession &session) { return session.isPresenter(); }
 
 bool ChatServer::mayReceive(const ClientSession &session, const Line &line)
 {

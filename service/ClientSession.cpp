@@ -50,6 +50,7 @@ ClientSession::ClientSession(ByteChannel *channel, SessionHost &host, device::Sc
 {
     connect(channel, &ByteChannel::received, this, [this](const QByteArray &bytes) {
         m_lastHeard = m_scheduler.now();
+        m_counters.bytesIn += bytes.size();
         m_endpoint.receive(bytes);
     });
     connect(channel, &ByteChannel::closed, this, [this] { close(u"the client went away"_s); });
@@ -74,6 +75,7 @@ void ClientSession::write(const QByteArray &bytes)
 {
     if (m_state == State::Closed || !m_channel)
         return;
+    m_counters.bytesOut += bytes.size();
     if (!m_stalled) {
         m_channel->write(bytes);
         return;
@@ -125,6 +127,9 @@ void ClientSession::onMessage(const rtmp::Message &message)
         }
         return;
     }
+    case rtmp::MessageType::UserControl:
+        onUserControl(message);
+        return;
     default:
         return; // housekeeping, already acted on by the endpoint
     }
@@ -181,6 +186,7 @@ void ClientSession::onConnect(const rtmp::Command &command)
     qCInfo(lcServiceRtmp) << m_peerName << "connected to" << m_app << "as" << m_identity.screenName << "type"
                           << m_identity.userType << (m_amf3 ? "(AMF3)" : "(AMF0)");
     m_state = State::Connected;
+    m_counters.connectedAt = m_scheduler.now();
     m_endpoint.setWindowAckSize(kWindowSize);
     m_endpoint.setPeerBandwidth(kWindowSize, kDynamicLimit);
     m_endpoint.setChunkSize(kChunkSize);
@@ -190,6 +196,7 @@ void ClientSession::onConnect(const rtmp::Command &command)
     amf::Value status = info(u"status"_s, u"NetConnection.Connect.Success"_s, u"Connection succeeded."_s);
     status.set(u"objectEncoding"_s, m_amf3 ? 3.0 : 0.0);
     m_endpoint.send(rtmp::encodeCommand({u"_result"_s, id, properties, {status}}, rtmp::ValueEncoding::Amf0));
+    Q_EMIT connected(this);
 }
 
 void ClientSession::onResult(const rtmp::Command &command)
@@ -303,6 +310,11 @@ void ClientSession::close(const QString &reason)
     Q_EMIT closed(this);
 }
 
+void ClientSession::closeLater(int delayMs, const QString &reason)
+{
+    m_scheduler.after(this, delayMs, [this, reason] { close(reason); });
+}
+
 void ClientSession::setStalled(bool stalled)
 {
     if (m_stalled == stalled || m_state == State::Closed)
@@ -333,6 +345,17 @@ void ClientSession::onTick()
     }
     if (m_state == State::Connected)
         m_endpoint.sendUserControl(rtmp::UserControl::PingRequest, quint32(now));
+}
+
+void ClientSession::onUserControl(const rtmp::Message &message)
+{
+    // Our pings carry the low 32 bits of the time they left; the answer echoes them.
+    const auto event = rtmp::UserControl::decode(message.payload);
+    if (!event || event->event != rtmp::UserControl::PingResponse)
+        return;
+    const quint32 elapsed = quint32(m_scheduler.now()) - event->value;
+    if (elapsed < quint32(3 * m_settings.pingIntervalMs))
+        m_counters.roundTripMs = elapsed;
 }
 
 rtmp::ValueEncoding ClientSession::encoding() const

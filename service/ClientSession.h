@@ -82,6 +82,24 @@ public:
     // The client's objectEncoding is 3: shared objects and calls go to it in AMF3.
     bool usesAmf3() const { return m_amf3; }
 
+    // The participant's id in its meeting's attendee list; 0 until it has one.
+    double uniqueId() const { return m_uniqueId; }
+    void setUniqueId(double id) { m_uniqueId = id; }
+    // Signed in as a presenter of the meeting it joined, as the sign-in said (not the client).
+    bool isPresenter() const { return m_presenter; }
+    void setPresenter(bool presenter) { m_presenter = presenter; }
+
+    // What the session has measured of its line.
+    struct Counters
+    {
+        qint64 bytesIn = 0;
+        qint64 bytesOut = 0;
+        double roundTripMs = -1; // the last ping's, or one given by the speed test; -1: none yet
+        qint64 connectedAt = 0;  // the scheduler's time of the accepted connect
+    };
+    const Counters &counters() const { return m_counters; }
+    void noteRoundTrip(double ms) { m_counters.roundTripMs = ms; }
+
     // Answers a call that wants one (id not 0); `_result` with one value, or `_error`.
     void reply(const IncomingCall &call, const amf::Value &value);
     void fail(const IncomingCall &call, const QString &description);
@@ -100,11 +118,16 @@ public:
     bool hasStream(quint32 streamId) const;
 
     void close(const QString &reason);
+    // Closes after `delayMs`, so that what was last sent (a call that ends the
+    // meeting for this client) has reached it first.
+    void closeLater(int delayMs, const QString &reason);
     // Stops reading and answering (bytes wait until it resumes).
     void setStalled(bool stalled);
     void sendRubbish();
 
 Q_SIGNALS:
+    // Once, when the connect has been accepted and answered.
+    void connected(service::ClientSession *session);
     // Once, when the session has ended for whatever reason.
     void closed(service::ClientSession *session);
 
@@ -121,6 +144,7 @@ private:
     void onConnect(const rtmp::Command &command);
     void onResult(const rtmp::Command &command);
     void onTick();
+    void onUserControl(const rtmp::Message &message);
     void write(const QByteArray &bytes);
     rtmp::ValueEncoding encoding() const;
 
@@ -134,6 +158,9 @@ private:
     ClientIdentity m_identity;
     QString m_app;
     bool m_amf3 = false;
+    double m_uniqueId = 0;
+    bool m_presenter = false;
+    Counters m_counters;
     bool m_stalled = false;
     QByteArray m_held; // written while stalled
     qint64 m_lastHeard = 0;

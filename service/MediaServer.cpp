@@ -1,12 +1,16 @@
 #include "MediaServer.h"
 
+#include "Attendance.h"
 #include "ByteChannel.h"
 #include "MeetingDirectory.h"
 #include "Misbehaviour.h"
 #include "ServiceLog.h"
+#include "SpeedTest.h"
 
 #include <QRegularExpression>
 #include <QTcpSocket>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -20,16 +24,18 @@ QString streamName(const amf::Value &argument)
     return name.left(name.indexOf(u'?'));
 }
 
-constexpr int kMeetingActive = 2;
+// The client's attendee id is a number it was given at sign-in; anything else matches no sign-in.
+qint64 attendeeId(double number) { return std::isfinite(number) && number >= 0 && number < 1e15 ? qint64(number) : -1; }
 
 } // namespace
 
-MediaServer::MediaServer(const MeetingDirectory &meetings, device::Scheduler &scheduler, Misbehaviour &misbehaviour,
-                         Settings settings, QObject *parent)
-    : QObject(parent), m_meetings(meetings), m_scheduler(scheduler), m_misbehaviour(misbehaviour),
-      m_settings(std::move(settings))
+MediaServer::MediaServer(MeetingDirectory &meetings, const Attendance &attendance, device::Scheduler &scheduler,
+                         Misbehaviour &misbehaviour, Settings settings, QObject *parent)
+    : QObject(parent), m_meetings(meetings), m_attendance(attendance), m_scheduler(scheduler),
+      m_misbehaviour(misbehaviour), m_settings(std::move(settings))
 {
     registerStreamCommands();
+    registerMeetingCalls();
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = m_server.nextPendingConnection())
             accept(new TcpChannel(socket));
@@ -84,6 +90,7 @@ void MediaServer::accept(ByteChannel *channel)
     sessionSettings.callTimeoutMs = m_settings.callTimeoutMs;
     auto *session = new ClientSession(channel, *this, m_scheduler, sessionSettings, this);
     m_sessions.emplace_back(session);
+    connect(session, &ClientSession::connected, this, &MediaServer::onConnected);
     connect(session, &ClientSession::closed, this, &MediaServer::onClosed);
     if (m_misbehaviour.mode() == Misbehaviour::Mode::Stall)
         session->setStalled(true);
@@ -113,9 +120,29 @@ SessionHost::Admission MediaServer::admit(ClientSession &session, const QString 
     const Meeting *meeting = m_meetings.find(match.captured(2));
     if (!meeting || meeting->sessionId != match.captured(3))
         return {false, u"No such meeting session."_s};
+    switch (meeting->state) {
+    case Meeting::State::Locked:
+        // A rejection shows the client's locked screen; the message says why.
+        return {false, u"This meeting is locked: its host lets nobody else in at the moment."_s};
+    case Meeting::State::Inactive:
+        return {false, u"This meeting is not running at the moment."_s};
+    case Meeting::State::Ended:
+        return {false, u"This meeting has ended."_s};
+    case Meeting::State::Open:
+        break;
+    }
+
+    const ClientIdentity &identity = session.identity();
+    const SignIn *signIn = m_attendance.find(attendeeId(identity.attendeeId), meeting->eventKey, identity.email);
+    // One rule for every presenter-only act: a meeting that names its presenters
+    // lets only them act as presenters; an open one, like the demo, takes the
+    // role the client connects with, which its launch parameters decide.
+    const bool claims = identity.userType == 1 || identity.userType == 2 || identity.userType == 4;
+    session.setPresenter(claims && (meeting->presenterEmails.isEmpty() || (signIn && signIn->presenter)));
 
     const QString key = match.captured(2) + u'/' + match.captured(3);
     MeetingRoom &room = openRoom(key, *meeting);
+    closeDuplicates(room, session);
     room.sessions.emplace_back(&session);
     m_roomOf[&session] = &room;
     Q_EMIT sessionJoined(&session, &room);
@@ -126,16 +153,22 @@ MeetingRoom &MediaServer::openRoom(const QString &app, const Meeting &meeting)
 {
     std::unique_ptr<MeetingRoom> &room = m_rooms[app];
     if (!room) {
-        room = std::make_unique<MeetingRoom>();
-        room->app = app;
-        // What a client reads first of its meeting: which session it is and that it runs.
-        const QString main = QString::fromLatin1(MeetingRoom::kMainSharedObject);
-        room->sharedObjects.setSlot(main, u"session_id"_s, meeting.sessionId.toDouble());
-        room->sharedObjects.setSlot(main, u"session_status_id"_s, kMeetingActive);
+        room = std::make_unique<MeetingRoom>(app, meeting);
         qCInfo(lcServiceRtmp) << "opened the room of" << app;
         Q_EMIT roomOpened(room.get());
     }
     return *room;
+}
+
+void MediaServer::onConnected(ClientSession *session)
+{
+    MeetingRoom *r = room(*session);
+    if (!r)
+        return;
+    if (session->isPresenter())
+        r->setMainSlot(u"presenter_name"_s, session->identity().screenName);
+    r->updateAttendeeCount();
+    (new SpeedTest(*session, m_scheduler))->start();
 }
 
 MeetingRoom *MediaServer::room(const ClientSession &session)
@@ -163,6 +196,7 @@ void MediaServer::onClosed(ClientSession *session)
         r->sharedObjects.release(*session);
         r->relay.drop(*session);
         std::erase_if(r->sessions, [session](const QPointer<ClientSession> &s) { return !s || s == session; });
+        r->updateAttendeeCount();
     }
     m_roomOf.erase(session);
     std::erase_if(m_sessions, [session](const QPointer<ClientSession> &s) { return !s || s == session; });

@@ -7,8 +7,7 @@
 
 #include "CallRegistry.h"
 #include "ClientSession.h"
-#include "LiveRelay.h"
-#include "SharedObjectHost.h"
+#include "MeetingRoom.h"
 
 #include <QObject>
 #include <QTcpServer>
@@ -18,21 +17,11 @@
 
 namespace service {
 
+class Attendance;
 class ByteChannel;
 class MeetingDirectory;
 class Misbehaviour;
 struct Meeting;
-
-// One running meeting on the media server.
-struct MeetingRoom
-{
-    static constexpr auto kMainSharedObject = "pelorin_presentation";
-
-    QString app;
-    SharedObjectHost sharedObjects;
-    LiveRelay relay;
-    std::vector<QPointer<ClientSession>> sessions;
-};
 
 class MediaServer : public QObject, private SessionHost
 {
@@ -45,10 +34,14 @@ public:
         QString appVersion = QStringLiteral("1");
         int pingIntervalMs = 10'000;
         int callTimeoutMs = 30'000; // how long a call to a client waits for its answer
+        int endGraceMs = 1'000;     // between the call that ends a client's meeting and the hang-up
     };
 
-    MediaServer(const MeetingDirectory &meetings, device::Scheduler &scheduler, Misbehaviour &misbehaviour,
-                Settings settings, QObject *parent = nullptr);
+    // How a participant is sent away: by a host, or for sitting alone and idle.
+    enum class Removal { Kicked, Idle };
+
+    MediaServer(MeetingDirectory &meetings, const Attendance &attendance, device::Scheduler &scheduler,
+                Misbehaviour &misbehaviour, Settings settings, QObject *parent = nullptr);
     ~MediaServer() override;
 
     // The port, or 0 when it cannot be bound.
@@ -60,6 +53,13 @@ public:
     CallRegistry &registry() { return m_calls; }
     MeetingRoom *room(const ClientSession &session);
     int sessionCount() const { return int(m_sessions.size()); }
+
+    // Ends the meeting: its status becomes completed, every participant hears
+    // ncEndPresentation and is hung up, and nobody joins it again. False for an unknown meeting.
+    bool endMeeting(const QString &eventKey);
+    // Sends away the participants of a meeting whose screen name or unique id is `who`;
+    // returns how many.
+    int removeParticipants(const QString &eventKey, const QString &who, Removal how);
 
 Q_SIGNALS:
     // For the features' server sides: a room was opened, a client was admitted
@@ -76,11 +76,15 @@ private:
     void mediaMessage(ClientSession &session, const rtmp::Message &message) override;
 
     void registerStreamCommands();
+    void registerMeetingCalls();
     MeetingRoom &openRoom(const QString &app, const Meeting &meeting);
+    void closeDuplicates(MeetingRoom &room, const ClientSession &newcomer);
+    void onConnected(ClientSession *session);
     void onClosed(ClientSession *session);
     void applyMode();
 
-    const MeetingDirectory &m_meetings;
+    MeetingDirectory &m_meetings;
+    const Attendance &m_attendance;
     device::Scheduler &m_scheduler;
     Misbehaviour &m_misbehaviour;
     Settings m_settings;

@@ -18,6 +18,23 @@ std::optional<Meeting> MeetingDirectory::parse(const QString &text)
     return meeting;
 }
 
+std::optional<Meeting::State> MeetingDirectory::parseState(const QString &text)
+{
+    if (text == u"open")
+        return Meeting::State::Open;
+    if (text == u"inactive")
+        return Meeting::State::Inactive;
+    if (text == u"locked")
+        return Meeting::State::Locked;
+    return std::nullopt;
+}
+
+bool Meeting::isPresenterEmail(const QString &email) const
+{
+    const QString wanted = email.trimmed();
+    return !wanted.isEmpty() && presenterEmails.contains(wanted, Qt::CaseInsensitive);
+}
+
 void MeetingDirectory::add(Meeting meeting)
 {
     if (meeting.sessionId.isEmpty())
@@ -38,6 +55,11 @@ const Meeting *MeetingDirectory::find(const QString &eventKey) const
             return &meeting;
     }
     return nullptr;
+}
+
+Meeting *MeetingDirectory::find(const QString &eventKey)
+{
+    return const_cast<Meeting *>(std::as_const(*this).find(eventKey));
 }
 
 } // namespace service

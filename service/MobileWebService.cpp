@@ -32,6 +32,26 @@ QString ns() { return QString::fromLatin1(MobileWebService::kNamespace); }
 QString str(const char *latin1) { return QString::fromLatin1(latin1); }
 QString flag(bool value) { return value ? u"True"_s : u"False"_s; }
 
+QString unknownMeeting()
+{
+    return u"No meeting was found for this key. Please check the key or the link you were sent."_s;
+}
+
+// Why a meeting that exists cannot be joined now; empty when it can.
+QString unavailable(const Meeting &meeting)
+{
+    switch (meeting.state) {
+    case Meeting::State::Inactive:
+        return u"This meeting is not running at the moment. Please check its time with the person who invited you."_s;
+    case Meeting::State::Ended:
+        return u"This meeting has ended. Please ask its host whether it will be held again."_s;
+    case Meeting::State::Open:
+    case Meeting::State::Locked: // found and signed in to; the media server turns people away
+        break;
+    }
+    return {};
+}
+
 void writeSchema(QXmlStreamWriter &xml)
 {
     xml.writeStartElement(str(kWsdl), u"types"_s);
@@ -84,8 +104,8 @@ void writeSchema(QXmlStreamWriter &xml)
 
 } // namespace
 
-MobileWebService::MobileWebService(const MeetingDirectory &meetings, SiteInfo site)
-    : m_meetings(meetings), m_site(std::move(site))
+MobileWebService::MobileWebService(const MeetingDirectory &meetings, Attendance &attendance, SiteInfo site)
+    : m_meetings(meetings), m_attendance(attendance), m_site(std::move(site))
 {}
 
 QByteArray MobileWebService::description(const QUrl &endpoint) const
@@ -193,11 +213,12 @@ MobileWebService::Reply MobileWebService::findMeeting(const SoapRequest &request
 {
     const QString key = request.argument(u"eventKeyOrCode"_s);
     const Meeting *meeting = m_meetings.find(key);
-    qCInfo(lcService) << "FindMeeting" << key << (meeting ? "found" : "unknown");
+    const QString reason = meeting ? unavailable(*meeting) : unknownMeeting();
+    qCInfo(lcService) << "FindMeeting" << key << (meeting ? "found" : "unknown") << reason;
     return {200, soapResponse(request.operation, ns(), [&](QXmlStreamWriter &xml) {
                 xml.writeEmptyElement(ns(), u"Meeting"_s);
-                xml.writeAttribute(u"IsActive"_s, flag(meeting));
-                xml.writeAttribute(u"Reason"_s, meeting ? QString() : u"No meeting was found for this key."_s);
+                xml.writeAttribute(u"IsActive"_s, flag(reason.isEmpty()));
+                xml.writeAttribute(u"Reason"_s, reason);
                 if (meeting) {
                     xml.writeAttribute(u"requiresPassword"_s, flag(!meeting->password.isEmpty()));
                     xml.writeAttribute(u"title"_s, meeting->title);
@@ -214,15 +235,19 @@ MobileWebService::Reply MobileWebService::validateLogin(const SoapRequest &reque
 
     QString refusal;
     if (!meeting)
-        refusal = u"No meeting was found for this key."_s;
+        refusal = unknownMeeting();
+    else if (const QString reason = unavailable(*meeting); !reason.isEmpty())
+        refusal = reason;
     else if (screenName.trimmed().isEmpty() || email.trimmed().isEmpty())
         refusal = u"Please give your name and e-mail address."_s;
     else if (meeting->password != request.argument(u"password"_s))
         refusal = u"The password is not correct."_s;
     // Names only: the password is neither logged nor echoed.
-    qCInfo(lcService) << "ValidateLogin" << key << screenName << (refusal.isEmpty() ? "accepted" : "refused");
+    const bool presenter = refusal.isEmpty() && meeting->isPresenterEmail(email);
+    qCInfo(lcService) << "ValidateLogin" << key << screenName << (refusal.isEmpty() ? "accepted" : "refused")
+                      << (presenter ? "as presenter" : "");
 
-    const int attendeeId = refusal.isEmpty() ? ++m_lastAttendeeId : 0;
+    const qint64 attendeeId = refusal.isEmpty() ? m_attendance.add({key, screenName, email, presenter}) : 0;
     return {200, soapResponse(request.operation, ns(), [&](QXmlStreamWriter &xml) {
                 xml.writeEmptyElement(ns(), u"Login"_s);
                 xml.writeAttribute(u"IsLoggedIn"_s, flag(refusal.isEmpty()));
@@ -236,7 +261,7 @@ MobileWebService::Reply MobileWebService::validateLogin(const SoapRequest &reque
                 // The client unescapes the name, so a literal percent sign is sent escaped.
                 xml.writeAttribute(u"screenName"_s, QString(screenName).replace(u'%', u"%25"_s));
                 xml.writeAttribute(u"em"_s, email);
-                xml.writeAttribute(u"isPresenter"_s, flag(false));
+                xml.writeAttribute(u"isPresenter"_s, flag(presenter));
                 xml.writeAttribute(u"pl_al"_s, QString::number(attendeeId));
                 xml.writeAttribute(u"vf"_s, m_site.appVersion);
                 xml.writeAttribute(u"appPath"_s, m_site.appPath);

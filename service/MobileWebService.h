@@ -4,6 +4,7 @@
 // operations a client uses to find a meeting and to sign in to it. Replies
 // carry their values as attributes of one element inside the result.
 
+#include "Attendance.h"
 #include "MeetingDirectory.h"
 
 #include <QByteArray>
@@ -29,7 +30,7 @@ public:
     static constexpr auto kPath = "/ws/api/Mobile.asmx";
     static constexpr auto kNamespace = "http://service.velmora.example/ws/api/";
 
-    MobileWebService(const MeetingDirectory &meetings, SiteInfo site);
+    MobileWebService(const MeetingDirectory &meetings, Attendance &attendance, SiteInfo site);
 
     // Known only once the plain web port is bound.
     void setWebHost(const QString &host) { m_site.webHost = host; }
@@ -50,8 +51,8 @@ private:
     Reply validateLogin(const SoapRequest &request);
 
     const MeetingDirectory &m_meetings;
+    Attendance &m_attendance;
     SiteInfo m_site;
-    int m_lastAttendeeId = 1000;
 };
 
 } // namespace service

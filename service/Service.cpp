@@ -10,6 +10,7 @@
 #include "ScreenShares.h"
 #include "SelfSignedCertificate.h"
 #include "ServiceLog.h"
+#include "SessionStatus.h"
 #include "TunnelGateway.h"
 #include "WebFront.h"
 
@@ -61,11 +62,12 @@ bool Service::start(QString *error)
     MediaServer::Settings mediaSettings;
     mediaSettings.appVersion = QString::fromLatin1(kAppVersion);
     mediaSettings.pingIntervalMs = m_options.pingIntervalMs;
-    m_media = std::make_unique<MediaServer>(m_meetings, m_scheduler, m_misbehaviour, mediaSettings);
+    m_media = std::make_unique<MediaServer>(m_meetings, m_attendance, m_scheduler, m_misbehaviour, mediaSettings);
     m_chat = std::make_unique<ChatServer>(*m_media);
     m_polls = std::make_unique<PollServer>(*m_media);
     m_screenShares = std::make_unique<ScreenShares>(*m_media);
     addInvitationCall(*m_media);
+    addSessionStatusCalls(*m_media);
     connect(m_tunnel.get(), &TunnelGateway::channelOpened, m_media.get(), &MediaServer::accept);
     m_attendees = std::make_unique<Attendees>(*m_media, m_scheduler);
     m_phoneBridge = std::make_unique<PhoneBridge>(*m_media, *m_attendees, PhoneBridge::Settings{});
@@ -79,11 +81,12 @@ bool Service::start(QString *error)
     // The web service names the other ports in its replies, so it is made once they are known;
     // the plain port is bound first for the same reason.
     m_webService = std::make_unique<MobileWebService>(m_meetings,
+                                                      m_attendance,
                                                       SiteInfo{{},
                                                                u"127.0.0.1:"_s + QString::number(m_rtmpPort),
                                                                QString::fromLatin1(kAppVersion),
                                                                QString::fromLatin1(kAppPath)});
-    m_web = std::make_unique<WebFront>(*m_webService, m_misbehaviour, m_tunnel.get());
+    m_web = std::make_unique<WebFront>(*m_webService, m_misbehaviour, m_tunnel.get(), m_media.get());
     m_web->setPhoneControl([bridge = m_phoneBridge.get()](const QString &action, const QString &pin) {
         if (action == u"dial")
             return bridge->dialIn(pin);

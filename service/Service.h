@@ -4,6 +4,7 @@
 // loopback and ties the web side, the media server and the misbehaviour
 // switch together.
 
+#include "Attendance.h"
 #include "MeetingDirectory.h"
 #include "Misbehaviour.h"
 #include "ServiceOptions.h"
@@ -47,6 +48,7 @@ private:
     device::Scheduler &m_scheduler;
     Misbehaviour m_misbehaviour;
     MeetingDirectory m_meetings;
+    Attendance m_attendance;
     std::unique_ptr<MobileWebService> m_webService;
     std::unique_ptr<TunnelGateway> m_tunnel;
     std::unique_ptr<MediaServer> m_media;

@@ -43,7 +43,10 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList &arguments
     parser.setApplicationDescription(
         u"A local stand-in for the meeting service: web service, media server and tunnel, on 127.0.0.1 only.\n"
         "Once it listens it prints one JSON line on stdout with the ports and the certificate's path;"
-        " its log goes to stderr."_s);
+        " its log goes to stderr.\n"
+        "On the HTTP port, POST /_control/end?meeting=KEY ends a meeting for everybody;"
+        " /_control/remove?meeting=KEY&participant=WHO and /_control/idle?meeting=KEY&participant=WHO send a"
+        " participant (by screen name or by the id the media server gave it) away as removed or as idle."_s);
     parser.addHelpOption();
     const QCommandLineOption http(
         u"http-port"_s, u"Plain HTTP port: web service, tunnel, control (0: any free)."_s, u"port"_s, u"8080"_s);
@@ -56,10 +59,21 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList &arguments
         u"Where to write the certificate made at start (PEM; the key never leaves the process)."_s,
         u"path"_s,
         QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(u"velmora-service.pem"_s));
-    const QCommandLineOption meeting(u"meeting"_s,
-                                     u"A meeting the service knows, as KEY, KEY:TITLE or KEY:TITLE:PASSWORD;"
-                                     " may be repeated (default: the open meeting \"demo\")."_s,
-                                     u"meeting"_s);
+    const QCommandLineOption meeting(
+        u"meeting"_s,
+        u"A meeting the service knows, as KEY, KEY:TITLE or KEY:TITLE:PASSWORD;"
+        " may be repeated (default: the open meeting \"demo\", titled \"Velmora demo meeting\")."_s,
+        u"meeting"_s);
+    const QCommandLineOption state(u"meeting-state"_s,
+                                   u"KEY:STATE sets a meeting's state: open (the default), inactive (found, but not"
+                                   " running, so nobody signs in) or locked (signing in works, the media server"
+                                   " rejects everybody). May be repeated."_s,
+                                   u"key:state"_s);
+    const QCommandLineOption presenter(u"presenter"_s,
+                                       u"KEY:EMAIL: whoever signs in to meeting KEY with this e-mail address is a"
+                                       " presenter (and so may end the meeting); everybody else is an attendee."
+                                       " May be repeated."_s,
+                                       u"key:email"_s);
     const QCommandLineOption misbehave(u"misbehave"_s,
                                        u"Start misbehaving: normal, refuse, stall or rubbish. POST"
                                        " /_control/<mode> or /_control/drop on the HTTP port changes it later."_s,
@@ -71,7 +85,7 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList &arguments
                                   u"10000"_s);
     const QCommandLineOption expiry(
         u"tunnel-expiry"_s, u"Milliseconds after which a silent tunnel session ends."_s, u"ms"_s, u"30000"_s);
-    parser.addOptions({http, https, rtmp, certificate, meeting, misbehave, ping, expiry});
+    parser.addOptions({http, https, rtmp, certificate, meeting, state, presenter, misbehave, ping, expiry});
 
     const auto fail = [exitCode](const QString &message) -> std::optional<ServiceOptions> {
         print(stderr, message + u"\n"_s);
@@ -106,7 +120,36 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList &arguments
         options.meetings.append(*parsed);
     }
     if (options.meetings.isEmpty())
-        options.meetings.append(Meeting{u"demo"_s, u"Demo meeting"_s, {}, {}});
+        options.meetings.append(*MeetingDirectory::parse(u"demo:Velmora demo meeting"_s));
+
+    // Both name a meeting given above and say something of it after the first colon.
+    const auto meetingOf = [&options](const QString &text, QString *rest) -> Meeting * {
+        const qsizetype colon = text.indexOf(u':');
+        if (colon < 0)
+            return nullptr;
+        *rest = text.mid(colon + 1);
+        const QString key = text.left(colon);
+        for (Meeting &m : options.meetings) {
+            if (m.eventKey == key)
+                return &m;
+        }
+        return nullptr;
+    };
+    for (const QString &text : parser.values(state)) {
+        QString rest;
+        Meeting *m = meetingOf(text, &rest);
+        const auto parsed = MeetingDirectory::parseState(rest);
+        if (!m || !parsed)
+            return fail(u"not a known meeting and a state: "_s + text);
+        m->state = *parsed;
+    }
+    for (const QString &text : parser.values(presenter)) {
+        QString email;
+        Meeting *m = meetingOf(text, &email);
+        if (!m || email.trimmed().isEmpty())
+            return fail(u"not a known meeting and an e-mail address: "_s + text);
+        m->presenterEmails.append(email.trimmed());
+    }
 
     const auto mode = Misbehaviour::parse(parser.value(misbehave));
     if (!mode)

@@ -1,5 +1,6 @@
 #include "WebFront.h"
 
+#include "MediaServer.h"
 #include "Misbehaviour.h"
 #include "MobileWebService.h"
 #include "ServiceLog.h"
@@ -37,8 +38,9 @@ bool asksForDescription(const QHttpServerRequest &request)
 
 } // namespace
 
-WebFront::WebFront(MobileWebService &webService, Misbehaviour &misbehaviour, TunnelGateway *tunnel, QObject *parent)
-    : QObject(parent), m_webService(webService), m_misbehaviour(misbehaviour), m_tunnel(tunnel)
+WebFront::WebFront(MobileWebService &webService, Misbehaviour &misbehaviour, TunnelGateway *tunnel, MediaServer *media,
+                   QObject *parent)
+    : QObject(parent), m_webService(webService), m_misbehaviour(misbehaviour), m_tunnel(tunnel), m_media(media)
 {
     addServiceRoutes(m_http, u"http"_s);
     addControlRoutes(m_http);
@@ -110,12 +112,31 @@ void WebFront::addControlRoutes(QHttpServer &server)
             m_misbehaviour.dropAll();
             return QHttpServerResponse(Status::Ok);
         }
+        if (auto response = meetingControl(what, request.query()))
+            return std::move(*response);
         const auto mode = Misbehaviour::parse(what);
         if (!mode)
             return QHttpServerResponse(Status::NotFound);
         m_misbehaviour.setMode(*mode);
         return QHttpServerResponse(Status::Ok);
     });
+}
+
+std::optional<QHttpServerResponse> WebFront::meetingControl(const QString &what, const QUrlQuery &query)
+{
+    if (!m_media || (what != u"end" && what != u"remove" && what != u"idle"))
+        return std::nullopt;
+    const QString meeting = query.queryItemValue(u"meeting"_s, QUrl::FullyDecoded);
+    if (meeting.isEmpty())
+        return QHttpServerResponse(Status::BadRequest);
+    if (what == u"end")
+        return QHttpServerResponse(m_media->endMeeting(meeting) ? Status::Ok : Status::NotFound);
+    // The participant by screen name or by the unique id the server gave it.
+    const QString who = query.queryItemValue(u"participant"_s, QUrl::FullyDecoded);
+    if (who.isEmpty())
+        return QHttpServerResponse(Status::BadRequest);
+    const auto how = what == u"remove" ? MediaServer::Removal::Kicked : MediaServer::Removal::Idle;
+    return QHttpServerResponse(m_media->removeParticipants(meeting, who, how) > 0 ? Status::Ok : Status::NotFound);
 }
 
 void WebFront::addPhoneRoutes(QHttpServer &server)

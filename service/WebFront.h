@@ -2,7 +2,8 @@
 
 // The web side of the service on loopback: the mobile web service over HTTPS
 // and plain HTTP, and on the plain port alone the control endpoint through
-// which tests make the service misbehave, and the RTMP tunnel.
+// which tests and the demo make the service misbehave or end meetings, and
+// the RTMP tunnel.
 
 #include <QHttpServer>
 #include <QObject>
@@ -10,12 +11,16 @@
 #include <functional>
 
 #include <memory>
+#include <optional>
+
+class QUrlQuery;
 
 class QSslCertificate;
 class QSslKey;
 
 namespace service {
 
+class MediaServer;
 class Misbehaviour;
 class MobileWebService;
 class TunnelGateway;
@@ -24,8 +29,9 @@ class WebFront : public QObject
 {
     Q_OBJECT
 public:
+    // Without a media server the control endpoint ends no meetings.
     WebFront(MobileWebService &webService, Misbehaviour &misbehaviour, TunnelGateway *tunnel,
-             QObject *parent = nullptr);
+             MediaServer *media = nullptr, QObject *parent = nullptr);
     ~WebFront() override;
 
     // Both return the port, or 0 when it could not be bound.
@@ -42,10 +48,13 @@ private:
     void addControlRoutes(QHttpServer &server);
     void addPhoneRoutes(QHttpServer &server);
     void addTunnelRoutes(QHttpServer &server);
+    // end, remove and idle, with the meeting (and the participant) in the query.
+    std::optional<QHttpServerResponse> meetingControl(const QString &what, const QUrlQuery &query);
 
     MobileWebService &m_webService;
     Misbehaviour &m_misbehaviour;
     TunnelGateway *m_tunnel;
+    MediaServer *m_media;
     QHttpServer m_http;
     QHttpServer m_https;
     quint16 m_httpPort = 0;

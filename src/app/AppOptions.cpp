@@ -42,7 +42,9 @@ ParseResult parseOptions(const QStringList &arguments, const QHash<QString, QStr
                                         "one JSON message a line on standard input and output."_s);
     QCommandLineOption driver(u"driver"_s, u"Let a test drive the client on this local socket."_s, u"name"_s);
     driver.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({help, version, param, set, camera, hostBridge, driver});
+    QCommandLineOption firstFrame(u"quit-after-first-frame"_s, u"End at the first frame drawn (for benchmarks)."_s);
+    firstFrame.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({help, version, param, set, camera, hostBridge, driver, firstFrame});
     parser.addPositionalArgument(u"launch-string"_s, u"The launch string of a meeting link."_s, u"[launch-string]"_s);
 
     ParseResult result;
@@ -93,6 +95,7 @@ ParseResult parseOptions(const QStringList &arguments, const QHash<QString, QStr
     options.camera = parser.value(camera);
     options.hostBridge = parser.isSet(hostBridge);
     options.driverSocket = parser.value(driver);
+    options.quitAfterFirstFrame = parser.isSet(firstFrame);
     result.options = std::move(options);
     return result;
 }

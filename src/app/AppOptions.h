@@ -24,6 +24,8 @@ struct AppOptions
     bool hostBridge = false;
     // A local socket on which a test drives the client.
     QString driverSocket;
+    // Ends the client at the join screen's first frame (the start benchmarks).
+    bool quitAfterFirstFrame = false;
 };
 
 // Either the options, or the text to print and the exit code (0 after --help and --version).

@@ -127,6 +127,9 @@ QJsonObject TestDriver::run(const QJsonObject &command)
         touchAt(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
         if (cmd == u"type") {
             item->forceActiveFocus();
+            // Typing over what is there, as a person selecting it all first would.
+            if (command.value(u"replace"_s).toBool())
+                QMetaObject::invokeMethod(item, "selectAll");
             const QString text = command.value(u"text"_s).toString();
             for (const QChar ch : text)
                 QTest::sendKeyEvent(QTest::Click, m_window.data(), Qt::Key_unknown, QString(ch), Qt::NoModifier);

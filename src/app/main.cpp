@@ -121,6 +121,9 @@ int main(int argc, char **argv)
     view.setSource(QUrl(u"qrc:/Velmora/App/VelmoraSkin.qml"_s));
     if (view.status() == QQuickView::Error)
         return 3;
+    if (options.quitAfterFirstFrame)
+        QObject::connect(
+            &view, &QQuickWindow::frameSwapped, &application, &QCoreApplication::quit, Qt::QueuedConnection);
     view.show();
 
     std::unique_ptr<app::TestDriver> driver;

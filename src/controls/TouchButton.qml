@@ -31,23 +31,31 @@ Basic.Button {
         }
     }
 
-    contentItem: Row {
-        spacing: Theme.spacingSmall
+    // The icon and label sit in the middle, however wide the button is laid out.
+    contentItem: Item {
+        implicitWidth: face.implicitWidth
+        implicitHeight: face.implicitHeight
         opacity: button.enabled ? 1 : 0.45
-        Icon {
-            name: button.iconName
-            visible: button.iconName.length > 0
-            color: button.foreground
-            size: 20
-            anchors.verticalCenter: parent.verticalCenter
-        }
-        Text {
-            text: button.text
-            visible: button.text.length > 0
-            textFormat: Text.PlainText
-            font: button.font
-            color: button.foreground
-            anchors.verticalCenter: parent.verticalCenter
+        Row {
+            id: face
+            anchors.centerIn: parent
+            spacing: Theme.spacingSmall
+            Icon {
+                name: button.iconName
+                visible: button.iconName.length > 0
+                color: button.foreground
+                size: 20
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                text: button.text
+                visible: button.text.length > 0
+                textFormat: Text.PlainText
+                font: button.font
+                color: button.foreground
+                elide: Text.ElideRight
+                anchors.verticalCenter: parent.verticalCenter
+            }
         }
     }
 

@@ -58,9 +58,8 @@ TEST(Join, TypedKeyWithAWrongPasswordThenTheRightOne)
     ASSERT_TRUE(client->tap(u"btnErrorInvalidLoginOK"_s));
     ASSERT_TRUE(client->waitForVisible(u"password"_s));
     EXPECT_EQ(client->property(u"username"_s, u"text"_s).toString(), u"Bea");
-    ASSERT_TRUE(client->tap(u"password"_s));
-    ASSERT_TRUE(client->key(u"A"_s, {u"ctrl"_s}));
-    ASSERT_TRUE(client->type(u"password"_s, u"secret"_s));
+    ASSERT_TRUE(client->type(u"password"_s, u"secret"_s, true));
+    EXPECT_EQ(client->property(u"password"_s, u"text"_s).toString(), u"secret");
     ASSERT_TRUE(client->tap(u"btnJoinTheMeeting"_s));
     EXPECT_TRUE(inMeeting(*client)) << client->log().toStdString();
 }

@@ -4,6 +4,7 @@
 
 #include "RtmpTestPeer.h"
 
+#include "service/Attendance.h"
 #include "service/ChatServer.h"
 #include "service/MediaServer.h"
 #include "service/MeetingDirectory.h"
@@ -58,8 +59,9 @@ protected:
 
     device::QtScheduler scheduler;
     service::MeetingDirectory meetings;
+    service::Attendance attendance;
     service::Misbehaviour misbehaviour;
-    service::MediaServer server{meetings, scheduler, misbehaviour, {u"1"_s, 10'000, 2'000}};
+    service::MediaServer server{meetings, attendance, scheduler, misbehaviour, {u"1"_s, 10'000, 2'000}};
     service::ChatServer chat{server};
     quint16 port = 0;
 };

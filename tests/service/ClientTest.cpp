@@ -80,6 +80,11 @@ TEST_P(OwnClient, ParticipantsShareTheMainObject)
     Participant &bea = *people[1];
     Participant &cal = *people[2];
 
+    // Everybody has heard of everybody else, so nothing but the write below comes next.
+    for (Participant *p : {&ann, &bea, &cal}) {
+        ASSERT_TRUE(waitFor([&] { return p->main->property(u"totalWebAttendeeCount"_s).toNumber() == 3; }, 10'000))
+            << p->name.toStdString();
+    }
     ann.syncs.clear();
     bea.syncs.clear();
     cal.syncs.clear();

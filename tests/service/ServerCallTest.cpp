@@ -5,6 +5,7 @@
 #include "RtmpTestPeer.h"
 #include "ServiceProcess.h"
 
+#include "service/Attendance.h"
 #include "service/MediaServer.h"
 #include "service/MeetingDirectory.h"
 #include "service/Misbehaviour.h"
@@ -25,12 +26,12 @@ class ServerCallTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        meetings.add({u"demo"_s, u"Demo"_s, {}, {}});
+        meetings.add(*service::MeetingDirectory::parse(u"demo:Demo"_s));
         port = server.listen(0);
         ASSERT_NE(port, 0);
         // Asks the caller who it is, then answers the original call with what it said.
         server.registry().add(u"askBack"_s, [](ClientSession &session, const IncomingCall &call) {
-            session.call(u"ncClientUniqueID"_s, {7.0});
+            session.call(u"ncAllowSharing"_s, {7.0});
             session.call(u"whoAreYou"_s, {u"please"_s}, &session, [&session, call](bool ok, const amf::Value &value) {
                 if (ok)
                     session.reply(call, value);
@@ -42,8 +43,9 @@ protected:
 
     device::QtScheduler scheduler;
     service::MeetingDirectory meetings;
+    service::Attendance attendance;
     service::Misbehaviour misbehaviour;
-    service::MediaServer server{meetings, scheduler, misbehaviour, {u"1"_s, 10'000, 300}};
+    service::MediaServer server{meetings, attendance, scheduler, misbehaviour, {u"1"_s, 10'000, 300}};
     quint16 port = 0;
 };
 
@@ -53,7 +55,7 @@ TEST_F(ServerCallTest, OneWayCallsAndAwaitedResultsReachTheClient)
     ASSERT_TRUE(peer.join(port, u"Ann"_s));
     const double asked = peer.call(u"askBack"_s);
 
-    const auto oneWay = peer.awaitCall(u"ncClientUniqueID"_s);
+    const auto oneWay = peer.awaitCall(u"ncAllowSharing"_s);
     ASSERT_TRUE(oneWay);
     EXPECT_EQ(oneWay->transactionId, 0);
     ASSERT_EQ(oneWay->arguments.size(), 1u);

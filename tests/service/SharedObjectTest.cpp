@@ -156,18 +156,48 @@ TEST_F(SharedObjectTest, UsingWithTheOtherPersistenceIsRefused)
     EXPECT_EQ(next->events[0].keys, std::vector<QString>{u"y"_s});
 }
 
-TEST_F(SharedObjectTest, MainObjectOfTheMeetingSaysWhichSessionRuns)
+std::map<QString, amf::Value> changes(const rtmp::SharedObjectMessage &so)
+{
+    std::map<QString, amf::Value> slots;
+    for (const auto &e : so.events) {
+        for (const auto &[key, value] : e.changes)
+            slots[key] = value;
+    }
+    return slots;
+}
+
+TEST_F(SharedObjectTest, MainObjectOfTheMeetingSaysWhichSessionRunsAndHowItIsSetUp)
 {
     ann.sendSharedObject(u"pelorin_presentation"_s, {RtmpTestPeer::event(Event::Use)});
     const auto sync = ann.awaitSharedObject(u"pelorin_presentation"_s);
     ASSERT_TRUE(sync);
-    std::map<QString, amf::Value> slots;
-    for (const auto &e : sync->events) {
-        for (const auto &[key, value] : e.changes)
-            slots[key] = value;
+    std::map<QString, amf::Value> slots = changes(*sync);
+    const std::pair<const char16_t *, amf::Value> expected[] = {
+        {u"session_id", 1.0},
+        {u"session_status_id", 2.0},
+        {u"meeting_title", u"Velmora demo meeting"},
+        {u"presenter_name", u""},
+        {u"end_url", u""},
+        {u"meetingAudioMutingState", 1.0},
+        {u"ConferenceCallingEnabled", true},
+        {u"session_locked", false},
+        {u"isAccountFree", false},
+        {u"YouTubeSharingOn", false},
+        {u"totalWebAttendeeCount", 3.0},
+        {u"totalCallerCount", 0.0},
+    };
+    for (const auto &[key, value] : expected) {
+        const QString name = QString::fromUtf16(key);
+        ASSERT_TRUE(slots.count(name)) << name.toStdString();
+        EXPECT_EQ(slots[name].toString(), value.toString()) << name.toStdString();
     }
-    EXPECT_EQ(slots[u"session_id"_s].toNumber(), 1);
-    EXPECT_EQ(slots[u"session_status_id"_s].toNumber(), 2);
+
+    // The count follows the participants.
+    RtmpTestPeer dan;
+    ASSERT_TRUE(dan.join(service.rtmpPort(), u"Dan"_s));
+    const auto joined = ann.awaitSharedObject(u"pelorin_presentation"_s);
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(changes(*joined)[u"totalWebAttendeeCount"_s].toNumber(), 4);
 }
 
 } // namespace

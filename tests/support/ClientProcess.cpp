@@ -80,9 +80,11 @@ bool ClientProcess::tap(const QString &name)
     return command({{u"cmd"_s, u"tap"_s}, {u"name"_s, name}}).value(u"ok"_s).toBool();
 }
 
-bool ClientProcess::type(const QString &name, const QString &text)
+bool ClientProcess::type(const QString &name, const QString &text, bool replace)
 {
-    return command({{u"cmd"_s, u"type"_s}, {u"name"_s, name}, {u"text"_s, text}}).value(u"ok"_s).toBool();
+    return command({{u"cmd"_s, u"type"_s}, {u"name"_s, name}, {u"text"_s, text}, {u"replace"_s, replace}})
+        .value(u"ok"_s)
+        .toBool();
 }
 
 bool ClientProcess::key(const QString &key, const QStringList &modifiers)
@@ -119,7 +121,9 @@ bool ClientProcess::screenshot(const QString &name)
 {
     const QString dir = QStringLiteral(VELMORA_BINARY_DIR "/screenshots");
     QDir().mkpath(dir);
-    return command({{u"cmd"_s, u"screenshot"_s}, {u"path"_s, dir + u'/' + name + u".png"_s}}).value(u"ok"_s).toBool();
+    return command({{u"cmd"_s, u"screenshot"_s}, {u"path"_s, QString(dir + u'/' + name + u".png"_s)}})
+        .value(u"ok"_s)
+        .toBool();
 }
 
 bool ClientProcess::resize(int width, int height)

@@ -31,7 +31,8 @@ public:
     QJsonObject command(const QJsonObject &command, int timeoutMs = 10000);
 
     bool tap(const QString &name);
-    bool type(const QString &name, const QString &text);
+    // Types into the named field; with `replace`, over everything already in it.
+    bool type(const QString &name, const QString &text, bool replace = false);
     bool key(const QString &key, const QStringList &modifiers = {});
     QJsonValue property(const QString &name, const QString &property);
     bool isVisible(const QString &name);

@@ -103,13 +103,22 @@ bool LocalStore::contains(const QString &key) const { return m_values.count(key)
 
 void LocalStore::setValue(const QString &key, const amf::Value &value)
 {
-    if (value.isMissing())
-        m_values.erase(key);
-    else
-        m_values[key] = value;
+    if (value.isMissing()) {
+        remove(key);
+        return;
+    }
+    auto found = m_values.find(key);
+    if (found != m_values.end() && found->second.type() == value.type() && found->second == value)
+        return;
+    m_values[key] = value;
+    m_dirty = true;
 }
 
-void LocalStore::remove(const QString &key) { m_values.erase(key); }
+void LocalStore::remove(const QString &key)
+{
+    if (m_values.erase(key))
+        m_dirty = true;
+}
 
 QStringList LocalStore::keys() const
 {
@@ -121,6 +130,9 @@ QStringList LocalStore::keys() const
 
 bool LocalStore::flush()
 {
+    // What the file holds already needs no second write (nor its wait for the disk).
+    if (!m_dirty)
+        return true;
     amf::Members members;
     members.reserve(m_values.size());
     for (const auto &[key, value] : m_values)
@@ -147,6 +159,7 @@ bool LocalStore::flush()
         return false;
     }
     syncDirectory(folder);
+    m_dirty = false;
     return true;
 }
 

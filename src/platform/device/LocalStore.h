@@ -56,6 +56,7 @@ private:
     QString m_name;
     QString m_path;
     std::map<QString, amf::Value> m_values;
+    bool m_dirty = false; // changed since the file was last read or written
 };
 
 } // namespace device

@@ -1,0 +1,4 @@
+#!/usr/bin/env bash
+# Peak memory at the join screen's first frame, over a bare Qt Quick window of
+# the same size. Target: at most 1.3.
+exec "$(dirname "$0")/start/run.sh" memory

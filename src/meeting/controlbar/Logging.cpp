@@ -1,0 +1,3 @@
+#include "meeting/controlbar/Logging.h"
+
+Q_LOGGING_CATEGORY(lcControlBar, "velmora.controlbar")
