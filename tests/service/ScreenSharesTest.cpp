@@ -4,6 +4,7 @@
 
 #include "RtmpTestPeer.h"
 
+#include "service/Attendance.h"
 #include "service/MediaServer.h"
 #include "service/MeetingDirectory.h"
 #include "service/Misbehaviour.h"
@@ -62,7 +63,8 @@ protected:
     device::QtScheduler scheduler;
     service::MeetingDirectory meetings;
     service::Misbehaviour misbehaviour;
-    service::MediaServer server{meetings, scheduler, misbehaviour, {u"1"_s, 10'000, 2'000}};
+    service::Attendance attendance;
+    service::MediaServer server{meetings, attendance, scheduler, misbehaviour, {u"1"_s, 10'000, 2'000}};
     service::ScreenShares shares{server};
     quint16 port = 0;
 };

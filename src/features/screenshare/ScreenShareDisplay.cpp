@@ -197,8 +197,8 @@ void ScreenShareDisplay::pointerExited() { setControlsShown(false); }
 
 void ScreenShareDisplay::tapped()
 {
-    // Touch has no hover: a tap shows the strip, the next one hides it.
-    setControlsShown(!m_controlsShown);
+    // Touch has no hover: a tap shows the strip that the pointer's entry shows.
+    setControlsShown(true);
 }
 
 void ScreenShareDisplay::setZoom(int zoomDisplayType)

@@ -50,6 +50,8 @@ Item {
     }
 
     HoverHandler {
+        // A finger does not hover; its tap shows the strip instead.
+        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
         onHoveredChanged: hovered ? skin.host.pointerEntered() : skin.host.pointerExited()
     }
     TapHandler {

@@ -218,18 +218,18 @@ TEST_F(ScreenShareTest, StripSwitchesZoomAndFullScreen)
     EXPECT_EQ(fullScreenSeen, (std::vector<bool>{true, false, true, false}));
 }
 
-TEST_F(ScreenShareTest, TapTogglesTheStrip)
+TEST_F(ScreenShareTest, TapOrPointerShowsTheStrip)
 {
     ScreenShareDisplay display;
     EXPECT_FALSE(display.controlsShown());
     display.tapped();
     EXPECT_TRUE(display.controlsShown());
     display.tapped();
-    EXPECT_FALSE(display.controlsShown());
-    display.pointerEntered();
     EXPECT_TRUE(display.controlsShown());
     display.pointerExited();
     EXPECT_FALSE(display.controlsShown());
+    display.pointerEntered();
+    EXPECT_TRUE(display.controlsShown());
 }
 
 TEST_F(ScreenShareTest, ALateJoinerStartsFromTheStoredRecord)
