@@ -51,6 +51,8 @@ struct Share
     QSize size;
 };
 
+void PrintTo(const Share &share, std::ostream *out) { *out << share.what; }
+
 // Mean absolute difference per channel, 0 to 255, of two pictures of one size.
 double difference(const QImage &a, const QImage &b)
 {
