@@ -31,9 +31,11 @@ function(velmora_qml_module name)
     if(ARG_SINGLETONS)
         set_source_files_properties(${ARG_SINGLETONS} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
     endif()
+    string(REPLACE "." "/" modulePath ${ARG_URI})
     qt_add_qml_module(${name}
         URI ${ARG_URI}
         VERSION 1.0
+        OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/${modulePath}
         QML_FILES ${ARG_SINGLETONS} ${ARG_QML_FILES}
         SOURCES ${ARG_SOURCES}
         RESOURCES ${ARG_RESOURCES}

@@ -30,12 +30,16 @@ public:
 
     // A later handler of the same name replaces the earlier one.
     void add(const QString &method, Handler handler);
+    // Takes every method that starts with `prefix` and has no handler of its
+    // own, for components whose methods carry a name of the client's choosing.
+    void addPrefix(const QString &prefix, Handler handler);
     bool contains(const QString &method) const { return m_handlers.contains(method); }
     // False when no handler has that name.
     bool dispatch(ClientSession &session, const IncomingCall &call) const;
 
 private:
     QHash<QString, Handler> m_handlers;
+    QHash<QString, Handler> m_prefixHandlers;
 };
 
 } // namespace service

@@ -171,6 +171,12 @@ void MediaServer::onConnected(ClientSession *session)
     (new SpeedTest(*session, m_scheduler))->start();
 }
 
+MeetingRoom *MediaServer::room(const QString &app)
+{
+    const auto it = m_rooms.find(app);
+    return it == m_rooms.end() ? nullptr : it->second.get();
+}
+
 MeetingRoom *MediaServer::room(const ClientSession &session)
 {
     const auto it = m_roomOf.find(&session);

@@ -52,6 +52,8 @@ public:
     // Features add their server methods here.
     CallRegistry &registry() { return m_calls; }
     MeetingRoom *room(const ClientSession &session);
+    // The room of a meeting application, while it is open.
+    MeetingRoom *room(const QString &app);
     int sessionCount() const { return int(m_sessions.size()); }
 
     // Ends the meeting: its status becomes completed, every participant hears

@@ -11,8 +11,10 @@
 #include "SelfSignedCertificate.h"
 #include "ServiceLog.h"
 #include "SessionStatus.h"
+#include "SlideLibrary.h"
 #include "TunnelGateway.h"
 #include "WebFront.h"
+#include "WebcamSeats.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,6 +70,9 @@ bool Service::start(QString *error)
     m_screenShares = std::make_unique<ScreenShares>(*m_media);
     addInvitationCall(*m_media);
     addSessionStatusCalls(*m_media);
+    m_slides = std::make_unique<SlideLibrary>(*m_media, m_scheduler);
+    connect(m_media.get(), &MediaServer::roomOpened, this, [this](MeetingRoom *room) { m_slides->roomOpened(*room); });
+    m_webcams = std::make_unique<WebcamSeats>(*m_media);
     connect(m_tunnel.get(), &TunnelGateway::channelOpened, m_media.get(), &MediaServer::accept);
     m_attendees = std::make_unique<Attendees>(*m_media, m_scheduler);
     m_phoneBridge = std::make_unique<PhoneBridge>(*m_media, *m_attendees, PhoneBridge::Settings{});
@@ -87,6 +92,7 @@ bool Service::start(QString *error)
                                                                QString::fromLatin1(kAppVersion),
                                                                QString::fromLatin1(kAppPath)});
     m_web = std::make_unique<WebFront>(*m_webService, m_misbehaviour, m_tunnel.get(), m_media.get());
+    m_web->addRoutes([this](QHttpServer &server) { m_slides->addRoutes(server); });
     m_web->setPhoneControl([bridge = m_phoneBridge.get()](const QString &action, const QString &pin) {
         if (action == u"dial")
             return bridge->dialIn(pin);
@@ -100,6 +106,7 @@ bool Service::start(QString *error)
         return false;
     }
     m_webService->setWebHost(u"127.0.0.1:"_s + QString::number(m_httpPort));
+    m_slides->setDocumentBase(QUrl(u"http://127.0.0.1:"_s + QString::number(m_httpPort)));
     m_httpsPort = m_web->listenHttps(m_options.httpsPort, certificate->certificate, certificate->privateKey);
     if (!m_httpsPort) {
         *error = u"cannot listen for HTTPS on port %1"_s.arg(m_options.httpsPort);

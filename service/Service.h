@@ -27,7 +27,9 @@ class ScreenShares;
 class MediaServer;
 class PhoneBridge;
 class MobileWebService;
+class SlideLibrary;
 class TunnelGateway;
+class WebcamSeats;
 class WebFront;
 
 class Service : public QObject
@@ -56,6 +58,8 @@ private:
     std::unique_ptr<PhoneBridge> m_phoneBridge;
     std::unique_ptr<ChatServer> m_chat;
     std::unique_ptr<PollServer> m_polls;
+    std::unique_ptr<SlideLibrary> m_slides;
+    std::unique_ptr<WebcamSeats> m_webcams;
     std::unique_ptr<ScreenShares> m_screenShares;
     std::unique_ptr<WebFront> m_web;
     quint16 m_httpPort = 0;

@@ -37,6 +37,12 @@ public:
     // Both return the port, or 0 when it could not be bound.
     quint16 listenHttp(quint16 port);
     quint16 listenHttps(quint16 port, const QSslCertificate &certificate, const QSslKey &key);
+    // A feature's own routes, on both ports.
+    void addRoutes(const std::function<void(QHttpServer &server)> &add)
+    {
+        add(m_http);
+        add(m_https);
+    }
 
     // What POST /_phone/<action>/<pin> does from loopback ("dial", "hangup"):
     // false answers 404. None: the route answers 404.

@@ -1,13 +1,13 @@
 // velmora: the meeting client.
 
 #include "app/AppOptions.h"
-#include "app/CameraInUse.h"
 #include "app/LoginScreen.h"
 #include "app/ScreenAwake.h"
 #include "app/TestDriver.h"
 #include "app/Velmora.h"
 #include "controls/Fonts.h"
-#include "platform/device/LocalStore.h"
+#include "features/devices/WebcamManager.h"
+#include "meeting/ShellParts.h"
 #include "platform/device/QtScheduler.h"
 #include "platform/media/CameraSource.h"
 #include "platform/web/Tls.h"
@@ -24,6 +24,7 @@
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Velmora_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_MeetingPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -97,15 +98,17 @@ int main(int argc, char **argv)
     const bool testPicture =
         options.camera == u"test-picture" || options.camera == media::CameraSource::testPictureName();
     const media::CameraSource cameras(scheduler, testPicture);
-    app::CameraInUse cameraInUse([&cameras] { return cameras.names(); },
-                                 [] {
-                                     const auto &store = session::PL_ModelLocator::getInstance()->plLocalSharedObject();
-                                     if (!store)
-                                         return std::pair<int, QString>(-1, QString());
-                                     return std::pair<int, QString>(store->value(u"CAM_INDEX"_s).toInt32(),
-                                                                    store->value(u"CAM_NAME"_s).toString());
-                                 });
-    app::Velmora velmora(scheduler, cameraInUse);
+    const devices::MediaCameraDevices cameraDevices(cameras);
+    devices::WebcamManager webcams(cameraDevices);
+    app::Velmora velmora(scheduler, webcams);
+    velmora.setShellFactory({[&scheduler, &velmora] {
+                                 return std::make_unique<meeting::ConnectedApplication>(
+                                     scheduler, meeting::featureParts([&velmora] {
+                                         velmora.clearMobileStoredParams();
+                                         velmora.disconnectApp();
+                                     }));
+                             },
+                             meeting::ConnectedApplication::skin()});
     QObject::connect(&velmora, &app::Velmora::exitRequested, &application, &QCoreApplication::quit);
     velmora.OnApplicationInvoke(options.launchString.isEmpty() ? QStringList() : QStringList{options.launchString});
 

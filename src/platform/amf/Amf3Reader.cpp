@@ -134,6 +134,25 @@ std::optional<Value> Reader::amf3Value(int depth)
     }
 }
 
+// Name and value pairs up to the empty name, as in an array's associative
+// part and an object's dynamic members.
+bool Reader::amf3NamedMembers(Members &members, int depth)
+{
+    for (;;) {
+        auto key = amf3String();
+        if (!key)
+            return false;
+        if (key->isEmpty())
+            return true;
+        if (!countItems(1))
+            return false;
+        auto value = amf3Value(depth + 1);
+        if (!value)
+            return false;
+        members.push_back({std::move(*key), std::move(*value)});
+    }
+}
+
 std::optional<Value> Reader::amf3Array(quint32 header, int depth)
 {
     const qsizetype dense = qsizetype(header >> 1);
@@ -141,19 +160,8 @@ std::optional<Value> Reader::amf3Array(quint32 header, int depth)
     const std::size_t slot = objects.size();
     objects.emplace_back();
     Members members;
-    for (;;) {
-        auto key = amf3String();
-        if (!key)
-            return std::nullopt;
-        if (key->isEmpty())
-            break;
-        if (!countItems(1))
-            return std::nullopt;
-        auto value = amf3Value(depth + 1);
-        if (!value)
-            return std::nullopt;
-        members.push_back({std::move(*key), std::move(*value)});
-    }
+    if (!amf3NamedMembers(members, depth))
+        return std::nullopt;
     if (!countItems(dense))
         return std::nullopt;
     Elements items;
@@ -222,21 +230,8 @@ std::optional<Value> Reader::amf3Object(quint32 header, int depth)
             return std::nullopt;
         members.push_back({key, std::move(*value)});
     }
-    if (traits.dynamic) {
-        for (;;) {
-            auto key = amf3String();
-            if (!key)
-                return std::nullopt;
-            if (key->isEmpty())
-                break;
-            if (!countItems(1))
-                return std::nullopt;
-            auto value = amf3Value(depth + 1);
-            if (!value)
-                return std::nullopt;
-            members.push_back({std::move(*key), std::move(*value)});
-        }
-    }
+    if (traits.dynamic && !amf3NamedMembers(members, depth))
+        return std::nullopt;
     Value out = Value::object(std::move(members), traits.className, int(traits.sealed.size()), traits.dynamic);
     tables.objects[slot] = out;
     return out;

@@ -44,6 +44,8 @@ class Reader
 {
 public:
     explicit Reader(QByteArrayView data, Limits limits = {});
+    // The reader only views its bytes: a temporary would be gone before they are read.
+    explicit Reader(QByteArray &&, Limits = {}) = delete;
 
     // One value; std::nullopt on failure, after which error() says why and the
     // reader stays failed. AMF0 marker 0x11 reads one AMF3 value.
@@ -80,6 +82,7 @@ private:
     std::optional<QString> utf8(qsizetype n);
     std::optional<Value> amf3Object(quint32 header, int depth);
     std::optional<Value> amf3Array(quint32 header, int depth);
+    bool amf3NamedMembers(Members &members, int depth);
     std::optional<Value> amf3Vector(quint8 marker, quint32 header, int depth);
     std::optional<Value> amf3Dictionary(quint32 header, int depth);
 

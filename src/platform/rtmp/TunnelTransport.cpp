@@ -62,6 +62,7 @@ void TunnelTransport::abort()
         m_socket->flush();
     }
     m_phase = Phase::Done;
+    device::cancelTimer(m_scheduler, m_replyTimer);
     m_socket->disconnect(this);
     m_socket->disconnectFromHost();
 }
@@ -69,6 +70,11 @@ void TunnelTransport::abort()
 void TunnelTransport::request(const QByteArray &path, const QByteArray &body)
 {
     m_waiting = true;
+    device::cancelTimer(m_scheduler, m_replyTimer);
+    m_replyTimer = m_scheduler.after(this, kReplyTimeoutMs, [this] {
+        m_replyTimer = 0;
+        fail(u"HTTP tunnel: the server stopped answering"_s);
+    });
     QByteArray head = "POST " + path + " HTTP/1.1\r\nHost: " + m_host.toUtf8() +
         "\r\nContent-Type: application/x-fcs\r\nConnection: Keep-Alive\r\nUser-Agent: Velmora\r\nContent-Length: " +
         QByteArray::number(body.size()) + "\r\n\r\n";
@@ -114,6 +120,7 @@ void TunnelTransport::readReply()
         QByteArray body = m_reply.mid(headerEnd + 4, length);
         m_reply.remove(0, headerEnd + 4 + length);
         m_waiting = false;
+        device::cancelTimer(m_scheduler, m_replyTimer);
         QPointer<TunnelTransport> alive(this);
         handleReply(status, body);
         if (!alive)
@@ -190,6 +197,7 @@ void TunnelTransport::fail(const QString &error)
     const bool remoteClosed = m_socket->error() == QAbstractSocket::RemoteHostClosedError;
     m_phase = Phase::Done;
     device::cancelTimer(m_scheduler, m_poll);
+    device::cancelTimer(m_scheduler, m_replyTimer);
     m_socket->disconnect(this);
     m_socket->abort();
     qCInfo(lcRtmp) << "HTTP tunnel ended:" << error;

@@ -30,6 +30,9 @@ public:
 
     // Replies larger than this end the tunnel as broken.
     static constexpr qsizetype kMaxReply = 16 << 20;
+    // A request unanswered this long ends the tunnel: the server only speaks
+    // in replies, so one that stops answering has gone for good.
+    static constexpr int kReplyTimeoutMs = 30000;
 
 private:
     enum class Phase { Idle, Opening, Running, Closing, Done };
@@ -50,6 +53,7 @@ private:
     QByteArray m_reply;     // the reply being read
     bool m_waiting = false; // a request is out
     device::Scheduler::TimerId m_poll = 0;
+    device::Scheduler::TimerId m_replyTimer = 0;
     int m_emptyReplies = 0;
 };
 

@@ -48,6 +48,25 @@ SoapResult startOfResult(const QXmlStreamReader &xml)
     return result;
 }
 
+SoapResponse tooDeep() { return unreadable(u"The result is nested more than %1 levels deep"_s.arg(kMaxDepth)); }
+
+// From the start of an element to its end (or to an error), copying each token
+// to `copy` when there is one; false once nesting passes the limit.
+bool readToEndOfElement(QXmlStreamReader &xml, QXmlStreamWriter *copy)
+{
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > kMaxDepth)
+            return false;
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+        if (copy && !xml.hasError())
+            copy->writeCurrentToken(xml);
+    }
+    return true;
+}
+
 // The result given as escaped text: a document of its own.
 SoapResponse readTextResult(const QString &text)
 {
@@ -56,14 +75,8 @@ SoapResponse readTextResult(const QString &text)
     if (!readToRoot(xml, &error))
         return unreadable(u"The result "_s + error);
     SoapResponse response{SoapResponse::Kind::Result, startOfResult(xml), {}};
-    int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement && ++depth > kMaxDepth)
-            return unreadable(u"The result is nested more than %1 levels deep"_s.arg(kMaxDepth));
-        if (token == QXmlStreamReader::EndElement)
-            --depth;
-    }
+    if (!readToEndOfElement(xml, nullptr))
+        return tooDeep();
     while (!xml.atEnd() && !xml.hasError())
         xml.readNext();
     if (xml.hasError())
@@ -78,16 +91,8 @@ SoapResponse readInlineResult(QXmlStreamReader &xml)
     SoapResponse response{SoapResponse::Kind::Result, startOfResult(xml), {}};
     QXmlStreamWriter writer(&response.result.xml);
     writer.writeCurrentToken(xml);
-    int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement && ++depth > kMaxDepth)
-            return unreadable(u"The result is nested more than %1 levels deep"_s.arg(kMaxDepth));
-        if (token == QXmlStreamReader::EndElement)
-            --depth;
-        if (!xml.hasError())
-            writer.writeCurrentToken(xml);
-    }
+    if (!readToEndOfElement(xml, &writer))
+        return tooDeep();
     if (xml.hasError())
         return unreadable(u"The answer is not XML: "_s + parseError(xml));
     return response;

@@ -149,7 +149,8 @@ TEST(Amf0, ReadsEveryKind)
 
 TEST(Amf0, RefusesAReferenceToAnUnfinishedObject)
 {
-    Reader reader(hex("03 0001 61 07 0000 000009"));
+    const QByteArray bytes = hex("03 0001 61 07 0000 000009");
+    Reader reader(bytes);
     EXPECT_FALSE(reader.readAmf0());
     EXPECT_EQ(reader.error(), Error::BadReference);
 }
@@ -158,7 +159,8 @@ TEST(Amf0, SwitchedValuesShareOneSetOfTables)
 {
     // A command from a server: "who", id 2, null, "abc", then a string
     // reference reaching across the second switch marker.
-    Reader reader(hex("02000377686f 004000000000000000 05 1106076162 63 110600"));
+    const QByteArray bytes = hex("02000377686f 004000000000000000 05 1106076162 63 110600");
+    Reader reader(bytes);
     std::vector<Value> values;
     while (!reader.atEnd()) {
         auto v = reader.readAmf0();

@@ -2,7 +2,9 @@
 
 #include "platform/device/QtScheduler.h"
 #include "platform/rtmp/Connection.h"
+#include "platform/rtmp/TunnelTransport.h"
 
+#include "ManualScheduler.h"
 #include "QtPrinters.h"
 #include "Wait.h"
 #include "rtmp/ServerPeer.h"
@@ -11,6 +13,8 @@
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using amf::Value;
@@ -83,6 +87,48 @@ TEST(Tunnel, ABrokenTunnelEndsTheConnection)
     peer.drop();
     ASSERT_TRUE(waitUntil([&] { return codes.size() == 2; }, 3000));
     EXPECT_EQ(codes.back(), u"NetConnection.Connect.Closed"_s);
+}
+
+TEST(Tunnel, AServerThatStopsAnsweringEndsTheTunnel)
+{
+    // Opens the session, then answers nothing more.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QByteArray received;
+    QList<QByteArray> requests; // the paths, in order
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+        QTcpSocket *socket = server.nextPendingConnection();
+        QObject::connect(socket, &QIODevice::readyRead, socket, [&received, &requests, socket] {
+            received += socket->readAll();
+            for (qsizetype at; (at = received.indexOf("POST ")) >= 0;) {
+                const qsizetype end = received.indexOf(' ', at + 5);
+                if (end < 0)
+                    break;
+                requests.push_back(received.mid(at + 5, end - at - 5));
+                received.remove(0, end);
+                if (requests.size() == 1)
+                    socket->write(
+                        "HTTP/1.1 200 OK\r\nContent-Type: application/x-fcs\r\nContent-Length: 3\r\n\r\ns1\n");
+            }
+        });
+    });
+    testing_support::ManualScheduler scheduler;
+    rtmp::TunnelTransport tunnel(scheduler);
+    bool opened = false;
+    std::optional<QString> closed;
+    QObject::connect(&tunnel, &rtmp::Transport::opened, [&] { opened = true; });
+    QObject::connect(&tunnel, &rtmp::Transport::closed, [&](const QString &error) { closed = error; });
+    tunnel.open(u"127.0.0.1"_s, server.serverPort());
+    tunnel.write("rtmp bytes");
+    ASSERT_TRUE(waitUntil([&] { return requests.size() == 2; }));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(requests.back(), "/send/s1/0");
+
+    scheduler.advance(rtmp::TunnelTransport::kReplyTimeoutMs - 1);
+    EXPECT_FALSE(closed);
+    scheduler.advance(1);
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(closed->contains(u"stopped answering"_s)) << closed->toStdString();
 }
 
 namespace {

@@ -158,7 +158,7 @@ TEST_F(SoapClientTest, LoadsTheDescriptionAndCallsWithTheArgumentsInItsOrder)
     EXPECT_TRUE(outcome.result->hasAttribute(u"Reason"_s));
 
     ASSERT_EQ(service.calls().size(), 1);
-    const HttpRequest &request = service.calls().front();
+    const HttpRequest request = service.calls().front(); // calls() is a copy
     EXPECT_EQ(request.header("SOAPAction"), "\"http://velmora.example/ws/api/ValidateLogin\"");
     EXPECT_EQ(request.header("Content-Type"), "text/xml; charset=utf-8");
     EXPECT_EQ(argumentsOf(request.body),

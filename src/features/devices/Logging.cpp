@@ -1,0 +1,3 @@
+#include "features/devices/Logging.h"
+
+Q_LOGGING_CATEGORY(lcDevices, "velmora.devices")

@@ -1,0 +1,42 @@
+#pragma once
+
+// The dialog "What Presentation would you like to share?": one document
+// library over the meeting screen. It closes on Cancel, and whenever the
+// content area reports that the shown content changed, which is how an
+// opened document takes it away.
+
+#include "DocumentLoader.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace slides {
+
+class DocumentLoaderModal : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("opened with DocumentLoaderModal::open")
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(slides::DocumentLoader *library READ library CONSTANT)
+
+public:
+    static constexpr int kWidth = 750;
+    static constexpr int kHeight = 430;
+
+    DocumentLoaderModal(device::Scheduler &scheduler, const LibrarySettings &settings, QObject *parent = nullptr);
+
+    // A new dialog over the main pop-up layer; the layer owns it. Null without a layer.
+    static DocumentLoaderModal *open(device::Scheduler &scheduler, const LibrarySettings &settings);
+
+    QString title() const;
+    DocumentLoader *library() { return &m_library; }
+
+    // Cancel, and what every close comes to.
+    Q_INVOKABLE void close();
+
+private:
+    DocumentLoader m_library;
+};
+
+} // namespace slides

@@ -1,0 +1,156 @@
+#include "FileUploadComponent.h"
+
+#include "FlexPaperManager.h"
+#include "Log.h"
+#include "controls/CustomAlert.h"
+#include "platform/device/Scheduler.h"
+#include "session/KissMetrics.h"
+#include "session/PL_ModelLocator.h"
+#include "session/ServerCalls.h"
+
+#include <QFileInfo>
+#include <QUrlQuery>
+
+using namespace Qt::StringLiterals;
+using session::KissMetrics;
+using session::KissMetricsEvents;
+
+namespace slides {
+namespace {
+
+const QString kCouldNotUpload = u"Could not upload"_s;
+
+void showUploadError(const QString &message)
+{
+    KissMetrics::recordEventWithProperty(KissMetricsEvents::SLIDES_GENERIC_ERROR, u"Error", message);
+    controls::CustomAlert::show(u"An error has occurred trying to upload your file:\n"_s + message, kCouldNotUpload);
+}
+
+} // namespace
+
+FileUploadComponent::FileUploadComponent(device::Scheduler &scheduler, const LibrarySettings &settings, QObject *parent)
+    : QObject(parent), m_scheduler(scheduler), m_http(scheduler), m_picker(settings.picker)
+{
+    if (!m_picker) {
+        m_ownPicker = std::make_unique<QuickFilePicker>();
+        m_picker = m_ownPicker.get();
+    }
+    // The address is fixed now, with the account the meeting names at this moment.
+    const auto *slots =
+        qobject_cast<session::SharedSlots *>(session::PL_ModelLocator::getInstance()->plMainSharedObject());
+    const amf::Value userId = slots ? slots->getProperty(u"account_userid") : amf::Value();
+    m_uploadUrl = settings.uploadBase;
+    m_uploadUrl.setPath(kUploadPath.toString());
+    QUrlQuery query;
+    query.addQueryItem(u"UserID"_s, userId.isMissing() ? QString() : userId.toString());
+    m_uploadUrl.setQuery(query);
+    m_progress.setLabel(u"%3%"_s);
+}
+
+FileUploadComponent::~FileUploadComponent() = default;
+
+bool FileUploadComponent::isFileTypeValid(const QString &type)
+{
+    return type == u"pdf" || type == u"ppt" || type == u"pptx";
+}
+
+QString FileUploadComponent::doesFileContainBadCharacters(const QString &name)
+{
+    if (name.contains(u'#'))
+        return u"#"_s;
+    if (name.contains(u'+'))
+        return u"+"_s;
+    return {};
+}
+
+void FileUploadComponent::browseAndUpload()
+{
+    if (m_isUploading || m_transfer.isRunning())
+        return; // one transfer at a time; the skin offers Upload again once it has ended
+    setSelectedFileName({});
+    m_picker->pick(u"Presentations"_s, {u"*.pdf"_s, u"*.ppt"_s, u"*.pptx"_s}, this, [this](const QString &path) {
+        fileChosen(path);
+    });
+}
+
+void FileUploadComponent::fileChosen(const QString &path)
+{
+    const QFileInfo file(path);
+    // Letter case is not part of a type: "Deck.PDF" is a PDF.
+    const QString type = file.suffix().toLower();
+    if (!isFileTypeValid(type)) {
+        KissMetrics::recordEventWithProperty(KissMetricsEvents::SLIDES_BAD_FILE_TYPE, u"FileType", file.suffix());
+        controls::CustomAlert::show(u"Sorry, that file type is not supported.  Please try again."_s,
+                                    u"File type not supported"_s);
+        return;
+    }
+    const QString name = file.fileName();
+    if (const QString bad = doesFileContainBadCharacters(name); !bad.isEmpty()) {
+        KissMetrics::recordEventWithProperty(KissMetricsEvents::SLIDES_BAD_CHARACTER, u"FileName", name);
+        controls::CustomAlert::show(u"Sorry, your file has the following bad character: '"_s + bad +
+                                        u"'\n\nPlease rename the file to remove the offending character, and retry "
+                                        u"your upload."_s,
+                                    u"Bad character in filename"_s);
+        return;
+    }
+    if (!file.isFile() || !file.isReadable()) {
+        showUploadError(u"The file %1 cannot be read."_s.arg(name));
+        return;
+    }
+    setSelectedFileName(name);
+    KissMetrics::recordEvent(KissMetricsEvents::SLIDES_UPLOAD_REQUESTED);
+    m_progress.setProgress(0, 1);
+    m_transfer = m_http.upload(
+        m_uploadUrl,
+        path,
+        u"file"_s,
+        this,
+        [this](qint64 sent, qint64 total) {
+            m_progress.setProgressFromBytes(sent, total);
+            setUploading(true);
+        },
+        [this](const web::HttpReply &reply) {
+            qCInfo(lcSlides) << "upload answered with HTTP status" << reply.status;
+            if (reply.ok())
+                completed();
+            else
+                failed(reply.error);
+        });
+}
+
+void FileUploadComponent::completed()
+{
+    // The library and this component may be gone by then; the request still goes out.
+    m_scheduler.after(
+        session::PL_ModelLocator::getInstance(), kRefreshDelayMs, [] { FlexPaperManager::refreshServerContentList(); });
+    KissMetrics::recordEvent(KissMetricsEvents::SLIDES_UPLOAD_COMPLETE);
+    setUploading(false);
+}
+
+void FileUploadComponent::failed(const QString &error)
+{
+    KissMetrics::recordEventWithProperty(KissMetricsEvents::SLIDES_UPLOAD_IO_ERROR, u"Error", error);
+    controls::CustomAlert::show(u"We're very sorry, but an error has occurred trying to upload your file.  Please "
+                                u"try again or contact support."_s,
+                                kCouldNotUpload);
+    qCCritical(lcSlides).noquote() << "upload failed:" << error;
+    setUploading(false);
+}
+
+void FileUploadComponent::setSelectedFileName(const QString &name)
+{
+    if (name != m_selectedFileName) {
+        m_selectedFileName = name;
+        Q_EMIT selectedFileNameChanged();
+    }
+}
+
+void FileUploadComponent::setUploading(bool uploading)
+{
+    if (uploading != m_isUploading) {
+        m_isUploading = uploading;
+        Q_EMIT isUploadingChanged();
+    }
+}
+
+} // namespace slides

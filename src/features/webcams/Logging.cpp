@@ -1,0 +1,3 @@
+#include "features/webcams/Logging.h"
+
+Q_LOGGING_CATEGORY(lcWebcams, "velmora.webcams")

@@ -1,0 +1,112 @@
+#pragma once
+
+// The webcam strip: one tile per seat that broadcasts, in seat order, made
+// from the server's start and stop messages and rebuilt from the list of
+// seats on air whenever the meeting connects. It also runs the participant's
+// own webcam from the control bar's button: the no-webcam notice or the
+// preview, then the own tile that asks the server to publish, then the own
+// tile on air. The stage creates it and places its skin; the tiles are a list
+// model, and their places come from the layout of the strip's size.
+
+#include "features/webcams/WebcamLayout.h"
+#include "platform/amf/Value.h"
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <vector>
+
+namespace rtmp {
+class Connection;
+}
+namespace session {
+class BusEvent;
+}
+
+namespace webcams {
+
+class ParticipantDisplay;
+class VideoPreviewer;
+
+class VideoContainer : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the strip")
+    Q_PROPERTY(SizeState sizeState READ sizeState WRITE setSizeState NOTIFY sizeStateChanged)
+    Q_PROPERTY(bool isMaxBroadcasters READ isMaxBroadcasters NOTIFY isMaxBroadcastersChanged)
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+
+public:
+    enum Role { TileRole = Qt::UserRole + 1, SeatRole };
+    enum class SizeState { NormalSize, SmallSize };
+    Q_ENUM(SizeState)
+
+    static constexpr int maxVideosShowing = 6;
+    static constexpr int numOfVideosBeforeBandwidthReduction = 7;
+
+    explicit VideoContainer(QObject *parent = nullptr);
+    ~VideoContainer() override;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Where the tile of `row` goes in a strip of that size.
+    Q_INVOKABLE QRectF tileRect(int row, double width, double height) const;
+
+    void stopWebcam();
+    void loadConferencingState(bool clear = false);
+    int getNumberOfVideosShowing() const { return int(m_tiles.size()); }
+    bool canPublish() const { return getNumberOfVideosShowing() < maxVideosShowing; }
+    bool isBroadcasting() const;
+    bool isMaxBroadcasters() const { return m_isMaxBroadcasters; }
+    ParticipantDisplay *myBroadcastingSeat() const { return m_own; }
+    ParticipantDisplay *tileAt(int row) const;
+    // The open preview dialog, or null.
+    VideoPreviewer *videoPreviewer() const;
+    QString ownSeat() const;
+
+    SizeState sizeState() const { return m_sizeState; }
+    void setSizeState(SizeState state);
+
+    // The meeting's RTMP connection for the tiles' streams; by default the model's.
+    void setConnection(rtmp::Connection *connection);
+
+Q_SIGNALS:
+    void sizeStateChanged();
+    void isMaxBroadcastersChanged();
+    void countChanged();
+    // The participant asked for the own webcam but has no camera.
+    void noWebcamNotice();
+
+private:
+    void onStartPublish(const amf::Value &record);
+    void onStopPublish(const QString &seat);
+    void onPublishFailed(const session::BusEvent &event);
+    void onBroadcastButton();
+    void onPreviewStart();
+    void removeVideoPreviewer();
+    void addToContainer(std::unique_ptr<ParticipantDisplay> tile);
+    void removeAll();
+    void meetingEnded();
+    void updateMaxBroadcasters();
+    int rowOfSeat(const QString &seat) const;
+    rtmp::Connection *connection() const;
+    std::unique_ptr<ParticipantDisplay> makeTile() const;
+
+    std::vector<std::unique_ptr<ParticipantDisplay>> m_tiles;
+    std::unique_ptr<ParticipantDisplay> m_ownWaiting; // the own tile before it is on air
+    QPointer<ParticipantDisplay> m_own;
+    SizeState m_sizeState = SizeState::NormalSize;
+    bool m_isMaxBroadcasters = false;
+    bool m_isVideoPreviewerBeingShown = false;
+    QPointer<VideoPreviewer> m_videoPreviewer;
+    std::unique_ptr<VideoPreviewer> m_heldPreviewer; // while no pop-up layer shows it
+    bool m_ended = false;
+    QPointer<rtmp::Connection> m_connection;
+};
+
+} // namespace webcams

@@ -1,0 +1,74 @@
+#include "meeting/AppLayoutManager.h"
+
+#include "meeting/MainSlots.h"
+#include "session/MeetingEvent.h"
+#include "session/PL_ModelLocator.h"
+
+using session::BusEvent;
+using session::MeetingEvent;
+
+namespace meeting {
+
+namespace {
+session::PL_ModelLocator &model() { return *session::PL_ModelLocator::getInstance(); }
+bool inPlayback() { return model().rootVariableVO()->isRecordingPlayback(); }
+} // namespace
+
+AppLayoutManager::AppLayoutManager(QObject *parent) : QObject(parent) {}
+
+void AppLayoutManager::init()
+{
+    if (!m_isInit) {
+        m_isInit = true;
+        auto *bus = model().messageTarget();
+        bus->listen(MeetingEvent::ATTENDANCE_PRIVATE, this, [this](const BusEvent &) { toggleAttendance(); });
+        bus->listen(MeetingEvent::CHAT_VISIBLE_STATUS, this, [this](const BusEvent &) { toggleChat(); });
+        const auto update = [this](const BusEvent &) {
+            toggleAttendance();
+            toggleChat();
+        };
+        bus->listen(MeetingEvent::MAKE_PRESENTER_SCREEN, this, update);
+        bus->listen(MeetingEvent::MAKE_VIEWER_SCREEN, this, update);
+    }
+    if (inPlayback()) {
+        m_listShown = m_chatShown = false;
+        Q_EMIT placementChanged();
+        return;
+    }
+    toggleAttendance();
+    toggleChat();
+}
+
+void AppLayoutManager::toggleAttendance()
+{
+    if (inPlayback()) {
+        m_listShown = false;
+    } else {
+        m_listDocked = model().isAttendeeListPrivate();
+        // A docked panel stays closed until its bar button opens it.
+        m_listShown = !m_listDocked;
+    }
+    checkLeftPanel();
+    Q_EMIT placementChanged();
+}
+
+void AppLayoutManager::toggleChat()
+{
+    if (inPlayback()) {
+        m_chatShown = false;
+    } else {
+        m_chatDocked = !mainSlot(MeetingEvent::CHAT_VISIBLE_STATUS).toBool();
+        m_chatShown = !m_chatDocked;
+    }
+    checkLeftPanel();
+    Q_EMIT placementChanged();
+}
+
+void AppLayoutManager::checkLeftPanel()
+{
+    const bool listPrivate = mainSlot(MeetingEvent::ATTENDANCE_PRIVATE).toBool();
+    const bool chatOpen = mainSlot(MeetingEvent::CHAT_VISIBLE_STATUS).toBool();
+    model().setIsLeftPanelVisible(inPlayback() ? m_chatShown : !(listPrivate && !chatOpen));
+}
+
+} // namespace meeting

@@ -1,0 +1,50 @@
+#pragma once
+
+// Decides where the attendee list and the chat stand: in the meeting screen's
+// left panel, or docked under the control bar, following the two switches
+// that presenters set for the whole meeting (a private attendee list and a
+// chat closed to attendees go to the dock). When both are docked the left
+// panel hides. In playback it only hides and shows the panels.
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace meeting {
+
+class AppLayoutManager : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the meeting screen")
+    Q_PROPERTY(bool attendeeListDocked READ attendeeListDocked NOTIFY placementChanged)
+    Q_PROPERTY(bool chatDocked READ chatDocked NOTIFY placementChanged)
+    Q_PROPERTY(bool attendeeListShown READ attendeeListShown NOTIFY placementChanged)
+    Q_PROPERTY(bool chatShown READ chatShown NOTIFY placementChanged)
+
+public:
+    explicit AppLayoutManager(QObject *parent = nullptr);
+
+    // Subscribes once and places both panels.
+    void init();
+    void toggleAttendance();
+    void toggleChat();
+    // Shows or hides the left panel from the two switches.
+    void checkLeftPanel();
+
+    bool attendeeListDocked() const { return m_listDocked; }
+    bool chatDocked() const { return m_chatDocked; }
+    bool attendeeListShown() const { return m_listShown; }
+    bool chatShown() const { return m_chatShown; }
+
+Q_SIGNALS:
+    void placementChanged();
+
+private:
+    bool m_isInit = false;
+    bool m_listDocked = false;
+    bool m_chatDocked = false;
+    bool m_listShown = true;
+    bool m_chatShown = true;
+};
+
+} // namespace meeting

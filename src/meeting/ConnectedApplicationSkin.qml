@@ -1,0 +1,143 @@
+import QtQuick
+import QtQuick.Layouts
+import Velmora.Controls
+import Velmora.Meeting
+
+// The meeting screen: the backdrop, then the working area with the control
+// bar on top and the left panel beside the stage, the waiting screen until
+// the working area shows, and the meeting's own pop-ups over all of it.
+FocusScope {
+    id: skin
+    required property ConnectedApplication host
+    objectName: "connectedApplication"
+    visible: host.visible
+    focus: true
+
+    Keys.onReleased: (event) => skin.host.keyReleased(event.key, event.modifiers)
+
+    MeetingBackdrop {
+        id: backgroundGroup
+        objectName: "backgroundGroup"
+        anchors.fill: parent
+        backgroundSource: skin.host.backgroundSource
+        logoSource: skin.host.logoSource
+        backgroundBlur: skin.host.backgroundBlur
+        logoBlur: skin.host.logoBlur
+        opacity: skin.host.backgroundOpacity
+    }
+
+    ColumnLayout {
+        id: mainAppContainer
+        objectName: "mainAppContainer"
+        anchors.fill: parent
+        visible: skin.host.initComplete
+        spacing: 0
+
+        Item {
+            id: sessionControls
+            objectName: "sessionControls"
+            Layout.fillWidth: true
+            Layout.preferredHeight: skin.host.controlBar ? 50 : 0
+            visible: skin.host.controlBarAreaVisible && skin.host.controlBar !== null
+            z: 2
+            Loader {
+                anchors.fill: parent
+                active: skin.host.controlBar !== null
+                onActiveChanged: if (active) setSource(skin.host.controlBarSkin, { host: skin.host.controlBar })
+                Component.onCompleted: if (active) setSource(skin.host.controlBarSkin, { host: skin.host.controlBar })
+            }
+        }
+
+        Item {
+            id: middleContainer
+            objectName: "middleContainer"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            readonly property bool panelHasContent: skin.host.userListScreen !== null || skin.host.chatScreen !== null
+            readonly property bool panelInLayout: skin.host.leftPanelShown && panelHasContent
+            readonly property int panelWidth: Math.max(210, Math.min(280, Math.round(width * 0.28)))
+
+            Rectangle {
+                id: leftPanel
+                objectName: "leftPanel"
+                width: middleContainer.panelWidth
+                height: parent.height
+                // The host keeps the panel at its hidden place until the start has settled.
+                x: middleContainer.panelInLayout && skin.host.leftPanelX === 0 ? 0 : -width
+                visible: middleContainer.panelHasContent && x > -width
+                color: Theme.surface
+                Behavior on x { NumberAnimation { duration: Theme.durationNormal; easing.type: Easing.OutCubic } }
+
+                ColumnLayout {
+                    anchors.fill: parent
+                    spacing: 1
+                    Loader {
+                        objectName: "userListScreen"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        active: skin.host.userListScreen !== null && !(skin.host.layoutManager && skin.host.layoutManager.attendeeListDocked)
+                        onActiveChanged: if (active) setSource(skin.host.userListSkin, { host: skin.host.userListScreen })
+                        Component.onCompleted: if (active) setSource(skin.host.userListSkin, { host: skin.host.userListScreen })
+                    }
+                    Loader {
+                        objectName: "chatScreen"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        active: skin.host.chatScreen !== null && !(skin.host.layoutManager && skin.host.layoutManager.chatDocked)
+                        onActiveChanged: if (active) setSource(skin.host.chatSkin, { host: skin.host.chatScreen })
+                        Component.onCompleted: if (active) setSource(skin.host.chatSkin, { host: skin.host.chatScreen })
+                    }
+                }
+                DragHandler {
+                    target: null
+                    xAxis.enabled: true
+                    yAxis.enabled: false
+                    onActiveChanged: if (!active) skin.host.swipeLeftPanel(centroid.position.x - centroid.pressPosition.x)
+                }
+            }
+            // A swipe from the left edge brings a hidden panel back.
+            Item {
+                objectName: "leftPanelEdge"
+                width: Theme.spacingLarge
+                height: parent.height
+                visible: middleContainer.panelHasContent && !middleContainer.panelInLayout
+                DragHandler {
+                    target: null
+                    yAxis.enabled: false
+                    onActiveChanged: if (!active) skin.host.swipeLeftPanel(centroid.position.x - centroid.pressPosition.x)
+                }
+            }
+
+            Loader {
+                id: stage
+                anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
+                anchors.left: leftPanel.visible ? leftPanel.right : parent.left
+                active: skin.host.rightPanel !== null
+                sourceComponent: RightPanelSkin { host: skin.host.rightPanel }
+            }
+            Item {
+                id: maximizedStateContainer
+                objectName: "maximizedStateContainer"
+                anchors.fill: parent
+            }
+        }
+    }
+
+    Item {
+        id: trackObjectContainer
+        objectName: "trackObjectContainer"
+        anchors.fill: parent
+    }
+
+    // The waiting screen shows until the working area does, never over it.
+    AttendeeWaitingScreenSkin {
+        anchors.fill: parent
+        host: skin.host.attendeeWaitingScreen
+        visible: !skin.host.initComplete && opacity > 0
+    }
+
+    PopUpLayerSkin {
+        host: skin.host.popUpLayer
+    }
+}

@@ -1,0 +1,106 @@
+#include "meeting/ContentSharing.h"
+
+#include "meeting/MainSlots.h"
+#include "session/LogManager.h"
+#include "session/MeetingEvent.h"
+#include "session/PL_ModelLocator.h"
+
+using namespace Qt::StringLiterals;
+using session::BusEvent;
+using session::MeetingEvent;
+
+namespace meeting {
+
+namespace {
+const QString kCategory = u"ContentSharing"_s;
+
+session::PL_ModelLocator &model() { return *session::PL_ModelLocator::getInstance(); }
+} // namespace
+
+ContentSharing::ContentSharing(std::function<void(bool)> fadeBackground, QObject *parent)
+    : QObject(parent), m_fadeBackground(std::move(fadeBackground))
+{}
+
+ContentSharing::State ContentSharing::stateFor(bool screen, bool video, bool slides)
+{
+    return screen ? State::ScreenSharingOn : video ? State::YouTubeOn : slides ? State::FlexPaperOn : State::NothingOn;
+}
+
+void ContentSharing::creationComplete()
+{
+    auto *bus = model().messageTarget();
+    const bool playback = model().rootVariableVO()->isRecordingPlayback();
+    const auto check = [this](const BusEvent &event) { checkLayout(&event); };
+    if (playback) {
+        bus->listen(MeetingEvent::SCREEN_SHARE_START, this, [this](const BusEvent &) {
+            m_showScreenSharing = true;
+            checkLayout();
+        });
+        bus->listen(MeetingEvent::SCREEN_SHARE_STOP, this, [this](const BusEvent &) {
+            m_showScreenSharing = false;
+            checkLayout();
+        });
+        bus->listen(MeetingEvent::SCREEN_SHARING_ON, this, [this](const BusEvent &event) {
+            const amf::Value &data = event.eventData();
+            m_showScreenSharing = data.isBool() && data.toBool();
+            checkLayout();
+        });
+        bus->listen(MeetingEvent::ON_RECORDING_SEEK, this, check);
+    } else {
+        bus->listen(MeetingEvent::SCREEN_SHARING_ON, this, check);
+    }
+    bus->listen(MeetingEvent::YOU_TUBE_SHARING_ON, this, check);
+    bus->listen(MeetingEvent::FLEX_PAPER_SHARING_ON, this, check);
+    bus->listen(MeetingEvent::FLEX_PAPER_URL, this, [this](const BusEvent &) {
+        if (mainSlot(MeetingEvent::FLEX_PAPER_SHARING_ON).toBool())
+            reannounce();
+    });
+    bus->listen(MeetingEvent::YOU_TUBE_VIDEO_ID, this, [this](const BusEvent &) { reannounce(); });
+    if (!playback)
+        checkLayout();
+}
+
+void ContentSharing::checkLayout(const BusEvent *event)
+{
+    if (event)
+        session::LogManager::infoLog(u"############## checkLayout event.type: "_s + event->type() + u", value: "_s +
+                                         event->eventData().toString(),
+                                     kCategory);
+    if (!model().rootVariableVO()->isRecordingPlayback())
+        m_showScreenSharing = mainSlot(MeetingEvent::SCREEN_SHARING_ON).toBool();
+    m_showYouTube = mainSlot(MeetingEvent::YOU_TUBE_SHARING_ON).toBool();
+    m_showDocument = mainSlot(MeetingEvent::FLEX_PAPER_SHARING_ON).toBool();
+
+    const bool before = model().contentIsBeingShared();
+    const bool now = m_showScreenSharing || m_showYouTube || m_showDocument;
+    model().setContentIsBeingShared(now);
+    if (before != now)
+        model().messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::CONTENT_ON, false, false, amf::Value(now)));
+    setState(stateFor(m_showScreenSharing, m_showYouTube, m_showDocument));
+}
+
+void ContentSharing::reannounce()
+{
+    model().messageTarget()->dispatchEvent(
+        MeetingEvent(MeetingEvent::CONTENT_ON, false, false, amf::Value(model().contentIsBeingShared())));
+}
+
+void ContentSharing::setState(State next)
+{
+    session::LogManager::infoLog(
+        u"setCorrectState: "_s + QString::fromLatin1(QMetaEnum::fromType<State>().valueToKey(int(next))), kCategory);
+    if (next == m_state)
+        return;
+    const State previous = m_state;
+    m_state = next;
+    if (previous == State::ScreenSharingOn && m_fadeBackground)
+        m_fadeBackground(false);
+    if (next == State::ScreenSharingOn && m_fadeBackground) {
+        const auto &m = model();
+        if ((m.isScreenSharing() || m.isStartingScreenSharing()) && !m.hasNativeScreenSharingPlugin())
+            m_fadeBackground(true);
+    }
+    Q_EMIT stateChanged();
+}
+
+} // namespace meeting

@@ -1,0 +1,59 @@
+#pragma once
+
+// What the control bar and the sub-navigation ask of the features, answered
+// over the real ones of this meeting screen: the muting rules of the current
+// participant, the phone bridge, the docked attendee list, the meeting's
+// pop-ups. What no feature offers yet does nothing.
+
+#include "meeting/controlbar/ControlBarPeers.h"
+#include "meeting/controlbar/SubNavPeers.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+namespace meeting {
+
+class ConnectedApplication;
+
+class MeetingPeers : public QObject, public ControlBarPeers, public SubNavPeers
+{
+    Q_OBJECT
+public:
+    // Lives as a child of `shell`; `leave` ends the client's meeting.
+    MeetingPeers(ConnectedApplication &shell, std::function<void()> leave);
+
+    // The peers of a meeting screen, made at the first call.
+    static MeetingPeers &of(ConnectedApplication &shell, const std::function<void()> &leave);
+
+    bool isMuted() const override;
+    QString mutingStateText() const override;
+    bool canUnmuteSelf() const override;
+    void toggleMute() override;
+    void setCurrentUserMicOrPhoneState(bool announce) override;
+    void useTelephone() override;
+    void useMicrophone() override;
+    bool isDockedAndShowing(Panel panel) const override;
+    void showListInControlBar(Panel panel) override;
+    void hideListInControlBar(Panel panel) override;
+    amf::Value myBroadcastingSeat() const override;
+    void openDialog(Dialog dialog) override;
+    controls::PopUpLayer *meetingPopUps() override;
+    qint64 timeLoaded() const override;
+    void leaveMeeting() override;
+    QUrl supportSite() const override;
+
+    void openLoader(Loader loader) override;
+    bool isPollWindowShown() const override { return false; }
+    void displayPollPopup() override {}
+    void hidePollPopup() override {}
+
+private:
+    QObject *panel(Panel panel) const;
+
+    ConnectedApplication &m_shell;
+    std::function<void()> m_leave;
+};
+
+} // namespace meeting

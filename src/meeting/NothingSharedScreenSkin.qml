@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import QtQuick.Layouts
+import Velmora.Controls
+import Velmora.Meeting
+
+// The stage while nothing is shown: the meeting's title (editable by
+// presenters), host, date and time, and two ways to the audio set-up.
+Item {
+    id: skin
+    required property NothingSharedScreen host
+    objectName: "nothingSharedScreen"
+    visible: host.visible
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 2 * Theme.spacingLarge, 640)
+        spacing: Theme.spacing
+
+        Basic.TextField {
+            id: title
+            objectName: "lblTitle"
+            Layout.fillWidth: true
+            readOnly: !skin.host.canEditTitle
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontHeadline
+            font.weight: Font.DemiBold
+            color: Theme.textOnDark
+            placeholderText: skin.host.canEditTitle ? qsTr("Name this meeting") : ""
+            placeholderTextColor: Theme.textMutedOnDark
+            horizontalAlignment: TextInput.AlignHCenter
+            selectByMouse: true
+            maximumLength: 1000
+            Accessible.name: qsTr("Meeting title")
+            background: Rectangle {
+                color: title.activeFocus ? Theme.surfaceRaised : "transparent"
+                radius: Theme.radiusSmall
+                border.color: title.activeFocus ? Theme.accent : (skin.host.canEditTitle && title.hovered ? Theme.divider : "transparent")
+            }
+            // The echo of one's own typing must not move the caret: the
+            // field takes the slot's text only while nobody types in it.
+            Component.onCompleted: text = skin.host.info.meetingTitle
+            Connections {
+                target: skin.host.info
+                function onChanged() {
+                    if (!title.activeFocus && title.text !== skin.host.info.meetingTitle)
+                        title.text = skin.host.info.meetingTitle
+                }
+            }
+            onTextEdited: skin.host.editTitle(text)
+            onEditingFinished: focus = false
+        }
+        PlainText {
+            objectName: "lblPresenter"
+            text: skin.host.info.presenterName.length > 0 ? qsTr("Hosted by %1").arg(skin.host.info.presenterName) : ""
+            visible: text.length > 0
+            color: Theme.textOnDark
+            horizontalAlignment: Text.AlignHCenter
+            maximumLineCount: 1
+            elide: Text.ElideRight
+            Layout.fillWidth: true
+        }
+        PlainText {
+            objectName: "lblDate"
+            text: [skin.host.info.meetingDate, skin.host.info.meetingTime].filter(t => t.length > 0).join("  ·  ")
+            visible: text.length > 0
+            color: Theme.textMutedOnDark
+            horizontalAlignment: Text.AlignHCenter
+            maximumLineCount: 1
+            elide: Text.ElideRight
+            Layout.fillWidth: true
+        }
+        Flow {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: Theme.spacingLarge
+            Layout.maximumWidth: parent.width
+            spacing: Theme.spacing
+            TouchButton {
+                objectName: "lnkAudioSetup"
+                kind: TouchButton.Kind.Secondary
+                onDark: true
+                iconName: "headset"
+                text: qsTr("Set up your audio")
+                onClicked: skin.host.pressAudioLink()
+            }
+            TouchButton {
+                objectName: "lnkDialIn"
+                kind: TouchButton.Kind.Quiet
+                onDark: true
+                iconName: "call"
+                text: qsTr("Join by phone")
+                onClicked: skin.host.pressAudioLink()
+            }
+        }
+    }
+}

@@ -1,0 +1,41 @@
+#include "meeting/ShellParts.h"
+
+#include "features/participants/AttendeeList.h"
+#include "meeting/MeetingPeers.h"
+#include "meeting/controlbar/PL_SessionControl.h"
+#include "meeting/controlbar/SessionControlSubNav.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+// The skins of the features live in their own QML modules, linked in here.
+Q_IMPORT_QML_PLUGIN(Velmora_ParticipantsPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_ControlBarPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace meeting {
+
+ConnectedApplication::Parts featureParts(std::function<void()> leave)
+{
+    ConnectedApplication::Parts parts;
+    parts.controlBar = [leave](QObject *shell, const QString &state) {
+        auto &peers = MeetingPeers::of(*qobject_cast<ConnectedApplication *>(shell), leave);
+        auto bar = std::make_unique<PL_SessionControl>(peers);
+        bar->setState(state == u"presenter" ? PL_SessionControl::Presenter : PL_SessionControl::Viewer);
+        bar->init();
+        return ConnectedApplication::Part{std::move(bar), QUrl(u"qrc:/Velmora/ControlBar/ControlBarSkin.qml"_s)};
+    };
+    parts.subNavigation = [leave](QObject *shell) {
+        auto &peers = MeetingPeers::of(*qobject_cast<ConnectedApplication *>(shell), leave);
+        return ConnectedApplication::Part{std::make_unique<SessionControlSubNav>(peers),
+                                          QUrl(u"qrc:/Velmora/ControlBar/SessionControlSubNavSkin.qml"_s)};
+    };
+    parts.attendeeList = [](QObject *) {
+        return ConnectedApplication::Part{
+            std::make_unique<participants::AttendeeList>(&participants::AttendeeList::openRemote),
+            QUrl(u"qrc:/Velmora/Participants/AttendeeListSkin.qml"_s)};
+    };
+    return parts;
+}
+
+} // namespace meeting

@@ -1,0 +1,192 @@
+#include "SlidesFixture.h"
+#include "features/slides/FlexPaperManager.h"
+#include "features/slides/SlideView.h"
+
+#include <QFile>
+#include <QSignalSpy>
+
+using namespace Qt::StringLiterals;
+using slides::FlexPaperManager;
+using ViewState = FlexPaperManager::ViewState;
+
+namespace {
+
+TEST(SlideGeometry, PagesFitInsideTheViewCentred)
+{
+    struct Case
+    {
+        QSizeF content;
+        QRectF box;
+        QRectF fitted;
+    };
+    const std::vector<Case> cases{
+        {{400, 300}, {0, 0, 800, 600}, {0, 0, 800, 600}},
+        {{400, 300}, {0, 0, 800, 800}, {0, 100, 800, 600}},
+        {{300, 400}, {10, 10, 800, 600}, {185, 10, 450, 600}},
+        {{0, 300}, {0, 0, 800, 600}, {}},
+        {{400, 300}, {0, 0, 0, 600}, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(slides::fitInside(c.content, c.box), c.fitted) << c.box.width() << "x" << c.box.height();
+}
+
+TEST(SlideGeometry, PlaybackCopiesLieInTheSessionsFolder)
+{
+    EXPECT_EQ(slides::playbackDocumentAddress(u"https://h/slides/deck"_s, u"57"_s), u"https://h/slides/57/deck"_s);
+    EXPECT_EQ(slides::playbackDocumentAddress(u"https://h/slides/57/deck"_s, u"57"_s), u"https://h/slides/57/deck"_s);
+    EXPECT_EQ(slides::playbackDocumentAddress(u"deck"_s, u"57"_s), u"57/deck"_s);
+}
+
+class SlideViewer : public testing_support::SlidesTest
+{
+protected:
+    void SetUp() override
+    {
+        SlidesTest::SetUp();
+        QFile deck(QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/slides/review.swf"));
+        ASSERT_TRUE(deck.open(QIODevice::ReadOnly));
+        server.files[u"review.swf"_s] = deck.readAll();
+        server.files[u"broken.swf"_s] = "FWS\x0a garbage"_ba;
+        panel = std::make_unique<FlexPaperManager>(scheduler, slides::LibrarySettings{});
+        panel->loader()->setViewWidth(320);
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        SlidesTest::TearDown();
+    }
+    amf::Value shared(const QString &file) { return record(file, 50, server.url(file)); }
+    bool waitLoaded()
+    {
+        return testing_support::waitUntil([&] { return panel->hasInitPages(); }, 15000) &&
+            testing_support::waitUntil([&] { return !panel->loader()->pageImage().isNull(); }, 15000);
+    }
+    int page() const { return panel->loader()->getCurrPage(); }
+
+    testing_support::FileServer server;
+    std::unique_ptr<FlexPaperManager> panel;
+};
+
+TEST_F(SlideViewer, ALateJoinerLoadsTheSharedDocumentAndShowsTheSharedPageASecondAfter)
+{
+    mainObject.setProperty(u"FlexPaperSharingOn"_s, true);
+    mainObject.setProperty(u"swfFile"_s, shared(u"review.swf"_s));
+    mainObject.setProperty(u"frameNum"_s, 3);
+    QSignalSpy states(panel.get(), &FlexPaperManager::stateChanged);
+    panel->init();
+    EXPECT_EQ(panel->state(), ViewState::SelectDocuments); // the sharing switch ends there, loading or not
+    EXPECT_EQ(panel->documentURL(), server.url(u"review.swf"_s));
+    EXPECT_FALSE(panel->canControlSlides());
+
+    change(u"frameNum"_s, 4); // while loading: not applied yet
+    ASSERT_TRUE(waitLoaded());
+    EXPECT_EQ(panel->state(), ViewState::SelectDocuments);
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(panel->txtCurrSlide(), u"Slide 1 / 6"_s);
+    EXPECT_EQ(panel->loader()->pageImage().width(), 320); // drawn at the view's size
+
+    scheduler.advance(999);
+    EXPECT_EQ(page(), 1);
+    scheduler.advance(1);
+    EXPECT_EQ(page(), 4);
+    EXPECT_EQ(panel->txtCurrSlide(), u"Slide 4 / 6"_s);
+
+    for (const amf::Value &ignored :
+         {amf::Value(0), amf::Value(7), amf::Value::null(), amf::Value(u"2"_s), amf::Value(2.5)}) {
+        change(u"frameNum"_s, ignored);
+        EXPECT_EQ(page(), 4) << ignored.debugString().toStdString();
+    }
+    change(u"frameNum"_s, 6);
+    EXPECT_EQ(page(), 6);
+    EXPECT_EQ(server.requests, 1);
+}
+
+TEST_F(SlideViewer, APresenterTurnsPagesForEverybodyAndClosesTheSlides)
+{
+    model().setIsPresenter(true);
+    panel->init();
+    EXPECT_TRUE(panel->canControlSlides());
+    EXPECT_EQ(panel->txtCurrSlide(), u"Slide 0 / 0"_s);
+    panel->previous();
+    panel->next(); // no document: nothing moves, nothing is written
+    EXPECT_TRUE(slot(u"frameNum").isUndefined());
+
+    change(u"FlexPaperSharingOn"_s, true);
+    change(u"swfFile"_s, shared(u"review.swf"_s));
+    EXPECT_EQ(panel->state(), ViewState::LoadingDocuments);
+    change(u"frameNum"_s, 1);
+    ASSERT_TRUE(waitLoaded());
+    EXPECT_EQ(panel->state(), ViewState::SelectDocuments);
+    panel->previous(); // on page 1
+    EXPECT_EQ(slot(u"frameNum"), amf::Value(1));
+    panel->next();
+    EXPECT_EQ(page(), 2); // at once, before the echo
+    EXPECT_EQ(slot(u"frameNum"), amf::Value(2));
+    EXPECT_EQ(panel->txtCurrSlide(), u"Slide 2 / 6"_s);
+    panel->loader()->lastPage();
+    panel->next(); // on the last page
+    EXPECT_EQ(slot(u"frameNum"), amf::Value(2));
+
+    panel->close();
+    EXPECT_EQ(panel->txtCurrSlide(), u"Nothing loaded"_s);
+    EXPECT_FALSE(panel->hasInitPages());
+    EXPECT_EQ(slot(u"FlexPaperSharingOn"), amf::Value(false));
+    EXPECT_TRUE(slot(u"swfFile").isNull());
+    EXPECT_TRUE(slot(u"FlexPaperScroll").isNull());
+    EXPECT_TRUE(slot(u"frameNum").isNull());
+    EXPECT_TRUE(panel->loader()->isLoaded()); // until the echo of "swfFile"
+    change(u"swfFile"_s, amf::Value::null());
+    EXPECT_FALSE(panel->loader()->isLoaded());
+    EXPECT_EQ(panel->txtCurrSlide(), u"Nothing loaded"_s);
+
+    model().setIsPresenter(false);
+    model().messageTarget()->dispatchEvent(session::MeetingEvent(session::MeetingEvent::MAKE_VIEWER_SCREEN));
+    EXPECT_FALSE(panel->canControlSlides());
+}
+
+TEST_F(SlideViewer, ADocumentThatFailsIsToldAndKeepsSharedPagesAway)
+{
+    panel->init();
+    mainObject.setProperty(u"FlexPaperSharingOn"_s, true);
+    change(u"swfFile"_s, shared(u"broken.swf"_s));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return boxCount() == 1; }, 15000));
+    EXPECT_EQ(lastBox(), std::pair(u"There was an error loading the document."_s, u"Error Loading"_s));
+    EXPECT_EQ(panel->state(), ViewState::SelectDocuments);
+    EXPECT_FALSE(panel->hasInitPages());
+
+    change(u"swfFile"_s, shared(u"missing.swf"_s));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return boxCount() == 2; }, 15000));
+
+    // A text in place of a record loads nothing.
+    const int before = server.requests;
+    change(u"swfFile"_s, server.url(u"review.swf"_s));
+    QTest::qWait(50);
+    EXPECT_EQ(server.requests, before);
+}
+
+TEST_F(SlideViewer, PlaybackHoldsTheRecordingWhileADocumentLoadsAndShowsNoBox)
+{
+    model().rootVariableVO()->setIsRecordingPlayback(true);
+    model().rootVariableVO()->setPresentationSessionId(u"57"_s);
+    std::vector<QString> events;
+    QObject context;
+    for (QStringView type : {session::MeetingEvent::FLEX_PAPER_RECORDING_START_LOAD,
+                             session::MeetingEvent::FLEX_PAPER_RECORDING_COMPLETE_LOAD})
+        model().messageTarget()->listen(
+            type, &context, [&](const session::BusEvent &e) { events.push_back(e.type()); });
+    panel->init();
+    mainObject.setProperty(u"FlexPaperSharingOn"_s, true);
+    change(u"swfFile"_s, shared(u"review.swf"_s));
+    EXPECT_EQ(panel->documentURL(), server.url(u"57/review.swf"_s));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return events.size() == 2; }, 15000));
+    EXPECT_EQ(events,
+              (std::vector<QString>{u"FLEX_PAPER_RECORDING_START_LOAD"_s, u"FLEX_PAPER_RECORDING_COMPLETE_LOAD"_s}));
+    EXPECT_EQ(boxCount(), 0); // the address is not served here, and playback shows no box
+
+    model().setIsPresenter(true);
+    panel->init();
+    panel->close();
+    EXPECT_EQ(slot(u"FlexPaperSharingOn"), amf::Value(true)); // nothing written in playback
+}
+
+} // namespace

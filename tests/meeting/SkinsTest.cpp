@@ -1,0 +1,232 @@
+#include "MeetingFixture.h"
+#include "QuickHarness.h"
+#include "controls/Fonts.h"
+#include "meeting/ConnectedApplication.h"
+#include "meeting/EasterEggModal.h"
+#include "meeting/ShellParts.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Velmora_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_MeetingPlugin)
+
+using namespace Qt::StringLiterals;
+using meeting::ConnectedApplication;
+using session::MeetingEvent;
+using testing_support::QuickHarness;
+
+namespace {
+
+const QSize kSizes[] = {{1280, 800}, {1024, 768}, {800, 1280}};
+
+QString sizeName(QSize size) { return QString::number(size.width()) + u'x' + QString::number(size.height()); }
+
+class MeetingSkinsTest : public testing_support::MeetingTest
+{
+protected:
+    static void SetUpTestSuite() { controls::loadFonts(); }
+
+    std::unique_ptr<ConnectedApplication> startShell(bool presenter)
+    {
+        model().setIsPresenter(presenter);
+        ConnectedApplication::Parts parts;
+        // The strip of the sub-navigation is drawn by the control bar's folder; an empty one holds its place here.
+        parts.subNavigation = [](QObject *) { return ConnectedApplication::Part{std::make_unique<QObject>(), {}}; };
+        auto shell = std::make_unique<ConnectedApplication>(scheduler, std::move(parts));
+        setSlot(u"meeting_title"_s, amf::Value(u"Quarterly planning with the regional teams"_s));
+        setSlot(u"meeting_host"_s, amf::Value(u"Ada Lindqvist"_s));
+        setSlot(u"meeting_date"_s, amf::Value(u"Tuesday, 29 December"_s));
+        setSlot(u"meeting_time"_s, amf::Value(u"10:00"_s));
+        return shell;
+    }
+    QQuickItem *show(QuickHarness &harness, ConnectedApplication &shell)
+    {
+        return harness.show(ConnectedApplication::skin(), {{u"host"_s, QVariant::fromValue(&shell)}});
+    }
+    static bool visibleItem(QuickHarness &harness, const QString &name)
+    {
+        QQuickItem *item = harness.find(name);
+        return item && item->isVisible() && item->width() > 0 && item->height() > 0;
+    }
+    // Whether the item lies wholly inside the window.
+    static bool inside(QuickHarness &harness, const QString &name)
+    {
+        QQuickItem *item = harness.find(name);
+        if (!item)
+            return false;
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return QRectF(QPointF(0, 0), harness.view().size()).contains(box.adjusted(1, 1, -1, -1));
+    }
+};
+
+TEST_F(MeetingSkinsTest, WaitingScreenUntilTheWorkingAreaShows)
+{
+    for (QSize size : kSizes) {
+        SetUp();
+        {
+            // The shell outlives its skin.
+            auto shell = startShell(false);
+            QuickHarness harness(size);
+            setSlot(u"meeting_welcome_message"_s, amf::Value(u"Welcome! <b>Not bold</b>, we start at ten."_s));
+            show(harness, *shell);
+            ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"lblTitle"_s); }));
+            EXPECT_TRUE(inside(harness, u"lblMeetingWelcomeMessage"_s));
+            EXPECT_FALSE(visibleItem(harness, u"mainAppContainer"_s));
+            harness.screenshot(u"meeting-waiting-"_s + sizeName(size));
+
+            raise(MeetingEvent::ATTENDANCE_LIST_INIT);
+            EXPECT_TRUE(QuickHarness::waitFor([&] { return !visibleItem(harness, u"attendeeWaitingScreen"_s); }));
+            EXPECT_TRUE(visibleItem(harness, u"mainAppContainer"_s));
+        }
+        TearDown();
+    }
+}
+
+TEST_F(MeetingSkinsTest, FourStageStatesForBothRoles)
+{
+    struct Look
+    {
+        const char *name;
+        bool video;
+        bool content;
+        meeting::RightPanel::State state;
+    };
+    const Look looks[] = {{"nothing", false, false, meeting::RightPanel::State::NothingShared},
+                          {"video", true, false, meeting::RightPanel::State::VideoOnly},
+                          {"content", false, true, meeting::RightPanel::State::ContentOnly},
+                          {"both", true, true, meeting::RightPanel::State::BothVideoAndContent}};
+    for (bool presenter : {true, false}) {
+        for (QSize size : kSizes) {
+            for (const Look &look : looks) {
+                SetUp();
+                {
+                    auto shell = startShell(presenter);
+                    QuickHarness harness(size);
+                    raise(MeetingEvent::ATTENDANCE_LIST_INIT);
+                    model().setIsBroadcastingVideo(look.video);
+                    setSlot(MeetingEvent::FLEX_PAPER_SHARING_ON.toString(), amf::Value(look.content));
+                    raise(MeetingEvent::VID_CONF_LIVE_STATE);
+                    ASSERT_EQ(shell->rightPanel()->state(), look.state);
+                    show(harness, *shell);
+                    scheduler.runFrame();
+                    ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"rightPanel"_s); }));
+                    EXPECT_EQ(visibleItem(harness, u"nothingSharedScreen"_s), !look.video && !look.content);
+                    EXPECT_EQ(visibleItem(harness, u"contentShare"_s), look.content);
+                    if (!look.video && !look.content) {
+                        EXPECT_TRUE(inside(harness, u"lnkAudioSetup"_s));
+                        EXPECT_TRUE(inside(harness, u"lnkDialIn"_s));
+                    }
+                    // The strip slides to its place before the picture is taken.
+                    const qreal stripY = shell->rightPanel()->subNavShown() ? 0 : -100;
+                    EXPECT_TRUE(QuickHarness::waitFor([&] { return harness.find(u"subNavigation"_s)->y() == stripY; }));
+                    harness.screenshot(u"meeting-stage-"_s + (presenter ? u"presenter-"_s : u"attendee-"_s) +
+                                       QString::fromLatin1(look.name) + u'-' + sizeName(size));
+                }
+                TearDown();
+            }
+        }
+    }
+}
+
+TEST_F(MeetingSkinsTest, TitleEditedByTouchAndAudioLinksTapped)
+{
+    auto shell = startShell(true);
+    QuickHarness harness;
+    raise(MeetingEvent::ATTENDANCE_LIST_INIT);
+    scheduler.runFrame();
+    show(harness, *shell);
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"lnkAudioSetup"_s); }));
+    const auto asked = record(MeetingEvent::ON_BUTTON_BROADCAST_MIC_PHONE_ONLY);
+    ASSERT_TRUE(harness.tap(u"lnkAudioSetup"_s));
+    ASSERT_TRUE(harness.tap(u"lnkDialIn"_s));
+    EXPECT_TRUE(QuickHarness::waitFor([&] { return asked->size() == 2; }));
+
+    // A title of 10,000 characters stays on one line inside the stage.
+    setSlot(u"meeting_title"_s, amf::Value(QString(10000, u'W')));
+    ASSERT_TRUE(QuickHarness::waitFor([&] {
+        return harness.find(u"lblTitle"_s)->property("text").toString().size() == 1000; // the field's own limit
+    }));
+    EXPECT_TRUE(inside(harness, u"lblTitle"_s));
+    EXPECT_TRUE(inside(harness, u"lnkAudioSetup"_s));
+    harness.screenshot(u"meeting-long-title"_s);
+}
+
+TEST_F(MeetingSkinsTest, WithTheFeaturesThatExist)
+{
+    for (bool presenter : {true, false}) {
+        for (QSize size : kSizes) {
+            SetUp();
+            {
+                model().setIsPresenter(presenter);
+                auto shell = std::make_unique<ConnectedApplication>(scheduler, meeting::featureParts({}));
+                setSlot(u"meeting_title"_s, amf::Value(u"Quarterly planning"_s));
+                raise(MeetingEvent::ATTENDANCE_LIST_INIT);
+                if (presenter)
+                    raise(MeetingEvent::MAKE_PRESENTER_SCREEN);
+                QuickHarness harness(size);
+                show(harness, *shell);
+                scheduler.advance(ConnectedApplication::kLeftPanelDelayMs);
+                ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"sessionControls"_s); }));
+                EXPECT_TRUE(inside(harness, u"sessionControls"_s));
+                EXPECT_TRUE(visibleItem(harness, u"leftPanel"_s));
+                EXPECT_TRUE(QuickHarness::waitFor([&] { return harness.find(u"leftPanel"_s)->x() == 0; }));
+                const qreal stripY = shell->rightPanel()->subNavShown() ? 0 : -100;
+                EXPECT_TRUE(QuickHarness::waitFor([&] { return harness.find(u"subNavigation"_s)->y() == stripY; }));
+                harness.screenshot(u"meeting-bar-"_s + (presenter ? u"presenter-"_s : u"attendee-"_s) + sizeName(size));
+            }
+            TearDown();
+        }
+    }
+}
+
+TEST_F(MeetingSkinsTest, IdleMeetingScreenDrawsNoFrames)
+{
+    auto shell = startShell(true);
+    raise(MeetingEvent::ATTENDANCE_LIST_INIT);
+    setSlot(MeetingEvent::FLEX_PAPER_SHARING_ON.toString(), amf::Value(true));
+    QuickHarness harness;
+    show(harness, *shell);
+    scheduler.advance(ConnectedApplication::kLeftPanelDelayMs + meeting::RightPanel::kFirstHideMs);
+    int frames = 0;
+    QObject::connect(&harness.view(), &QQuickWindow::frameSwapped, &harness.view(), [&frames] { ++frames; });
+    // Whatever moved at the start settles (pictures load, the strip slides);
+    // then a whole second passes without a frame.
+    bool quiet = false;
+    for (int second = 0; second < 10 && !quiet; ++second) {
+        frames = 0;
+        QuickHarness::waitFor([] { return false; }, 1000);
+        quiet = frames == 0;
+    }
+    EXPECT_TRUE(quiet);
+}
+
+TEST_F(MeetingSkinsTest, HiddenDialogsAtEverySize)
+{
+    for (QSize size : kSizes) {
+        SetUp();
+        {
+            auto shell = startShell(true);
+            QuickHarness harness(size);
+            raise(MeetingEvent::ATTENDANCE_LIST_INIT);
+            show(harness, *shell);
+            shell->keyReleased(Qt::Key_E, int(Qt::ControlModifier | Qt::ShiftModifier));
+            ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"easterEggModal"_s); }));
+            EXPECT_TRUE(inside(harness, u"easterEggModal"_s));
+            harness.screenshot(u"meeting-easter-egg-"_s + sizeName(size));
+            ASSERT_TRUE(harness.tap(u"btnClose"_s));
+            EXPECT_TRUE(QuickHarness::waitFor([&] { return shell->easterEggDisplay() == nullptr; }));
+
+            session::LogManager::createLog();
+            session::LogManager::infoLog(u"a line for the viewer"_s, u"SkinsTest"_s);
+            shell->keyReleased(Qt::Key_D, int(Qt::ControlModifier | Qt::ShiftModifier));
+            ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"logDisplay"_s); }));
+            EXPECT_TRUE(inside(harness, u"btnSendLog"_s));
+            harness.screenshot(u"meeting-log-"_s + sizeName(size));
+        }
+        TearDown();
+    }
+}
+
+} // namespace
