@@ -7,6 +7,7 @@
 #include "MobileWebService.h"
 #include "PhoneBridge.h"
 #include "PollServer.h"
+#include "ScreenShares.h"
 #include "SelfSignedCertificate.h"
 #include "ServiceLog.h"
 #include "SessionStatus.h"
@@ -66,6 +67,7 @@ bool Service::start(QString *error)
     m_media = std::make_unique<MediaServer>(m_meetings, m_attendance, m_scheduler, m_misbehaviour, mediaSettings);
     m_chat = std::make_unique<ChatServer>(*m_media);
     m_polls = std::make_unique<PollServer>(*m_media);
+    m_screenShares = std::make_unique<ScreenShares>(*m_media);
     addInvitationCall(*m_media);
     addSessionStatusCalls(*m_media);
     m_slides = std::make_unique<SlideLibrary>(*m_media, m_scheduler);

@@ -23,6 +23,7 @@ namespace service {
 class Attendees;
 class ChatServer;
 class PollServer;
+class ScreenShares;
 class MediaServer;
 class PhoneBridge;
 class MobileWebService;
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<PollServer> m_polls;
     std::unique_ptr<SlideLibrary> m_slides;
     std::unique_ptr<WebcamSeats> m_webcams;
+    std::unique_ptr<ScreenShares> m_screenShares;
     std::unique_ptr<WebFront> m_web;
     quint16 m_httpPort = 0;
     quint16 m_httpsPort = 0;

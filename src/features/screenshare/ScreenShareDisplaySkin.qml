@@ -1,0 +1,86 @@
+import QtQuick
+import QtMultimedia
+import Velmora.Controls
+import Velmora.ScreenShare
+
+// One shared screen: the picture fitted or at actual size (then panned by
+// touch), the please-wait sign until the first picture, and the control strip.
+Item {
+    id: skin
+    required property ScreenShareDisplay host
+
+    objectName: "screenShareDisplay"
+    clip: true
+    onWidthChanged: host.setViewSize(width, height)
+    onHeightChanged: host.setViewSize(width, height)
+    Component.onCompleted: host.setViewSize(width, height)
+
+    Rectangle {
+        objectName: "backgroundContainer"
+        anchors.fill: parent
+        color: Theme.stage
+        opacity: skin.host.opaqueBackground ? 1 : 0
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "scrollArea"
+        anchors.fill: parent
+        contentWidth: skin.host.drawAreaSize.width
+        contentHeight: skin.host.drawAreaSize.height
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: skin.host.actualSize
+
+        Item {
+            objectName: "uiComponentForScreenSharing"
+            width: scroller.contentWidth
+            height: scroller.contentHeight
+
+            VideoOutput {
+                id: picture
+                objectName: "screenPicture"
+                x: skin.host.pictureRect.x
+                y: skin.host.pictureRect.y
+                width: skin.host.pictureRect.width
+                height: skin.host.pictureRect.height
+                fillMode: VideoOutput.Stretch
+                Component.onCompleted: skin.host.videoSink = videoSink
+            }
+        }
+    }
+
+    HoverHandler {
+        // A finger does not hover; its tap shows the strip instead.
+        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+        onHoveredChanged: hovered ? skin.host.pointerEntered() : skin.host.pointerExited()
+    }
+    TapHandler {
+        onTapped: skin.host.tapped()
+    }
+
+    Rectangle {
+        objectName: "pleaseWaitSign"
+        anchors.centerIn: parent
+        visible: skin.host.pleaseWaitShown
+        width: waitText.implicitWidth + 2 * Theme.spacingLarge
+        height: Theme.touchTarget + Theme.spacing
+        radius: Theme.radius
+        color: Theme.surfaceRaised
+        PlainText {
+            id: waitText
+            anchors.centerIn: parent
+            color: Theme.textOnDark
+            text: qsTr("Please wait: the shared screen is on its way")
+        }
+    }
+
+    ScreenSharingDisplayControlsSkin {
+        objectName: "screenSharingDisplayControls"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: Theme.spacing
+        host: skin.host.controls
+        display: skin.host
+        visible: skin.host.controlsShown
+    }
+}

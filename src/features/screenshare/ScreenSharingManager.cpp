@@ -1,0 +1,93 @@
+#include "ScreenSharingManager.h"
+
+#include "ViewerDisplay.h"
+#include "session/LogManager.h"
+#include "session/MeetingEvent.h"
+#include "session/PL_ModelLocator.h"
+#include "session/PL_NetConnection.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace screenshare {
+
+namespace {
+const QString category = u"ScreenSharingManager"_s;
+}
+
+ScreenSharingManager::ScreenSharingManager(QObject *parent, rtmp::Connection *connection)
+    : QObject(parent), m_model(session::PL_ModelLocator::getInstance()),
+      m_viewerDisplay(new ViewerDisplay(this, connection))
+{
+    using session::BusEvent;
+    using session::MeetingEvent;
+    auto *bus = m_model->messageTarget();
+    bus->listen(MeetingEvent::MAKE_PRESENTER_SCREEN, this, [this](const BusEvent &) { makePresenterScreen(); });
+    bus->listen(MeetingEvent::MAKE_VIEWER_SCREEN, this, [this](const BusEvent &) { makeViewerScreen(); });
+    bus->listen(MeetingEvent::CONNECT, this, [this](const BusEvent &) { onConnect(); });
+    bus->listen(MeetingEvent::DISCONNECT, this, [](const BusEvent &) {});
+    auto *net = qobject_cast<session::PL_NetConnection *>(m_model->plNetConnection());
+    if (net && net->connected())
+        onConnect();
+    bus->listen(MeetingEvent::SCREEN_SHARING_ON, this, [this](const BusEvent &) { applyStateRule(); });
+    if (m_model->rootVariableVO()->isRecordingPlayback())
+        session::LogManager::debugLog(u"isRecordingPlayback: true"_s, category);
+    session::LogManager::debugLog(u"init"_s, category);
+    m_model->setScreenShare(this);
+}
+
+ScreenSharingManager::~ScreenSharingManager() = default;
+
+QString ScreenSharingManager::determineStreamNameFromScreenSharingVO(const ScreenSharingVO &record)
+{
+    const double version = record.recordingPlaybackVersion;
+    if (version != 2 && version != 3)
+        return {};
+    const QString base =
+        u"Sharing"_s + session::PL_ModelLocator::getInstance()->rootVariableVO()->presentationSessionId();
+    const double n = record.screenSharingSessionsConducted;
+    const QString ordinal = std::isfinite(n) ? QString::number(n, 'g', 17) : u"NaN"_s;
+    if (record.fileType == u"mp4")
+        return u"mp4:"_s + base + u"_"_s + ordinal + u".mp4"_s;
+    return base + u"_"_s + ordinal;
+}
+
+void ScreenSharingManager::onConnect()
+{
+    if (m_model->isPresenter())
+        makePresenterScreen();
+    else
+        makeViewerScreen();
+    applyStateRule();
+    session::LogManager::debugLog(u"onConnect - complete"_s, category);
+}
+
+void ScreenSharingManager::makePresenterScreen()
+{
+    setState(State::Presenter);
+    applyStateRule();
+}
+
+void ScreenSharingManager::makeViewerScreen() { setState(State::Viewer); }
+
+void ScreenSharingManager::applyStateRule()
+{
+    State state = State::Viewer;
+    if (m_model->isScreenShareOn() && !m_model->isScreenSharing() && !m_model->isStartingScreenSharing())
+        state = State::Viewer;
+    else if (m_model->canScreenShare())
+        state = State::Presenter;
+    setState(state);
+    session::LogManager::debugLog(state == State::Viewer ? u"state: Viewer"_s : u"state: Presenter"_s, category);
+}
+
+void ScreenSharingManager::setState(State state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    Q_EMIT stateChanged();
+}
+
+} // namespace screenshare

@@ -1,0 +1,60 @@
+#pragma once
+
+// The screen-sharing panel of the stage: the viewer side with someone else's
+// shared screen, or the presenter side for a participant who may share and
+// sees no other share. The content area creates it and places its skin.
+
+#include "features/screenshare/ScreenSharingVO.h"
+#include "features/screenshare/ViewerDisplay.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace rtmp {
+class Connection;
+}
+namespace session {
+class PL_ModelLocator;
+}
+
+namespace screenshare {
+
+class ScreenSharingManager : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the content area")
+    Q_PROPERTY(State state READ state NOTIFY stateChanged)
+    Q_PROPERTY(ViewerDisplay *viewerDisplay READ viewerDisplay CONSTANT)
+
+public:
+    enum class State { Viewer, Presenter };
+    Q_ENUM(State)
+
+    // `connection`: where the shared screen is played; none means the model's meeting connection.
+    explicit ScreenSharingManager(QObject *parent = nullptr, rtmp::Connection *connection = nullptr);
+    ~ScreenSharingManager() override;
+
+    // The name of the stream a start record's share is published under; empty for versions that name none.
+    static QString determineStreamNameFromScreenSharingVO(const ScreenSharingVO &record);
+
+    void onConnect();
+    void makePresenterScreen();
+    void makeViewerScreen();
+
+    State state() const { return m_state; }
+    ViewerDisplay *viewerDisplay() const { return m_viewerDisplay; }
+
+Q_SIGNALS:
+    void stateChanged();
+
+private:
+    void applyStateRule();
+    void setState(State state);
+
+    session::PL_ModelLocator *m_model;
+    ViewerDisplay *m_viewerDisplay; // a child
+    State m_state = State::Viewer;
+};
+
+} // namespace screenshare
