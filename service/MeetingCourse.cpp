@@ -3,10 +3,11 @@
 // client may ask about its own line.
 
 #include "MediaServer.h"
-
 #include "MeetingDirectory.h"
 #include "ServiceLog.h"
 #include "SpeedTest.h"
+
+#include <QDateTime>
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,18 @@ void MediaServer::registerMeetingCalls()
                                           {u"msg_dropped"_s, 0.0},
                                           {u"bw_out"_s, kbps(c.bytesOut, ms)},
                                           {u"bw_in"_s, kbps(c.bytesIn, ms)}}));
+    });
+
+    // The server's clock: its time and its zone's offset in minutes, west of Greenwich positive.
+    m_calls.add(u"client_getServerTime"_s, [](ClientSession &session, const IncomingCall &call) {
+        const QDateTime now = QDateTime::currentDateTime();
+        session.reply(call,
+                      amf::Value::object({{u"serverTime"_s, amf::Value::date(double(now.toMSecsSinceEpoch()))},
+                                          {u"serverTimeZoneOffset"_s, -now.offsetFromUtc() / 60}}));
+    });
+    // This stand-in records nothing: no recording exists and none is running.
+    m_calls.add(u"client_getRecordingStatus"_s, [](ClientSession &session, const IncomingCall &call) {
+        session.reply(call, amf::Value::array({amf::Value(0), amf::Value(false), amf::Value(false)}));
     });
 
     m_calls.add(u"client_SetSessionStatus"_s, [this](ClientSession &session, const IncomingCall &call) {

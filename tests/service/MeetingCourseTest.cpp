@@ -10,6 +10,8 @@
 #include "platform/web/SoapClient.h"
 #include "platform/web/Tls.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -247,6 +249,24 @@ TEST_F(MeetingCourseTest, SpeedTestAndStatisticsOverTheProgramsOwnConnection)
     EXPECT_GE(stats[u"ping_rtt"].toNumber(), 0);
     EXPECT_LT(stats[u"ping_rtt"].toNumber(), 1000);
     EXPECT_EQ(stats[u"msg_dropped"].toNumber(), 0);
+
+    // The server's clock, and the recording status of a service that records nothing.
+    amf::Value clock;
+    amf::Value recording;
+    connection.call(u"client_getServerTime"_s,
+                    &context,
+                    [&](const amf::Value &result) { clock = result; },
+                    {},
+                    {amf::Value::date(1), amf::Value::date(1)});
+    connection.call(
+        u"client_getRecordingStatus"_s, &context, [&](const amf::Value &result) { recording = result; }, {});
+    ASSERT_TRUE(waitFor([&] { return !clock.isUndefined() && !recording.isUndefined(); }, 10'000));
+    EXPECT_TRUE(clock[u"serverTime"].isDate());
+    EXPECT_NEAR(clock[u"serverTime"].dateValue(), double(QDateTime::currentMSecsSinceEpoch()), 60'000);
+    EXPECT_TRUE(clock[u"serverTimeZoneOffset"].isNumber());
+    ASSERT_EQ(recording.size(), 3);
+    EXPECT_EQ(recording.at(1), amf::Value(false));
+    EXPECT_EQ(recording.at(2), amf::Value(false));
 }
 
 struct Ending
