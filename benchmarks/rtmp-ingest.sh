@@ -19,30 +19,9 @@ if [ ! -s "$media/ingest.flv" ] || [ "$(stat -c %s "$media/ingest.flv")" -lt 200
     fi
 fi
 
-work=$(mktemp -d)
-chmod 755 "$work"  # nginx workers may run as another user when started by root
-nginx_pid=
-cleanup() {
-    [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])' 2>/dev/null \
-    || echo $((20000 + RANDOM % 20000)))
-ln -s /usr/lib/nginx/modules "$work/modules"
-ln -s "$media" "$work/media"
-cat >"$work/nginx.conf" <<CONF
-load_module modules/ngx_rtmp_module.so;
-daemon off; pid nginx.pid; error_log error.log info; events {}
-rtmp { access_log off; server { listen 127.0.0.1:$port;
-    application vod { play media; } } }
-CONF
-(cd "$work" && exec nginx -p "$work" -e error.log -c nginx.conf) &
-nginx_pid=$!
-for _ in $(seq 100); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
-    sleep 0.1
-done
+# shellcheck source=lib/nginx-vod.sh
+. "$(dirname "$0")/lib/nginx-vod.sh"
+start_vod "$media"
 
 # CPU time (user + system) of one child, in seconds, from the shell's `times`.
 # A side that fails gives no figure. rtmpdump's status 2 ("may be incomplete")
@@ -65,10 +44,10 @@ cpu_of() {
 file_bytes=$(stat -c %s "$media/ingest.flv")
 whole() { [ "$(($1 * 100))" -ge "$((file_bytes * 99))" ]; }
 url="rtmp://127.0.0.1:$port/vod"
-ours_bytes=$("$build/bin/rtmp-ingest" "$url" ingest.flv | awk '{ print $2 }') || { cat "$work/error.log" >&2; exit 1; }
-rtmpdump -q -r "$url/ingest.flv" -o "$work/theirs.flv" || [ $? -eq 2 ]
-theirs_bytes=$(stat -c %s "$work/theirs.flv")
-rm -f "$work/theirs.flv"
+ours_bytes=$("$build/bin/rtmp-ingest" "$url" ingest.flv | awk '{ print $2 }') || { cat "$vod_work/error.log" >&2; exit 1; }
+rtmpdump -q -r "$url/ingest.flv" -o "$vod_work/theirs.flv" || [ $? -eq 2 ]
+theirs_bytes=$(stat -c %s "$vod_work/theirs.flv")
+rm -f "$vod_work/theirs.flv"
 if ! whole "$ours_bytes" || ! whole "$theirs_bytes"; then
     echo "rtmp-ingest: a side stopped short: ours $ours_bytes, rtmpdump $theirs_bytes of $file_bytes bytes" >&2
     exit 1

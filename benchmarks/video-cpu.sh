@@ -15,30 +15,9 @@ if [ ! -s "$media/screen1080.flv" ]; then
         -flvflags add_keyframe_index "$media/screen1080.flv"
 fi
 
-work=$(mktemp -d)
-chmod 755 "$work"  # nginx workers may run as another user when started by root
-nginx_pid=
-cleanup() {
-    [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])' 2>/dev/null \
-    || echo $((20000 + RANDOM % 20000)))
-ln -s /usr/lib/nginx/modules "$work/modules"
-ln -s "$media" "$work/media"
-cat >"$work/nginx.conf" <<CONF
-load_module modules/ngx_rtmp_module.so;
-daemon off; pid nginx.pid; error_log error.log info; events {}
-rtmp { access_log off; server { listen 127.0.0.1:$port;
-    application vod { play media; } } }
-CONF
-(cd "$work" && exec nginx -p "$work" -e error.log -c nginx.conf) &
-nginx_pid=$!
-for _ in $(seq 100); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
-    sleep 0.1
-done
+# shellcheck source=lib/nginx-vod.sh
+. "$(dirname "$0")/lib/nginx-vod.sh"
+start_vod "$media"
 
 # CPU time (user + system) of one child, in seconds, from the shell's `times`.
 cpu_of() {
@@ -48,7 +27,7 @@ cpu_of() {
 }
 
 url="rtmp://127.0.0.1:$port/vod"
-pictures=$("$build/bin/video-cpu" "$url" screen1080.flv | awk '{ print $2 }') || { cat "$work/error.log" >&2; exit 1; }
+pictures=$("$build/bin/video-cpu" "$url" screen1080.flv | awk '{ print $2 }') || { cat "$vod_work/error.log" >&2; exit 1; }
 ours=$(cpu_of "$build/bin/video-cpu" "$url" screen1080.flv)
 theirs=$(cpu_of ffmpeg -v error -threads 1 -i "$url/screen1080.flv" -an -f null -)
 ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 99) }')
