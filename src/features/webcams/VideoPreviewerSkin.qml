@@ -12,7 +12,7 @@ DialogFrame {
 
     objectName: "videoPreviewer"
     title: qsTr("Prepare For Webcam Broadcast")
-    width: Math.min(525, parent ? parent.width - 2 * Theme.spacing : 525)
+    implicitWidth: 525
     onCloseRequested: skin.host.pressClose()
 
     ColumnLayout {
