@@ -192,11 +192,11 @@ public:
     {
         device::Scheduler *scheduler = nullptr; // none: a scheduler on Qt's event loop
         std::optional<PL_RootVariableVO::HostParameters> hostParameters;
-        std::shared_ptr<device::HostBridge> hostBridge; // none: no host, as on a device
-        std::shared_ptr<HostCommandHook> host;          // none: the host bridge's commands
+        std::shared_ptr<HostCommandHook> host;    // none: the host bridge's commands
         std::shared_ptr<device::Browser> browser; // none: the system browser
         // Makes the server-call bridge for a fresh model after a reset.
         std::function<QObject *(PL_ModelLocator &)> makeNetConnectionHandler;
+        std::shared_ptr<device::HostBridge> hostBridge = {}; // none: no host, as on a device
     };
     static void configure(Environment environment);
 
