@@ -100,9 +100,12 @@ int main(int argc, char **argv)
     session::PL_ModelLocator::configure(std::move(environment));
 
     app::ScreenAwake awake;
-    const bool testPicture =
-        options.camera == u"test-picture" || options.camera == media::CameraSource::testPictureName();
-    const media::CameraSource cameras(scheduler, testPicture);
+    // "capture-test": the test picture stands in for the screen-capture driver's camera.
+    const bool captureTest = options.camera == u"capture-test";
+    const bool testPicture = captureTest || options.camera == u"test-picture" ||
+        options.camera == media::CameraSource::testPictureName();
+    const media::CameraSource cameras(
+        scheduler, testPicture, captureTest ? u"Velmora screen capture (test picture)"_s : QString());
     const devices::MediaCameraDevices cameraDevices(cameras);
     // The screen-capture driver shows itself among the cameras.
     screenshare::WebcamScreenSharingControls::setCameraDevices(&cameraDevices);

@@ -36,6 +36,16 @@ Rectangle {
             color: skin.sharing ? Theme.accent : Theme.textMutedOnDark
         }
         PlainText {
+            objectName: "sharingHeadline"
+            Layout.fillWidth: true
+            visible: skin.sharing
+            horizontalAlignment: Text.AlignHCenter
+            color: Theme.textOnDark
+            font.pixelSize: Theme.fontLarge
+            text: skin.host.windowName.length > 0 ? qsTr("You are sharing %1").arg(skin.host.windowName)
+                                                  : qsTr("You are sharing your screen")
+        }
+        PlainText {
             objectName: "statusLine"
             Layout.fillWidth: true
             visible: !skin.sharing
