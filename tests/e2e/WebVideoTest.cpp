@@ -5,6 +5,7 @@
 #include "Meeting.h"
 
 #include <QElapsedTimer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,11 @@ protected:
     void SetUp() override
     {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "the web view needs an X display";
+            GTEST_FAIL() << "the web view needs an X display (run under xvfb-run)";
         ASSERT_TRUE(meeting.started()) << meeting.service().error().toStdString();
     }
 
-    QString host() const { return u"http://127.0.0.1:"_s + QString::number(meeting.service().httpPort()); }
+    QString host() { return u"http://127.0.0.1:"_s + QString::number(meeting.service().httpPort()); }
 
     std::unique_ptr<ClientProcess> join(const QString &name, bool presenter)
     {
@@ -98,7 +99,7 @@ TEST_F(WebVideo, APresenterPlaysPausesAndSeeksAndAViewerFollows)
     ASSERT_TRUE(share(*ada, host() + u"/watch?v=VelmoraDemo&feature=share"_s));
     ASSERT_TRUE(ada->waitForVisible(u"youTubeLoaderModal"_s, 5000, false));
     ASSERT_TRUE(ada->waitForVisible(u"playerWebView"_s, kVideoMs)) << ada->log().toStdString();
-    ASSERT_TRUE(ben->waitForVisible(u"playerWebView"_s, kVideoMs)) << ben->log().toStdString();
+    ASSERT_TRUE(ben->waitForVisible(u"playerWebView"_s, kVideoMs)) << ben->log().toStdString() << "\n---\n" << ada->log().toStdString();
 
     // Cued at 0, the video starts for everybody; the presenter pauses it with the page's own button.
     ASSERT_TRUE(waitForState(*ada, kPlaying)) << ada->log().toStdString();

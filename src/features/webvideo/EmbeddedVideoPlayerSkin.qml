@@ -11,8 +11,8 @@ Item {
     // For whoever watches the player from outside: the page's position and state.
     readonly property real playerTime: host.playerTime
     readonly property int playerState: host.playerState
-    implicitWidth: EmbeddedVideoPlayer.kMinimumWidth
-    implicitHeight: EmbeddedVideoPlayer.kMinimumHeight
+    implicitWidth: 80 // the player never becomes smaller than 80 × 60
+    implicitHeight: 60
 
     onWidthChanged: host.setAreaSize(width, height)
     onHeightChanged: host.setAreaSize(width, height)

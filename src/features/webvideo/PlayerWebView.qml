@@ -38,6 +38,9 @@ WebEngineView {
     settings.playbackRequiresUserGesture: false
     settings.dnsPrefetchEnabled: false
     settings.autoLoadIconsForPage: false
+    settings.navigateOnDropEnabled: false
+    settings.hyperlinkAuditingEnabled: false
+    settings.unknownUrlSchemePolicy: WebEngineSettings.DisallowUnknownUrlSchemes
 
     WebChannel {
         id: channel

@@ -21,8 +21,8 @@ Rectangle {
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.minimumWidth: EmbeddedVideoPlayer.kMinimumWidth
-            Layout.minimumHeight: EmbeddedVideoPlayer.kMinimumHeight
+            Layout.minimumWidth: 80
+            Layout.minimumHeight: 60
 
             EmbeddedVideoPlayerSkin {
                 id: player
