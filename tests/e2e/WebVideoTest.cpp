@@ -5,6 +5,7 @@
 #include "Meeting.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -64,6 +65,13 @@ protected:
         return false;
     }
 
+    // Whether the client's process has the web engine's library mapped.
+    static bool webEngineLoaded(ClientProcess &client)
+    {
+        QFile maps(u"/proc/%1/maps"_s.arg(client.process().processId()));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+    }
+
     // Opens the loader dialog from the share panel and loads `link`.
     static bool share(ClientProcess &presenter, const QString &link)
     {
@@ -95,11 +103,15 @@ TEST_F(WebVideo, APresenterPlaysPausesAndSeeksAndAViewerFollows)
     auto ada = join(u"Ada"_s, true);
     auto ben = join(u"Ben"_s, false);
     ASSERT_FALSE(HasFailure());
+    // The web engine loads only when a video is first shown.
+    EXPECT_FALSE(webEngineLoaded(*ada));
+    EXPECT_FALSE(webEngineLoaded(*ben));
 
     ASSERT_TRUE(share(*ada, host() + u"/watch?v=VelmoraDemo&feature=share"_s));
     ASSERT_TRUE(ada->waitForVisible(u"youTubeLoaderModal"_s, 5000, false));
     ASSERT_TRUE(ada->waitForVisible(u"playerWebView"_s, kVideoMs)) << ada->log().toStdString();
-    ASSERT_TRUE(ben->waitForVisible(u"playerWebView"_s, kVideoMs)) << ben->log().toStdString() << "\n---\n" << ada->log().toStdString();
+    ASSERT_TRUE(ben->waitForVisible(u"playerWebView"_s, kVideoMs)) << ben->log().toStdString();
+    EXPECT_TRUE(webEngineLoaded(*ben));
 
     // Cued at 0, the video starts for everybody; the presenter pauses it with the page's own button.
     ASSERT_TRUE(waitForState(*ada, kPlaying)) << ada->log().toStdString();

@@ -239,4 +239,33 @@ TEST_F(ManagerTest, AJoinerCatchesUpFromTheSlotsAtStart)
     EXPECT_EQ(model().youTubeManager(), panel.get());
 }
 
+TEST_F(ManagerTest, InPlaybackItFollowsTheReplayAndWritesNothing)
+{
+    model().rootVariableVO()->setIsRecordingPlayback(true);
+    auto panel = make(true);
+    EXPECT_EQ(panel->state(), YouTubeManager::ViewState::Viewer);
+    PageLog page(*panel->player());
+    shared(u"wideVideo01"_s, 1, 0);
+    ASSERT_TRUE(page.cue());
+    const int load = panel->player()->loadNumber();
+
+    // A replayed "on" loads the video afresh, even with the same id.
+    change(kSharingOn, amf::Value(true));
+    EXPECT_GT(panel->player()->loadNumber(), load);
+    ASSERT_TRUE(page.cue());
+
+    page.scripts.clear();
+    model().messageTarget()->dispatchEvent(MeetingEvent(YouTubeManager::PLAYBACK_PLAY_STATE, false, false, u"paused"_s));
+    EXPECT_TRUE(page.asked(u"\"pauseVideo\""_s));
+    model().messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::ON_RECORDING_VOLUME, false, false, 0.25));
+    EXPECT_TRUE(page.asked(u"\"setVolume\", [25]"_s));
+    EXPECT_TRUE(page.asked(u"\"unMute\""_s));
+
+    // Closing in playback resets no slot.
+    change(kSharingOn, amf::Value(false));
+    EXPECT_FALSE(panel->player()->hasPlayer());
+    EXPECT_EQ(slot(kVideoId).toString(), u"wideVideo01");
+    EXPECT_EQ(slot(kState).toNumber(), 1);
+}
+
 } // namespace
