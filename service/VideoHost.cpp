@@ -113,11 +113,12 @@ QHttpServerResponse VideoHost::metadata(const QString &id) const
 {
     if (id != QString::fromLatin1(kVideoId))
         return notFound();
-    const QByteArray body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                            "<entry xmlns=\"http://www.w3.org/2005/Atom\" xmlns:v=\"urn:velmora:video\">\n"
-                            "  <title>Velmora test picture</title>\n"
-                            "  <v:group><v:duration seconds=\"60\"/><v:aspectRatio>widescreen</v:aspectRatio></v:group>\n"
-                            "</entry>\n"_ba;
+    const QByteArray body =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<entry xmlns=\"http://www.w3.org/2005/Atom\" xmlns:v=\"urn:velmora:video\">\n"
+        "  <title>Velmora test picture</title>\n"
+        "  <v:group><v:duration seconds=\"60\"/><v:aspectRatio>widescreen</v:aspectRatio></v:group>\n"
+        "</entry>\n"_ba;
     return QHttpServerResponse("application/atom+xml"_ba, body);
 }
 

@@ -176,7 +176,8 @@ void EmbeddedVideoPlayer::onReady(int load)
     m_hasPlayer = true;
     Q_EMIT positionChanged();
     const QUrl metadata = m_links.metadataUrl(m_videoURL);
-    m_youtubeApiLoader = m_http.get(metadata, this, [this, load](const web::HttpReply &reply) { onMetadata(load, reply); });
+    m_youtubeApiLoader =
+        m_http.get(metadata, this, [this, load](const web::HttpReply &reply) { onMetadata(load, reply); });
 }
 
 void EmbeddedVideoPlayer::onMetadata(int load, const web::HttpReply &reply)
@@ -240,8 +241,8 @@ void EmbeddedVideoPlayer::call(const QString &method, const QString &arguments)
     if (!m_hasPlayer)
         return;
     Q_EMIT runScript(m_loadNumber,
-                     u"velmoraPlayerBridge.call(\""_s + method + u"\", "_s + (arguments.isEmpty() ? u"[]"_s : arguments) +
-                         u")"_s,
+                     u"velmoraPlayerBridge.call(\""_s + method + u"\", "_s +
+                         (arguments.isEmpty() ? u"[]"_s : arguments) + u")"_s,
                      false);
 }
 

@@ -26,7 +26,8 @@ std::optional<int> playerStateFrom(const QVariant &value)
     }
 }
 
-PlayerPageBridge::PlayerPageBridge(Listener listener, QObject *parent) : QObject(parent), m_listener(std::move(listener))
+PlayerPageBridge::PlayerPageBridge(Listener listener, QObject *parent)
+    : QObject(parent), m_listener(std::move(listener))
 {}
 
 void PlayerPageBridge::ready()

@@ -41,8 +41,8 @@ bool isValidVideoId(const QString &id)
         return false;
     for (const QChar c : id) {
         const char16_t u = c.unicode();
-        const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
-            u == u'-' || u == u'_';
+        const bool ok =
+            (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'_';
         if (!ok)
             return false;
     }
@@ -66,8 +66,7 @@ QUrl VideoLinks::presenterPlayerUrl(const QString &id) const
 {
     if (!isValidVideoId(id))
         return {};
-    return QUrl(playerOrigin + u"/v/"_s + id +
-                u"?version=3&controls=1&modestbranding=1&rel=0&showinfo=0&fs=1"_s);
+    return QUrl(playerOrigin + u"/v/"_s + id + u"?version=3&controls=1&modestbranding=1&rel=0&showinfo=0&fs=1"_s);
 }
 
 QUrl VideoLinks::metadataUrl(const QString &id) const

@@ -21,7 +21,8 @@ YouTubeLoaderModal::YouTubeLoaderModal(VideoLinks links, QObject *parent) : QObj
     auto *bus = model().messageTarget();
     bus->listen(MeetingEvent::ON_YOUTUBE_LOAD, this, [this](const session::BusEvent &) { onVideoChosen(); });
     bus->listen(MeetingEvent::CONTENT_ON, this, [this](const session::BusEvent &) { close(); });
-    for (QStringView end : {session::EndOfMeetingEvent::END_OF_MEETING, session::EndOfMeetingEvent::KICKED_FROM_MEETING})
+    for (QStringView end :
+         {session::EndOfMeetingEvent::END_OF_MEETING, session::EndOfMeetingEvent::KICKED_FROM_MEETING})
         bus->listen(end, this, [this](const session::BusEvent &) { close(); });
     connect(&m_control, &YouTubePresenterControl::onClose, this, &YouTubeLoaderModal::close);
 }

@@ -62,8 +62,9 @@ void YouTubeManager::init()
         MeetingEvent::YOU_TUBE_VIDEO_ID, this, [this](const BusEvent &) { onYouTubeVideoIdSharedObjectHandler(); });
     bus->listen(MeetingEvent::YOU_TUBE_CURRENT_STATE, this, [this](const BusEvent &) { onCurrentState(); });
     bus->listen(MeetingEvent::YOU_TUBE_TIME, this, [this](const BusEvent &) { onTime(); });
-    bus->listen(MeetingEvent::ON_YOUTUBE_LOAD, this,
-                [this](const BusEvent &event) { loadVideo(event.eventData().toString()); });
+    bus->listen(MeetingEvent::ON_YOUTUBE_LOAD, this, [this](const BusEvent &event) {
+        loadVideo(event.eventData().toString());
+    });
     // A claim on the player shows at once as a lock, also for a touch, which
     // has no pointer coming onto the player before it presses.
     for (QStringView claim : {MeetingEvent::YOU_TUBE_CONTROLLER, MeetingEvent::YOU_TUBE_LAST_CONTROL_TIME})
@@ -74,10 +75,12 @@ void YouTubeManager::init()
     for (QStringView role : {MeetingEvent::MAKE_PRESENTER_SCREEN, MeetingEvent::MAKE_VIEWER_SCREEN})
         bus->listen(role, this, [this](const BusEvent &) { updateStateAndYouTubeControls(); });
     if (inPlayback()) {
-        bus->listen(PLAYBACK_PLAY_STATE, this,
-                    [this](const BusEvent &event) { followPlayState(event.eventData().toString()); });
-        bus->listen(MeetingEvent::ON_RECORDING_VOLUME, this,
-                    [this](const BusEvent &event) { onRecordingVolumeChange(event.eventData()); });
+        bus->listen(PLAYBACK_PLAY_STATE, this, [this](const BusEvent &event) {
+            followPlayState(event.eventData().toString());
+        });
+        bus->listen(MeetingEvent::ON_RECORDING_VOLUME, this, [this](const BusEvent &event) {
+            onRecordingVolumeChange(event.eventData());
+        });
     }
     isOnHandler();
     model().setYouTubeManager(this);

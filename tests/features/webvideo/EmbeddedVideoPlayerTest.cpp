@@ -66,8 +66,8 @@ TEST_F(PlayerTest, LoadsThePageCuesAfterTheMetadataAndFitsAtTheCue)
     EXPECT_EQ(page.events.back().first, YouTubeEvent::ON_STOP);
     const size_t before = page.events.size();
     page.report(60, EmbeddedVideoPlayer::STATE_BUFFERING);
-    player.pageBridge()->stateChange(4);           // there is no state 4
-    player.pageBridge()->stateChange(u"1; x"_s);   // nor anything but a number
+    player.pageBridge()->stateChange(4);         // there is no state 4
+    player.pageBridge()->stateChange(u"1; x"_s); // nor anything but a number
     EXPECT_EQ(page.events.size(), before);
 
     player.close();

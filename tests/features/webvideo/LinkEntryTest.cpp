@@ -53,8 +53,10 @@ TEST_F(LinkEntryTest, LoadAnnouncesAValidLinkAndRefusesTheRest)
     EXPECT_EQ(announced, (std::vector<QString>{u"abcdefghijk"_s, u"abcdefghijk"_s}));
 
     // Too short, no link at all, or an id with characters that no id has.
-    for (const QString &text : {u"http://www.video.example/watch?v=short"_s, u"abcdefghijk"_s,
-                                u"http://vid.example/abc/../defg"_s, u"http://vid.example/abc%22defgh"_s}) {
+    for (const QString &text : {u"http://www.video.example/watch?v=short"_s,
+                                u"abcdefghijk"_s,
+                                u"http://vid.example/abc/../defg"_s,
+                                u"http://vid.example/abc%22defgh"_s}) {
         announced.clear();
         const size_t before = boxes().size();
         control.setLinkText(text);

@@ -1,8 +1,8 @@
 // The video service's addresses, the ids taken from pasted links, and the
 // letter-boxing of the player.
 
-#include "features/webvideo/PlayerFit.h"
 #include "features/webvideo/VideoLinks.h"
+#include "features/webvideo/PlayerFit.h"
 #include "session/Deployment.h"
 
 #include <QUrlQuery>
@@ -50,8 +50,14 @@ TEST(VideoLinks, AnIdIsLettersDigitsDashAndUnderscoreAlone)
 {
     for (const QString &good : {u"abcdefghijk"_s, u"A-b_C1d2E3f"_s, u"x"_s})
         EXPECT_TRUE(webvideo::isValidVideoId(good)) << good.toStdString();
-    for (const QString &bad : {u""_s, u"abc/../defg"_s, u"abc?x=1&y=2"_s, u"abc def"_s, u"abc\"+alert"_s,
-                               u"abc%2fdefgh"_s, u"ab\u00e9cdefghij"_s, u"abc#defghij"_s})
+    for (const QString &bad : {u""_s,
+                               u"abc/../defg"_s,
+                               u"abc?x=1&y=2"_s,
+                               u"abc def"_s,
+                               u"abc\"+alert"_s,
+                               u"abc%2fdefgh"_s,
+                               u"ab\u00e9cdefghij"_s,
+                               u"abc#defghij"_s})
         EXPECT_FALSE(webvideo::isValidVideoId(bad)) << bad.toStdString();
 }
 
@@ -59,8 +65,9 @@ TEST(VideoLinks, AddressesCarryTheFixedPathsAndQueries)
 {
     const VideoLinks l = links();
     EXPECT_EQ(l.viewerPlayerUrl(), QUrl(u"https://www.video.example/apiplayer?version=3"_s));
-    EXPECT_EQ(l.presenterPlayerUrl(u"abcdefghijk"_s),
-              QUrl(u"https://www.video.example/v/abcdefghijk?version=3&controls=1&modestbranding=1&rel=0&showinfo=0&fs=1"_s));
+    EXPECT_EQ(
+        l.presenterPlayerUrl(u"abcdefghijk"_s),
+        QUrl(u"https://www.video.example/v/abcdefghijk?version=3&controls=1&modestbranding=1&rel=0&showinfo=0&fs=1"_s));
     const QUrl metadata = l.metadataUrl(u"abcdefghijk"_s);
     EXPECT_EQ(metadata.path(), u"/feeds/api/videos/abcdefghijk");
     EXPECT_EQ(QUrlQuery(metadata).queryItemValue(u"v"_s), u"2");

@@ -56,10 +56,16 @@ struct PageLog
 {
     explicit PageLog(webvideo::EmbeddedVideoPlayer &player) : player(player)
     {
-        QObject::connect(&player, &webvideo::EmbeddedVideoPlayer::runScript, &context,
+        QObject::connect(&player,
+                         &webvideo::EmbeddedVideoPlayer::runScript,
+                         &context,
                          [this](int, const QString &script, bool) { scripts.push_back(script); });
-        QObject::connect(&player, &webvideo::EmbeddedVideoPlayer::youTubeEvent, &context,
-                         [this](const QString &type, const QString &data) { events.push_back({type, data}); });
+        QObject::connect(&player,
+                         &webvideo::EmbeddedVideoPlayer::youTubeEvent,
+                         &context,
+                         [this](const QString &type, const QString &data) {
+                             events.push_back({type, data});
+                         });
         QObject::connect(&player, &webvideo::EmbeddedVideoPlayer::clicked, &context, [this] { ++clicks; });
     }
 

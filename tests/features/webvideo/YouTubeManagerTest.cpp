@@ -2,8 +2,8 @@
 // and the player's page played by the test: who writes the slots, how
 // followers follow, and the 5-second hold on the player.
 
-#include "WebVideoFixture.h"
 #include "features/webvideo/YouTubeManager.h"
+#include "WebVideoFixture.h"
 #include "session/User.h"
 
 #include <gtest/gtest.h>
@@ -255,7 +255,8 @@ TEST_F(ManagerTest, InPlaybackItFollowsTheReplayAndWritesNothing)
     ASSERT_TRUE(page.cue());
 
     page.scripts.clear();
-    model().messageTarget()->dispatchEvent(MeetingEvent(YouTubeManager::PLAYBACK_PLAY_STATE, false, false, u"paused"_s));
+    model().messageTarget()->dispatchEvent(
+        MeetingEvent(YouTubeManager::PLAYBACK_PLAY_STATE, false, false, u"paused"_s));
     EXPECT_TRUE(page.asked(u"\"pauseVideo\""_s));
     model().messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::ON_RECORDING_VOLUME, false, false, 0.25));
     EXPECT_TRUE(page.asked(u"\"setVolume\", [25]"_s));
