@@ -3,6 +3,7 @@
 #include "features/participants/AttendeeList.h"
 #include "features/screenshare/ScreenSharingManager.h"
 #include "features/webvideo/YouTubeManager.h"
+#include "features/webcams/VideoContainer.h"
 #include "meeting/MeetingPeers.h"
 #include "meeting/controlbar/PL_SessionControl.h"
 #include "meeting/controlbar/SessionControlSubNav.h"
@@ -16,6 +17,8 @@ Q_IMPORT_QML_PLUGIN(Velmora_ParticipantsPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_ControlBarPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_ScreenSharePlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_WebVideoPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_WebcamsPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_AudioPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -51,6 +54,10 @@ ConnectedApplication::Parts featureParts(std::function<void()> leave)
             webvideo::VideoLinks::fromDeployment(session::Deployment::current()));
         panel->init();
         return ConnectedApplication::Part{std::move(panel), QUrl(u"qrc:/Velmora/WebVideo/YouTubeManagerSkin.qml"_s)};
+    };
+    parts.videoConference = [](QObject *) {
+        return ConnectedApplication::Part{std::make_unique<webcams::VideoContainer>(),
+                                          webcams::VideoContainer::skin()};
     };
     return parts;
 }
