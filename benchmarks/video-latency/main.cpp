@@ -41,8 +41,13 @@ QUrl meeting(const QString &port) { return QUrl(u"rtmp://127.0.0.1:"_s + port + 
 
 std::vector<amf::Value> identity(const QString &name)
 {
-    return {name, QString(name.toLower() + u"@velmora.example"_s), 9000.0 + qHash(name) % 1000, 3.0, true,
-            u"127.0.0.1"_s, u"android_tablet"_s};
+    return {name,
+            QString(name.toLower() + u"@velmora.example"_s),
+            9000.0 + qHash(name) % 1000,
+            3.0,
+            true,
+            u"127.0.0.1"_s,
+            u"android_tablet"_s};
 }
 
 int publish(QGuiApplication &app, const QStringList &args)
@@ -74,7 +79,8 @@ int publish(QGuiApplication &app, const QStringList &args)
             return;
         const QString method = u"FCAVPresence."_s + seat + u".startPublish"_s;
         connection.call(
-            method, &app,
+            method,
+            &app,
             [&](const amf::Value &answer) {
                 if (!answer.toBool()) {
                     std::fprintf(stderr, "video-latency: the seat %s was refused\n", qPrintable(seat));
@@ -153,7 +159,9 @@ int view(QGuiApplication &app, const QStringList &args)
         return 1;
     }
     std::sort(latencies.begin(), latencies.end());
-    const auto at = [&](double share) { return latencies[std::min(latencies.size() - 1, size_t(share * latencies.size()))]; };
+    const auto at = [&](double share) {
+        return latencies[std::min(latencies.size() - 1, size_t(share * latencies.size()))];
+    };
     std::printf("pictures %zu p50 %.1f p95 %.1f max %.1f\n", latencies.size(), at(0.5), at(0.95), latencies.back());
     return code;
 }
@@ -170,7 +178,8 @@ int main(int argc, char **argv)
         return publish(app, args);
     if (args.size() >= 6 && args[1] == u"view")
         return view(app, args);
-    std::fprintf(stderr, "usage: video-latency publish PORT SEAT CLOCK_FILE\n"
-                         "       video-latency view PORT SECONDS WARMUP_MS SEAT=CLOCK_FILE...\n");
+    std::fprintf(stderr,
+                 "usage: video-latency publish PORT SEAT CLOCK_FILE\n"
+                 "       video-latency view PORT SECONDS WARMUP_MS SEAT=CLOCK_FILE...\n");
     return 2;
 }

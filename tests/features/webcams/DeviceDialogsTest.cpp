@@ -146,9 +146,9 @@ TEST_F(DeviceDialogs, SavingOpensTheCameraTheRowNamesAndAppliesTheConnection)
     EXPECT_EQ(cameras.webcam()->name(), u"front");
     EXPECT_EQ(cameras.userSelectedWebcamIndex(), 1);
     EXPECT_EQ(audio::MicManager::getInstance()->userSelectedMicIndex(), 0);
-    EXPECT_EQ(events,
-              (std::vector<QString>{
-                  u"onUserSelectedCamera"_s, u"onUserSelectedMicrophone"_s, u"bandwithSetting=High"_s}));
+    EXPECT_EQ(
+        events,
+        (std::vector<QString>{u"onUserSelectedCamera"_s, u"onUserSelectedMicrophone"_s, u"bandwithSetting=High"_s}));
     EXPECT_EQ(saved, 1);
 }
 
@@ -188,7 +188,8 @@ TEST_F(DeviceDialogs, TheOverlayLiesUnderThePanelAndGoesOnceAccessIsGiven)
     webcams::PrivacyPanels panels(layer, cameras.access());
     auto *prompt = devices::PrivacyPermissionsModalManager::getInstance();
     bool closedWith = false;
-    QObject::connect(prompt, &devices::PrivacyPermissionsModalManager::onDisplayAllowDenyFullScreen_Close,
+    QObject::connect(prompt,
+                     &devices::PrivacyPermissionsModalManager::onDisplayAllowDenyFullScreen_Close,
                      [&](bool allowed) { closedWith = allowed; });
     ASSERT_TRUE(prompt->showPermissionDialogUsingSecurityPanel());
     ASSERT_TRUE(panels.overlay() && panels.panel());
@@ -238,7 +239,8 @@ TEST_F(DeviceDialogs, TheSkinsFitEveryScreen)
     showAll(&found, u"MultiCameraSelectorSkin"_s, u"device-dialog"_s);
 
     testing_support::QuickHarness harness(QSize(1024, 768));
-    harness.show(QUrl(u"qrc:/Velmora/Webcams/MultiCameraSelectorSkin.qml"_s), {{u"host"_s, QVariant::fromValue(&found)}});
+    harness.show(QUrl(u"qrc:/Velmora/Webcams/MultiCameraSelectorSkin.qml"_s),
+                 {{u"host"_s, QVariant::fromValue(&found)}});
     ASSERT_TRUE(harness.tap(u"connectionTypeHigh"_s));
     ASSERT_TRUE(harness.tap(u"btnSave"_s));
     EXPECT_EQ(cameras.webcam()->name(), u"USB camera with a rather long name");
