@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import QtQuick.Layouts
 import Velmora.Controls
 import Velmora.Webcams
@@ -12,9 +11,11 @@ Item {
     required property AllowDenyOverlay host
 
     objectName: "displayAllowDenyFullScreen"
-    // The layer keeps a margin around pop-ups; the overlay reaches past it.
-    implicitWidth: skin.Window.width
-    implicitHeight: skin.Window.height
+    // As large as the layer's place for it (its loader's parent); the layer
+    // keeps a margin around pop-ups, which the backdrop reaches past.
+    readonly property Item place: skin.parent ? skin.parent.parent : null
+    implicitWidth: skin.place ? skin.place.width : 0
+    implicitHeight: skin.place ? skin.place.height : 0
 
     Rectangle {
         anchors.fill: parent

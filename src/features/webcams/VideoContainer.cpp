@@ -291,6 +291,12 @@ void VideoContainer::onBroadcastButton()
         stopWebcam();
         return;
     }
+    showWebcamPreviewer();
+}
+
+void VideoContainer::showWebcamPreviewer()
+{
+    auto *m = model();
     // Reading the camera brings the model's NO_CAMS_FOUND up to date.
     if (auto *cameras = devices::WebcamManager::getInstance())
         cameras->isWebcamAvailable();

@@ -103,6 +103,7 @@ private:
     void onStopPublish(const QString &seat);
     void onPublishFailed(const session::BusEvent &event);
     void onBroadcastButton();
+    void showWebcamPreviewer();
     void onPreviewStart();
     void removeVideoPreviewer();
     void showMicPreviewer();

@@ -63,6 +63,7 @@ private:
         m_context.reset();
         m_settings = settings;
         m_lastPts = -1;
+        m_lastKeyMs = -1;
         m_credit = 0; // no head start: the ceiling holds from the first second
         m_lastMs = -1;
         m_configurationSent = false;
@@ -143,6 +144,11 @@ private:
         const qint64 pts = std::max(m_lastPts + 1, job.ms * m_settings.framesPerSecond / 1000);
         m_lastPts = pts;
         picture->pts = pts;
+        // The interval counts the stream's pictures, sent or skipped, so that a
+        // picture too busy for the bandwidth does not stretch it without end.
+        const qint64 keyEveryMs = qint64(m_settings.keyFrameInterval) * 1000 / m_settings.framesPerSecond;
+        if (m_lastKeyMs >= 0 && job.ms - m_lastKeyMs >= keyEveryMs)
+            picture->pict_type = AV_PICTURE_TYPE_I;
         if (m_context->flags & AV_CODEC_FLAG_QSCALE)
             picture->quality = m_context->global_quality;
         if (m_settings.h264 && !m_configurationSent) {
@@ -171,6 +177,8 @@ private:
             if (received < 0)
                 break;
             const bool key = m_packet->flags & AV_PKT_FLAG_KEY;
+            if (key)
+                m_lastKeyMs = job.ms;
             const QByteArray picture(reinterpret_cast<const char *>(m_packet->data), m_packet->size);
             av_packet_unref(m_packet.get());
             QByteArray payload;
@@ -206,6 +214,7 @@ private:
     CameraPicture m_picture;
     EncoderSettings m_settings;
     qint64 m_lastPts = -1;
+    qint64 m_lastKeyMs = -1;
     double m_credit = 0;
     qint64 m_lastMs = -1;
     bool m_configurationSent = false;
