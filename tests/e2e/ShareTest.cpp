@@ -155,6 +155,22 @@ TEST_F(Share, AnAppletShareOf1080pH264FromStartToStopInEveryMode)
     EXPECT_LT(difference(full, source), 8.0);
     ASSERT_TRUE(viewer->tap(u"btnMaximize"_s));
 
+    // The three modes at each window size, to be looked at.
+    for (const QSize size : {QSize(1280, 800), QSize(1024, 768), QSize(800, 1280)}) {
+        const QString suffix = u"-%1x%2"_s.arg(size.width()).arg(size.height());
+        ASSERT_TRUE(viewer->resize(size.width(), size.height()));
+        EXPECT_FALSE(shownPicture(*viewer, u"share-viewer-fitted"_s + suffix).isNull());
+        ASSERT_TRUE(viewer->tap(u"screenShareDisplay"_s));
+        ASSERT_TRUE(viewer->tap(u"btnFitScreen"_s));
+        ASSERT_TRUE(viewer->waitForProperty(u"scrollArea"_s, u"contentWidth"_s, 1920));
+        EXPECT_FALSE(shownPicture(*viewer, u"share-viewer-actual-size"_s + suffix).isNull());
+        ASSERT_TRUE(viewer->tap(u"btnMaximize"_s));
+        ASSERT_TRUE(viewer->waitForProperty(u"backgroundContainer"_s, u"opacity"_s, 1));
+        EXPECT_FALSE(shownPicture(*viewer, u"share-viewer-full-screen"_s + suffix).isNull());
+        ASSERT_TRUE(viewer->tap(u"btnMaximize"_s));
+        ASSERT_TRUE(viewer->tap(u"btnFitScreen"_s));
+    }
+
     // The presenter stops: the applet stops publishing, and the viewers' share ends.
     ASSERT_TRUE(presenter->tap(u"btnStopScreenSharing"_s));
     EXPECT_TRUE(viewer->waitForVisible(u"screenShareDisplay"_s, kPictureMs, false)) << viewer->log().toStdString();
