@@ -138,6 +138,17 @@ QJsonObject TestDriver::run(const QJsonObject &command)
         }
         return {{u"ok"_s, true}};
     }
+    if (cmd == u"geometry") {
+        QQuickItem *item = find(name, true);
+        if (!item)
+            return failure(u"no visible item named "_s + name);
+        const QRectF scene = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return {{u"ok"_s, true},
+                {u"x"_s, scene.x()},
+                {u"y"_s, scene.y()},
+                {u"width"_s, scene.width()},
+                {u"height"_s, scene.height()}};
+    }
     if (cmd == u"tapAt") {
         touchAt(QPointF(command.value(u"x"_s).toDouble(), command.value(u"y"_s).toDouble()));
         return {{u"ok"_s, true}};

@@ -26,6 +26,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include <unistd.h>
+
 Q_IMPORT_QML_PLUGIN(Velmora_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_MeetingPlugin)
 
@@ -75,6 +77,10 @@ int main(int argc, char **argv)
     const app::AppOptions &options = *parsed.options;
 
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The web video's engine, loaded when a video is first shown, cannot
+    // sandbox its pages when the client runs as root.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(u"Velmora"_s);
     QGuiApplication::setDesktopFileName(u"velmora"_s);

@@ -125,8 +125,10 @@ private:
             if (!open(job.settings))
                 return;
         }
-        // With a fixed quality the bandwidth is a ceiling: pictures are skipped while it is spent.
-        if (m_settings.quality > 0 && m_settings.bandwidth > 0) {
+        // The bandwidth is a ceiling: pictures are skipped while it is spent, with a
+        // fixed quality always and otherwise where the picture is too busy for the
+        // rate control to hold it at the coarsest quantiser.
+        if (m_settings.bandwidth > 0) {
             if (m_lastMs >= 0)
                 m_credit = std::min<double>(m_credit + m_settings.bandwidth * (job.ms - m_lastMs) / 1000.0,
                                             m_settings.bandwidth);
@@ -159,8 +161,11 @@ private:
             m_configurationSent = true;
             post(job.ms, payload);
         }
-        if (avcodec_send_frame(m_context.get(), picture.get()) < 0)
+        if (const int sent = avcodec_send_frame(m_context.get(), picture.get()); sent < 0) {
+            if (++m_failures <= 3)
+                qCWarning(lcMedia) << "Cannot encode a picture:" << ff::errorText(sent);
             return;
+        }
         for (;;) {
             const int received = avcodec_receive_packet(m_context.get(), m_packet.get());
             if (received < 0)
@@ -204,6 +209,7 @@ private:
     double m_credit = 0;
     qint64 m_lastMs = -1;
     bool m_configurationSent = false;
+    int m_failures = 0;
     std::unique_ptr<QThread> m_thread;
 };
 

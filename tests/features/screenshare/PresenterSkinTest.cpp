@@ -61,7 +61,8 @@ protected:
     }
     QQuickItem *showLayer(testing_support::QuickHarness &harness)
     {
-        return harness.show(QUrl(u"qrc:/Velmora/Controls/PopUpLayerSkin.qml"_s), {{u"host"_s, QVariant::fromValue(&layer)}});
+        return harness.show(QUrl(u"qrc:/Velmora/Controls/PopUpLayerSkin.qml"_s),
+                            {{u"host"_s, QVariant::fromValue(&layer)}});
     }
 
     std::shared_ptr<testing_support::FakeHostBridge> page = std::make_shared<testing_support::FakeHostBridge>();
@@ -75,7 +76,8 @@ TEST_F(PresenterSkinTest, TheShareOptionsFitEveryWindowAndShareByTouch)
     for (const QSize size : kSizes) {
         ScreenSharingPreferencesModal *options = ScreenSharingPreferencesModal::open();
         page->invoke(u"Plugin_setNumberOfMonitors"_s, 2.0);
-        page->invoke(u"Plugin_populateAppList"_s, u"Mail|d|Editor — a rather long window title for one row|d|Terminal"_s);
+        page->invoke(u"Plugin_populateAppList"_s,
+                     u"Mail|d|Editor — a rather long window title for one row|d|Terminal"_s);
         testing_support::QuickHarness harness(size);
         ASSERT_TRUE(showLayer(harness));
         ASSERT_TRUE(harness.waitFor([&] { return harness.find(u"windowRow2"_s) != nullptr; }));
@@ -89,7 +91,8 @@ TEST_F(PresenterSkinTest, TheShareOptionsFitEveryWindowAndShareByTouch)
         harness.screenshot(sized("share-options", size));
         amf::Value chosen;
         QObject listener;
-        model().messageTarget()->listen(session::MeetingEvent::ON_SCREEN_SHARE_SETTINGS, &listener,
+        model().messageTarget()->listen(session::MeetingEvent::ON_SCREEN_SHARE_SETTINGS,
+                                        &listener,
                                         [&](const session::BusEvent &e) { chosen = e.eventData(); });
         ASSERT_TRUE(harness.tap(u"btnShareApp"_s));
         EXPECT_EQ(chosen[u"applicationName"], amf::Value(u"Mail"_s));
