@@ -52,6 +52,17 @@ QRect sceneRect(ClientProcess &client, const QString &name)
         .toRect();
 }
 
+// A tap shows the strip. The X server's own pointer may leave the window
+// meanwhile (another client's window opening over it), which hides it again.
+bool showStrip(ClientProcess &viewer)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (viewer.tap(u"screenShareDisplay"_s) && viewer.waitForVisible(u"btnFitScreen"_s, 3000))
+            return true;
+    }
+    return false;
+}
+
 class Share : public ::testing::Test
 {
 protected:
@@ -129,15 +140,8 @@ TEST_F(Share, AnAppletShareOf1080pH264FromStartToStopInEveryMode)
     EXPECT_NEAR(double(fitted.width()) / fitted.height(), 16.0 / 9.0, 0.02);
     EXPECT_LT(difference(fitted, source), 8.0);
 
-    // A late joiner gets one start record and the stream's configuration, and sees the same.
-    auto late = joinAsViewer(u"Lio"_s);
-    const QImage lateShown = shownPicture(*late, u"share-late-joiner"_s);
-    ASSERT_FALSE(lateShown.isNull()) << late->log().toStdString();
-    EXPECT_LT(difference(lateShown, source), 8.0);
-
     // A tap shows the strip; actual size shows the screen's own pixels, panned in the scroll area.
-    ASSERT_TRUE(viewer->tap(u"screenShareDisplay"_s));
-    ASSERT_TRUE(viewer->waitForVisible(u"btnFitScreen"_s));
+    ASSERT_TRUE(showStrip(*viewer));
     ASSERT_TRUE(viewer->tap(u"btnFitScreen"_s));
     ASSERT_TRUE(viewer->waitForProperty(u"scrollArea"_s, u"contentWidth"_s, 1920));
     EXPECT_EQ(viewer->property(u"scrollArea"_s, u"contentHeight"_s).toDouble(), 1080);
@@ -162,7 +166,7 @@ TEST_F(Share, AnAppletShareOf1080pH264FromStartToStopInEveryMode)
         const QString suffix = u"-%1x%2"_s.arg(size.width()).arg(size.height());
         ASSERT_TRUE(viewer->resize(size.width(), size.height()));
         EXPECT_FALSE(shownPicture(*viewer, u"share-viewer-fitted"_s + suffix).isNull());
-        ASSERT_TRUE(viewer->tap(u"screenShareDisplay"_s));
+        ASSERT_TRUE(showStrip(*viewer));
         ASSERT_TRUE(viewer->tap(u"btnFitScreen"_s));
         ASSERT_TRUE(viewer->waitForProperty(u"scrollArea"_s, u"contentWidth"_s, 1920));
         EXPECT_FALSE(shownPicture(*viewer, u"share-viewer-actual-size"_s + suffix).isNull());
@@ -172,6 +176,12 @@ TEST_F(Share, AnAppletShareOf1080pH264FromStartToStopInEveryMode)
         ASSERT_TRUE(viewer->tap(u"btnMaximize"_s));
         ASSERT_TRUE(viewer->tap(u"btnFitScreen"_s));
     }
+
+    // A late joiner gets one start record and the stream's configuration, and sees the same.
+    auto late = joinAsViewer(u"Lio"_s);
+    const QImage lateShown = shownPicture(*late, u"share-late-joiner"_s);
+    ASSERT_FALSE(lateShown.isNull()) << late->log().toStdString();
+    EXPECT_LT(difference(lateShown, source), 8.0);
 
     // The presenter stops: the applet stops publishing, and the viewers' share ends.
     ASSERT_TRUE(presenter->tap(u"btnStopScreenSharing"_s));
