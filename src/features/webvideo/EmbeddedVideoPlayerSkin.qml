@@ -14,8 +14,8 @@ Item {
     implicitWidth: 80 // the player never becomes smaller than 80 × 60
     implicitHeight: 60
 
-    onWidthChanged: host.setAreaSize(width, height)
-    onHeightChanged: host.setAreaSize(width, height)
+    onWidthChanged: if (host) host.setAreaSize(width, height)
+    onHeightChanged: if (host) host.setAreaSize(width, height)
     Component.onCompleted: {
         host.setAreaSize(width, height)
         reload()
