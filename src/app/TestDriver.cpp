@@ -117,10 +117,12 @@ QJsonObject TestDriver::run(const QJsonObject &command)
             return failure(u"no visible item named "_s + name);
         if (cmd == u"get") {
             const QVariant value = item->property(command.value(u"property"_s).toString().toUtf8().constData());
+            const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
             return {{u"ok"_s, true},
                     {u"value"_s, QJsonValue::fromVariant(value)},
                     {u"visible"_s, item->isVisible()},
-                    {u"enabled"_s, item->isEnabled()}};
+                    {u"enabled"_s, item->isEnabled()},
+                    {u"rect"_s, QJsonArray{rect.x(), rect.y(), rect.width(), rect.height()}}};
         }
         if (!item->isEnabled())
             return failure(name + u" is disabled"_s);

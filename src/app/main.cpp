@@ -7,7 +7,9 @@
 #include "app/Velmora.h"
 #include "controls/Fonts.h"
 #include "features/devices/WebcamManager.h"
+#include "features/screenshare/WebcamScreenSharingControls.h"
 #include "meeting/ShellParts.h"
+#include "platform/device/JsonLineHostBridge.h"
 #include "platform/device/QtScheduler.h"
 #include "platform/media/CameraSource.h"
 #include "platform/web/Tls.h"
@@ -22,6 +24,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <unistd.h>
 
 #include <unistd.h>
 
@@ -98,13 +101,20 @@ int main(int argc, char **argv)
     session::PL_ModelLocator::Environment environment;
     environment.scheduler = &scheduler;
     environment.hostParameters = options.launchParameters;
+    if (options.hostBridge)
+        environment.hostBridge = std::make_shared<device::JsonLineHostBridge>(STDIN_FILENO, STDOUT_FILENO);
     session::PL_ModelLocator::configure(std::move(environment));
 
     app::ScreenAwake awake;
-    const bool testPicture =
-        options.camera == u"test-picture" || options.camera == media::CameraSource::testPictureName();
-    const media::CameraSource cameras(scheduler, testPicture);
+    // "capture-test": the test picture stands in for the screen-capture driver's camera.
+    const bool captureTest = options.camera == u"capture-test";
+    const bool testPicture = captureTest || options.camera == u"test-picture" ||
+        options.camera == media::CameraSource::testPictureName();
+    const media::CameraSource cameras(
+        scheduler, testPicture, captureTest ? u"Velmora screen capture (test picture)"_s : QString());
     const devices::MediaCameraDevices cameraDevices(cameras);
+    // The screen-capture driver shows itself among the cameras.
+    screenshare::WebcamScreenSharingControls::setCameraDevices(&cameraDevices);
     devices::WebcamManager webcams(cameraDevices);
     app::Velmora velmora(scheduler, webcams);
     velmora.setShellFactory({[&scheduler, &velmora] {
