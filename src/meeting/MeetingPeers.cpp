@@ -3,6 +3,7 @@
 #include "features/participants/AttendeeList.h"
 #include "features/participants/MuteActions.h"
 #include "features/participants/MutingRules.h"
+#include "features/slides/SlidesPart.h"
 #include "meeting/ConnectedApplication.h"
 #include "session/Deployment.h"
 #include "session/PL_ModelLocator.h"
@@ -98,6 +99,13 @@ void MeetingPeers::leaveMeeting()
 
 QUrl MeetingPeers::supportSite() const { return QUrl(session::Deployment::current().supportSite); }
 
-void MeetingPeers::openLoader(Loader) {}
+void MeetingPeers::openLoader(Loader loader)
+{
+    if (loader == Loader::Document) {
+        if (auto *last = qobject_cast<slides::DocumentLoaderModal *>(m_documentLoader.data()))
+            last->close();
+        m_documentLoader = slides::DocumentLoaderModal::open(model().scheduler(), slides::meetingLibrarySettings());
+    }
+}
 
 } // namespace meeting

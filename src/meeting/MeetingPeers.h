@@ -54,6 +54,8 @@ private:
 
     ConnectedApplication &m_shell;
     std::function<void()> m_leave;
+    // The document dialog opened last, which the next opening replaces.
+    QPointer<QObject> m_documentLoader;
 };
 
 } // namespace meeting

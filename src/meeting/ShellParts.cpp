@@ -1,6 +1,7 @@
 #include "meeting/ShellParts.h"
 
 #include "features/participants/AttendeeList.h"
+#include "features/slides/SlidesPart.h"
 #include "meeting/MeetingPeers.h"
 #include "meeting/controlbar/PL_SessionControl.h"
 #include "meeting/controlbar/SessionControlSubNav.h"
@@ -10,6 +11,7 @@
 // The skins of the features live in their own QML modules, linked in here.
 Q_IMPORT_QML_PLUGIN(Velmora_ParticipantsPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_ControlBarPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_SlidesPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +36,9 @@ ConnectedApplication::Parts featureParts(std::function<void()> leave)
         return ConnectedApplication::Part{
             std::make_unique<participants::AttendeeList>(&participants::AttendeeList::openRemote),
             QUrl(u"qrc:/Velmora/Participants/AttendeeListSkin.qml"_s)};
+    };
+    parts.slides = [](QObject *) {
+        return ConnectedApplication::Part{slides::makeViewerPanel(), slides::viewerPanelSkin()};
     };
     return parts;
 }
