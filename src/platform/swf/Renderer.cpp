@@ -125,6 +125,11 @@ void Renderer::drawCharacter(QPainter &painter, quint16 id, const QTransform &tr
                *character);
 }
 
+namespace {
+// The narrowest a drawn line gets, in device pixels: thinner ones would all but vanish.
+constexpr double kThinnestLinePixels = 1.0 / 3;
+} // namespace
+
 void Renderer::drawShape(QPainter &painter, const Shape &shape, const QTransform &transform,
                          const ColorTransform &colour) const
 {
@@ -142,6 +147,11 @@ void Renderer::drawShape(QPainter &painter, const Shape &shape, const QTransform
             pen.setMiterLimit(style.miterLimit);
             if (style.width <= 0) {
                 pen.setWidthF(1);
+                pen.setCosmetic(true);
+            } else if (const double pixels = style.width * std::sqrt(std::abs(transform.determinant()));
+                       pixels < kThinnestLinePixels) {
+                // Viewers of the same documents keep the thinnest lines in sight.
+                pen.setWidthF(kThinnestLinePixels);
                 pen.setCosmetic(true);
             }
             painter.strokePath(stroke.path, pen);
