@@ -50,8 +50,13 @@ QImage Renderer::render(int page, int width) const
     image.fill(m_document->background());
     QPainter painter(&image);
     const QRectF stage = m_document->stage();
-    const double scale = width / stage.width();
-    paint(painter, page, QTransform::fromTranslate(-stage.left(), -stage.top()) * QTransform::fromScale(scale, scale));
+    // The stage fills the picture to its last row: with the height rounded to
+    // whole pixels, one scale for both axes would leave a sliver of the
+    // background along the bottom edge.
+    paint(painter,
+          page,
+          QTransform::fromTranslate(-stage.left(), -stage.top()) *
+              QTransform::fromScale(width / stage.width(), size.height() / stage.height()));
     return image;
 }
 
