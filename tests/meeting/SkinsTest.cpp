@@ -392,4 +392,36 @@ TEST_F(MeetingSkinsTest, SlidesDialogsOverTheMeetingAtEverySize)
     }
 }
 
+TEST_F(MeetingSkinsTest, ADockedAttendeeListSlidesOutUnderTheBar)
+{
+    for (QSize size : kSizes) {
+        SetUp();
+        {
+            auto shell = startShell(true);
+            QuickHarness harness(size);
+            raise(MeetingEvent::ATTENDANCE_LIST_INIT);
+            shareSlides();
+            setSlot(u"chat_status"_s, amf::Value(true));
+            setSlot(u"attendance_private"_s, amf::Value(true));
+            model().setIsAttendeeListPrivate(true);
+            raise(MeetingEvent::ATTENDANCE_PRIVATE, amf::Value(true));
+            show(harness, *shell);
+            ASSERT_TRUE(slideShown(harness, 1));
+            scheduler.advance(ConnectedApplication::kLeftPanelDelayMs);
+            QQuickItem *docked = harness.find(u"dockedAttendeeList"_s);
+            ASSERT_TRUE(docked);
+            EXPECT_LT(docked->y(), 0); // tucked away until the bar opens it
+
+            ASSERT_TRUE(harness.tap(u"btnAttendees"_s));
+            ASSERT_TRUE(QuickHarness::waitFor([&] { return docked->y() == 0; }));
+            EXPECT_TRUE(inside(harness, u"dockedAttendeeList"_s));
+            EXPECT_TRUE(visibleItem(harness, u"attendeeList"_s));
+            harness.screenshot(u"meeting-docked-attendee-list-"_s + sizeName(size));
+            ASSERT_TRUE(harness.tap(u"btnAttendees"_s));
+            EXPECT_TRUE(QuickHarness::waitFor([&] { return docked->y() == -docked->height(); }));
+        }
+        TearDown();
+    }
+}
+
 } // namespace
