@@ -32,6 +32,7 @@ void AppLayoutManager::init()
         };
         bus->listen(MeetingEvent::MAKE_PRESENTER_SCREEN, this, update);
         bus->listen(MeetingEvent::MAKE_VIEWER_SCREEN, this, update);
+        bus->listen(MeetingEvent::TAB_FULLSCREEN_LOCAL, this, [this](const BusEvent &) { toggleFullScreenShare(); });
     }
     if (inPlayback()) {
         m_listShown = m_chatShown = false;
@@ -70,6 +71,16 @@ void AppLayoutManager::toggleChat()
         m_chatShown = !m_chatDocked;
     }
     checkLeftPanel();
+    Q_EMIT placementChanged();
+}
+
+void AppLayoutManager::toggleFullScreenShare()
+{
+    // The event's data is not read: the model says whether the screen is full.
+    const bool full = model().isFullScreen();
+    if (full == m_screenShareFullScreen)
+        return;
+    m_screenShareFullScreen = full;
     Q_EMIT placementChanged();
 }
 

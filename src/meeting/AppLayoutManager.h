@@ -25,6 +25,8 @@ class AppLayoutManager : public QObject
     Q_PROPERTY(bool chatDocked READ chatDocked NOTIFY placementChanged)
     Q_PROPERTY(bool attendeeListShown READ attendeeListShown NOTIFY placementChanged)
     Q_PROPERTY(bool chatShown READ chatShown NOTIFY placementChanged)
+    // The shared screen stands in the meeting screen's full-screen container.
+    Q_PROPERTY(bool screenShareFullScreen READ screenShareFullScreen NOTIFY placementChanged)
 
 public:
     enum class Panel { AttendeeList, Chat };
@@ -41,11 +43,14 @@ public:
     void toggleChat();
     // Shows or hides the left panel from the two switches.
     void checkLeftPanel();
+    // Moves the shared screen into the full-screen container, or back to its place.
+    void toggleFullScreenShare();
 
     bool attendeeListDocked() const { return m_listDocked; }
     bool chatDocked() const { return m_chatDocked; }
     bool attendeeListShown() const { return m_listShown; }
     bool chatShown() const { return m_chatShown; }
+    bool screenShareFullScreen() const { return m_screenShareFullScreen; }
 
 Q_SIGNALS:
     void placementChanged();
@@ -62,6 +67,7 @@ private:
     bool m_chatDocked = false;
     bool m_listShown = true;
     bool m_chatShown = true;
+    bool m_screenShareFullScreen = false;
 };
 
 } // namespace meeting

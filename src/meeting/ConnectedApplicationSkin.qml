@@ -120,12 +120,11 @@ FocusScope {
                 anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
                 anchors.left: leftPanel.visible ? leftPanel.right : parent.left
                 active: skin.host.rightPanel !== null
-                sourceComponent: RightPanelSkin { host: skin.host.rightPanel }
-            }
-            Item {
-                id: maximizedStateContainer
-                objectName: "maximizedStateContainer"
-                anchors.fill: parent
+                sourceComponent: RightPanelSkin {
+                    host: skin.host.rightPanel
+                    maximizedContainer: maximizedStateContainer
+                    screenShareMaximized: skin.host.layoutManager !== null && skin.host.layoutManager.screenShareFullScreen
+                }
             }
 
             // The docked attendee list and chat hang under the control bar,
@@ -199,6 +198,14 @@ FocusScope {
             if (bar && placed)
                 bar.moveFromDock(placed, list ? bar.btnAttendees : bar.btnChat, list ? leftPanel : placed)
         }
+    }
+
+    // The shared screen in full screen: over the whole meeting screen, bar included.
+    Item {
+        id: maximizedStateContainer
+        objectName: "maximizedStateContainer"
+        anchors.fill: parent
+        visible: skin.host.initComplete
     }
 
     Item {

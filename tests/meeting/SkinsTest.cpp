@@ -294,6 +294,31 @@ TEST_F(MeetingSkinsTest, ContentAreaShowsThePanelOfWhatIsShared)
             }
         }
     }
+
+    // Full screen takes the shared screen over the whole meeting screen, and back.
+    setSlot(u"PLScreenShare_on"_s, amf::Value(true));
+    const auto standsIn = [&](const QString &container) {
+        QQuickItem *item = harness.find(u"screenPanel"_s);
+        for (QQuickItem *p = item ? item->parentItem() : nullptr; p; p = p->parentItem())
+            if (p->objectName() == container)
+                return true;
+        return false;
+    };
+    const auto screenArea = [&] {
+        QQuickItem *item = harness.find(u"screenPanel"_s);
+        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+    };
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"screenPanel"_s); }));
+    EXPECT_TRUE(standsIn(u"contentShare"_s));
+    model().setIsFullScreen(true);
+    raise(MeetingEvent::TAB_FULLSCREEN_LOCAL, amf::Value(true));
+    EXPECT_TRUE(QuickHarness::waitFor([&] { return standsIn(u"maximizedStateContainer"_s); }));
+    EXPECT_TRUE(visibleItem(harness, u"screenPanel"_s));
+    harness.view().resize(1024, 768);
+    EXPECT_TRUE(QuickHarness::waitFor([&] { return screenArea() == QRectF(0, 0, 1024, 768); }));
+    model().setIsFullScreen(false);
+    raise(MeetingEvent::TAB_FULLSCREEN_LOCAL, amf::Value(false));
+    EXPECT_TRUE(QuickHarness::waitFor([&] { return standsIn(u"contentShare"_s); }));
 }
 
 TEST_F(MeetingSkinsTest, IdleMeetingScreenDrawsNoFrames)
