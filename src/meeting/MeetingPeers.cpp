@@ -4,6 +4,7 @@
 #include "features/participants/MuteActions.h"
 #include "features/participants/MutingRules.h"
 #include "features/slides/SlidesPart.h"
+#include "features/webvideo/YouTubeLoaderModal.h"
 #include "meeting/ConnectedApplication.h"
 #include "session/Deployment.h"
 #include "session/PL_ModelLocator.h"
@@ -105,6 +106,11 @@ void MeetingPeers::openLoader(Loader loader)
         if (auto *last = qobject_cast<slides::DocumentLoaderModal *>(m_documentLoader.data()))
             last->close();
         m_documentLoader = slides::DocumentLoaderModal::open(model().scheduler(), slides::meetingLibrarySettings());
+    }
+    if (loader == Loader::WebVideo) {
+        if (m_webVideoLoader)
+            m_webVideoLoader->close();
+        m_webVideoLoader = webvideo::YouTubeLoaderModal::open(*m_shell.popUpLayer());
     }
 }
 

@@ -13,6 +13,10 @@
 
 #include <functional>
 
+namespace webvideo {
+class YouTubeLoaderModal;
+}
+
 namespace meeting {
 
 class ConnectedApplication;
@@ -56,6 +60,8 @@ private:
     std::function<void()> m_leave;
     // The document dialog opened last, which the next opening replaces.
     QPointer<QObject> m_documentLoader;
+    // The web video's loader dialog opened last; each opening replaces it.
+    QPointer<webvideo::YouTubeLoaderModal> m_webVideoLoader;
 };
 
 } // namespace meeting
