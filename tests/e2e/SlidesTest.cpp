@@ -107,7 +107,7 @@ TEST_F(Slides, UploadOpenTurnPagesAndEverybodyFollows)
     attendee->screenshot(u"e2e-slides-attendee-page2"_s);
     // An attendee has no controls to turn the pages.
     EXPECT_FALSE(attendee->isVisible(u"btnNext"_s));
-    EXPECT_FALSE(attendee->isVisible(u"btnLoad"_s));
+    EXPECT_FALSE(attendee->isVisible(u"btnLoadDocument"_s));
 
     // Who joins now finds the document at the page everybody is on.
     auto late = meeting.join(u"slides"_s, u"Cleo"_s);

@@ -99,6 +99,14 @@ protected:
             },
             15000);
     }
+    // Taps the control named `name` inside the item named `within`: names repeat across panels.
+    static bool tapWithin(QuickHarness &harness, const QString &within, const QString &name)
+    {
+        QQuickItem *outer = harness.find(within);
+        QQuickItem *item = outer ? outer->findChild<QQuickItem *>(name) : nullptr;
+        return item && item->isVisible() &&
+            harness.tapAt(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
+    }
     static bool visibleItem(QuickHarness &harness, const QString &name)
     {
         QQuickItem *item = harness.find(name);
@@ -356,7 +364,7 @@ TEST_F(MeetingSkinsTest, HiddenDialogsAtEverySize)
             ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"easterEggModal"_s); }));
             EXPECT_TRUE(inside(harness, u"easterEggModal"_s));
             harness.screenshot(u"meeting-easter-egg-"_s + sizeName(size));
-            ASSERT_TRUE(harness.tap(u"btnClose"_s));
+            ASSERT_TRUE(tapWithin(harness, u"easterEggModal"_s, u"btnClose"_s));
             EXPECT_TRUE(QuickHarness::waitFor([&] { return shell->easterEggDisplay() == nullptr; }));
 
             session::LogManager::createLog();
@@ -398,7 +406,7 @@ TEST_F(MeetingSkinsTest, SlidesDialogsOverTheMeetingAtEverySize)
             EXPECT_TRUE(QuickHarness::waitFor([&] { return harness.find(u"leftPanel"_s)->x() == 0; }));
 
             // The library, from the panel's Load, over the slides.
-            ASSERT_TRUE(harness.tap(u"btnLoad"_s));
+            ASSERT_TRUE(harness.tap(u"btnLoadDocument"_s));
             ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"documentRow3"_s); }));
             EXPECT_TRUE(inside(harness, u"documentLoaderModal"_s));
             for (const QString &control : {u"btnUpload"_s, u"btnOpenSelectedFile"_s, u"btnCancel"_s})

@@ -68,7 +68,7 @@ Rectangle {
             spacing: Theme.spacingSmall
 
             TouchButton {
-                objectName: "btnLoad"
+                objectName: "btnLoadDocument"
                 visible: skin.host.canControlSlides
                 kind: TouchButton.Kind.Quiet
                 onDark: true
