@@ -1,6 +1,7 @@
 #include "meeting/ShellParts.h"
 
 #include "features/participants/AttendeeList.h"
+#include "features/slides/SlidesPart.h"
 #include "features/screenshare/ScreenSharingManager.h"
 #include "features/webcams/VideoContainer.h"
 #include "features/webvideo/YouTubeManager.h"
@@ -15,6 +16,7 @@
 // The skins of the features live in their own QML modules, linked in here.
 Q_IMPORT_QML_PLUGIN(Velmora_ParticipantsPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_ControlBarPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_SlidesPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_ScreenSharePlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_WebVideoPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_WebcamsPlugin)
@@ -43,6 +45,9 @@ ConnectedApplication::Parts featureParts(std::function<void()> leave)
         return ConnectedApplication::Part{
             std::make_unique<participants::AttendeeList>(&participants::AttendeeList::openRemote),
             QUrl(u"qrc:/Velmora/Participants/AttendeeListSkin.qml"_s)};
+    };
+    parts.slides = [](QObject *) {
+        return ConnectedApplication::Part{slides::makeViewerPanel(), slides::viewerPanelSkin()};
     };
     parts.screenShare = [](QObject *) {
         return ConnectedApplication::Part{std::make_unique<screenshare::ScreenSharingManager>(),
