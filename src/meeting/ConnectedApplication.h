@@ -72,6 +72,8 @@ public:
         std::function<Part(QObject *shell)> subNavigation;
         std::function<Part(QObject *shell)> attendeeList;
         std::function<Part(QObject *shell)> chat;
+        // The polls: the process's one poll manager, set to this screen's model and pop-ups.
+        std::function<void(QObject *shell)> polls;
     };
 
     static constexpr int kLeftPanelDelayMs = 3000;

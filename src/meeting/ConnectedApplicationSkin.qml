@@ -76,6 +76,7 @@ FocusScope {
                         objectName: "userListScreen"
                         Layout.fillWidth: true
                         Layout.fillHeight: true
+                        visible: active
                         active: skin.host.userListScreen !== null && !(skin.host.layoutManager && skin.host.layoutManager.attendeeListDocked)
                         onActiveChanged: if (active) setSource(skin.host.userListSkin, { host: skin.host.userListScreen })
                         Component.onCompleted: if (active) setSource(skin.host.userListSkin, { host: skin.host.userListScreen })
@@ -84,6 +85,7 @@ FocusScope {
                         objectName: "chatScreen"
                         Layout.fillWidth: true
                         Layout.fillHeight: true
+                        visible: active
                         active: skin.host.chatScreen !== null && !(skin.host.layoutManager && skin.host.layoutManager.chatDocked)
                         onActiveChanged: if (active) setSource(skin.host.chatSkin, { host: skin.host.chatScreen })
                         Component.onCompleted: if (active) setSource(skin.host.chatSkin, { host: skin.host.chatScreen })
@@ -135,6 +137,41 @@ FocusScope {
         anchors.fill: parent
         host: skin.host.attendeeWaitingScreen
         visible: !skin.host.initComplete && opacity > 0
+    }
+
+    // The docked panels hang in the bar's dock containers, opened under the bar
+    // with its Attendees and Chat buttons.
+    Loader {
+        id: dockedUserList
+        objectName: "dockedUserList"
+        readonly property bool docked: skin.host.userListScreen !== null && skin.host.layoutManager !== null
+                                       && skin.host.layoutManager.attendeeListDocked
+        readonly property bool showing: docked && skin.host.userListScreen.isDockedAndShowing
+        parent: skin.host.controlBar && skin.host.controlBar.attendeeListContainer
+                ? skin.host.controlBar.attendeeListContainer : skin
+        width: parent ? parent.width : 0
+        height: Math.round(skin.height / 3)
+        y: showing ? sessionControls.height + 10 : -height - 48
+        z: 50
+        visible: showing
+        active: docked
+        onActiveChanged: if (active) setSource(skin.host.userListSkin, { host: skin.host.userListScreen })
+    }
+    Loader {
+        id: dockedChat
+        objectName: "dockedChat"
+        readonly property bool docked: skin.host.chatScreen !== null && skin.host.layoutManager !== null
+                                       && skin.host.layoutManager.chatDocked
+        readonly property bool showing: docked && skin.host.chatScreen.isDockedAndShowing
+        parent: skin.host.controlBar && skin.host.controlBar.chatContainer ? skin.host.controlBar.chatContainer : skin
+        width: parent ? parent.width : 0
+        height: skin.host.chatScreen && skin.host.chatScreen.panelHeight > 0 ? skin.host.chatScreen.panelHeight
+                                                                              : Math.round(skin.height / 3)
+        y: showing ? skin.host.chatScreen.panelY : -height - 48
+        z: 50
+        visible: showing
+        active: docked
+        onActiveChanged: if (active) setSource(skin.host.chatSkin, { host: skin.host.chatScreen })
     }
 
     PopUpLayerSkin {

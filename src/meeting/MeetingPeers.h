@@ -45,15 +45,19 @@ public:
     QUrl supportSite() const override;
 
     void openLoader(Loader loader) override;
-    bool isPollWindowShown() const override { return false; }
-    void displayPollPopup() override {}
-    void hidePollPopup() override {}
+    bool isPollWindowShown() const override;
+    void displayPollPopup() override;
+    void hidePollPopup() override;
 
 private:
     QObject *panel(Panel panel) const;
+    // A panel that moves into the dock or out of it starts closed there.
+    void followPlacement();
 
     ConnectedApplication &m_shell;
     std::function<void()> m_leave;
+    bool m_listDocked = false;
+    bool m_chatDocked = false;
 };
 
 } // namespace meeting

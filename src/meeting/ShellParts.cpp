@@ -1,15 +1,21 @@
 #include "meeting/ShellParts.h"
 
+#include "features/chat/PL_TextChat.h"
 #include "features/participants/AttendeeList.h"
+#include "features/polls/PollManager.h"
 #include "meeting/MeetingPeers.h"
 #include "meeting/controlbar/PL_SessionControl.h"
 #include "meeting/controlbar/SessionControlSubNav.h"
+#include "session/PL_ModelLocator.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
 // The skins of the features live in their own QML modules, linked in here.
 Q_IMPORT_QML_PLUGIN(Velmora_ParticipantsPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_ControlBarPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_PollsPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_InvitePlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +40,18 @@ ConnectedApplication::Parts featureParts(std::function<void()> leave)
         return ConnectedApplication::Part{
             std::make_unique<participants::AttendeeList>(&participants::AttendeeList::openRemote),
             QUrl(u"qrc:/Velmora/Participants/AttendeeListSkin.qml"_s)};
+    };
+    // The attendee list is made first, so the chat takes its recipients from it at once.
+    parts.chat = [](QObject *shell) {
+        auto chat = std::make_unique<chat::PL_TextChat>();
+        if (auto *list = qobject_cast<participants::AttendeeList *>(
+                qobject_cast<ConnectedApplication *>(shell)->userListScreen()))
+            chat->setAttendeeList(list->rows());
+        return ConnectedApplication::Part{std::move(chat), QUrl(u"qrc:/Velmora/Chat/ChatSkin.qml"_s)};
+    };
+    parts.polls = [](QObject *shell) {
+        auto *screen = qobject_cast<ConnectedApplication *>(shell);
+        polls::PollManager::forScreen(screen->popUpLayer(), session::PL_ModelLocator::getInstance());
     };
     return parts;
 }

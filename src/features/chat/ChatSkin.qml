@@ -96,6 +96,7 @@ Rectangle {
             reuseItems: true
             delegate: Column {
                 id: chatLine
+                required property int index
                 required property string username
                 required property string to
                 required property string markup
@@ -109,7 +110,8 @@ Rectangle {
                     maximumLineCount: 1
                 }
                 Text {
-                    objectName: "txtMessage"
+                    // Each line by its place, so that a test can read what arrived.
+                    objectName: "chatLine" + chatLine.index
                     width: parent.width
                     text: chatLine.markup
                     textFormat: Text.RichText
@@ -138,6 +140,16 @@ Rectangle {
             currentIndex: root.host.chosenRecipient
             Accessible.name: qsTr("Recipient")
             onActivated: (index) => root.host.chooseRecipient(index)
+            delegate: Basic.ItemDelegate {
+                id: recipient
+                required property string name
+                required property int index
+                objectName: "recipient " + name
+                width: ddlUserList.width
+                height: Theme.touchTarget
+                highlighted: ddlUserList.highlightedIndex === index
+                contentItem: PlainText { text: recipient.name; verticalAlignment: Text.AlignVCenter; elide: Text.ElideRight }
+            }
         }
         RowLayout {
             visible: root.host.state === PL_TextChat.RealTime

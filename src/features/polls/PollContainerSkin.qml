@@ -38,8 +38,19 @@ DialogFrame {
             objectName: "cboShowResults"
             visible: skin.host.isPresenter
             implicitHeight: Theme.touchTarget
+            id: cboShowResults
             model: [qsTr("Totals and percentages"), qsTr("Percentages only"), qsTr("No results")]
             currentIndex: skin.host.resultsEntry >= 0 ? skin.host.resultsEntry : 2
+            delegate: Basic.ItemDelegate {
+                id: entryDelegate
+                required property string modelData
+                required property int index
+                objectName: "resultsEntry" + index
+                width: cboShowResults.width
+                height: Theme.touchTarget
+                highlighted: cboShowResults.highlightedIndex === index
+                contentItem: PlainText { text: entryDelegate.modelData; verticalAlignment: Text.AlignVCenter }
+            }
             Accessible.name: qsTr("Results attendees see")
             onActivated: (index) => skin.host.chooseResults(index)
         }
@@ -62,6 +73,7 @@ DialogFrame {
             delegate: Rectangle {
                 id: pollRow
                 required property int index
+                objectName: "pollRow" + index
                 required property string label
                 required property var options
                 required property var shares
@@ -201,6 +213,8 @@ DialogFrame {
                 SparkProgressBarSkin {
                     objectName: "resultValue" + (answerRow.index + 1)
                     host: skin.live.barAt(answerRow.index + 1)
+                    // What the bar's label reads, for whoever checks the results.
+                    readonly property string resultText: host.text
                     visible: host.visible
                     Layout.fillWidth: true
                 }

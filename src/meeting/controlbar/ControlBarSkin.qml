@@ -32,9 +32,16 @@ Rectangle {
 
     Rectangle { anchors { left: parent.left; right: parent.right; top: parent.top } height: 1; color: Theme.divider }
 
-    // Where the layout manager parks the attendee list and the chat; the panels place themselves.
-    Item { id: attendeeListContainer; objectName: "attendeeListContainer"; z: 50 }
-    Item { id: chatContainer; objectName: "chatContainer"; z: 50 }
+    // Where the layout manager parks the attendee list and the chat: each hangs
+    // under its button, kept inside the bar's width; the panels place themselves
+    // below the bar.
+    readonly property int dockWidth: 220
+    function dockX(index) {
+        const centre = Theme.spacingSmall + presenterTools.x + (index + 0.5) * skin.buttonWidth
+        return Math.max(Theme.spacingSmall, Math.min(width - dockWidth - Theme.spacingSmall, centre - dockWidth / 2))
+    }
+    Item { id: attendeeListContainer; objectName: "attendeeListContainer"; z: 50; x: skin.dockX(1); width: skin.dockWidth }
+    Item { id: chatContainer; objectName: "chatContainer"; z: 50; x: skin.dockX(2); width: skin.dockWidth }
 
     RowLayout {
         anchors.fill: parent
@@ -105,14 +112,18 @@ Rectangle {
 
         Item { Layout.fillWidth: true }
 
-        Repeater {
-            model: skin.presenter ? [skin.host.btnShare, skin.host.btnAttendees, skin.host.btnChat,
-                                     skin.host.btnRecord, skin.host.btnInvite, skin.host.btnShowMeetingAudioStates] : []
-            BarButton {
-                required property var modelData
-                bar: skin.host
-                button: modelData
-                buttonWidth: modelData === skin.host.btnShowMeetingAudioStates ? skin.wideButtonWidth : skin.buttonWidth
+        RowLayout {
+            id: presenterTools
+            spacing: 0
+            Repeater {
+                model: skin.presenter ? [skin.host.btnShare, skin.host.btnAttendees, skin.host.btnChat,
+                                         skin.host.btnRecord, skin.host.btnInvite, skin.host.btnShowMeetingAudioStates] : []
+                BarButton {
+                    required property var modelData
+                    bar: skin.host
+                    button: modelData
+                    buttonWidth: modelData === skin.host.btnShowMeetingAudioStates ? skin.wideButtonWidth : skin.buttonWidth
+                }
             }
         }
 

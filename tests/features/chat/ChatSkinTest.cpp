@@ -63,8 +63,8 @@ TEST_F(ChatSkin, ShowsLinesAsTypedAndSendsByTouch)
             harness.show(QUrl(u"qrc:/Velmora/Chat/ChatSkin.qml"_s), {{u"host"_s, QVariant::fromValue(&panel)}});
         ASSERT_TRUE(root);
         root->setSize(size.width() < size.height() ? QSizeF(size.width(), 600) : QSizeF(400, size.height()));
-        ASSERT_TRUE(harness.waitFor([&] { return harness.find(u"txtMessage"_s) != nullptr; }));
-        const QString shown = harness.find(u"txtMessage"_s)->property("text").toString();
+        ASSERT_TRUE(harness.waitFor([&] { return harness.find(u"chatLine0"_s) != nullptr; }));
+        const QString shown = harness.find(u"chatLine0"_s)->property("text").toString();
         EXPECT_TRUE(shown.contains(u"&lt;img src=x&gt;"_s));
         EXPECT_TRUE(shown.contains(u"href=\"http://www.example.com?a=1&amp;b=2\""_s));
 
