@@ -150,7 +150,7 @@ FocusScope {
         parent: skin.host.controlBar && skin.host.controlBar.attendeeListContainer
                 ? skin.host.controlBar.attendeeListContainer : skin
         width: parent ? parent.width : 0
-        height: Math.round(skin.height / 3)
+        height: Math.max(320, Math.round(skin.height / 3))
         y: showing ? sessionControls.height + 10 : -height - 48
         z: 50
         visible: showing
@@ -165,8 +165,8 @@ FocusScope {
         readonly property bool showing: docked && skin.host.chatScreen.isDockedAndShowing
         parent: skin.host.controlBar && skin.host.controlBar.chatContainer ? skin.host.controlBar.chatContainer : skin
         width: parent ? parent.width : 0
-        height: skin.host.chatScreen && skin.host.chatScreen.panelHeight > 0 ? skin.host.chatScreen.panelHeight
-                                                                              : Math.round(skin.height / 3)
+        // A third of the screen as it is now, but never too short for a few lines above the input.
+        height: Math.max(320, Math.round(skin.height / 3))
         y: showing ? skin.host.chatScreen.panelY : -height - 48
         z: 50
         visible: showing

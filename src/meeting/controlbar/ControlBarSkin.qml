@@ -32,16 +32,28 @@ Rectangle {
 
     Rectangle { anchors { left: parent.left; right: parent.right; top: parent.top } height: 1; color: Theme.divider }
 
-    // Where the layout manager parks the attendee list and the chat: each hangs
-    // under its button, kept inside the bar's width; the panels place themselves
-    // below the bar.
-    readonly property int dockWidth: 220
-    function dockX(index) {
-        const centre = Theme.spacingSmall + presenterTools.x + (index + 0.5) * skin.buttonWidth
-        return Math.max(Theme.spacingSmall, Math.min(width - dockWidth - Theme.spacingSmall, centre - dockWidth / 2))
+    // Where the layout manager parks the attendee list and the chat; the panels
+    // place themselves below the bar. The list opens leftwards from the right
+    // edge of its button and the chat rightwards from the left edge of its own,
+    // so the two never cover each other; both stay inside the bar's width.
+    function dockX(leftEdge, width) {
+        return Math.max(Theme.spacingSmall, Math.min(skin.width - width - Theme.spacingSmall, leftEdge))
     }
-    Item { id: attendeeListContainer; objectName: "attendeeListContainer"; z: 50; x: skin.dockX(1); width: skin.dockWidth }
-    Item { id: chatContainer; objectName: "chatContainer"; z: 50; x: skin.dockX(2); width: skin.dockWidth }
+    readonly property real toolsX: Theme.spacingSmall + presenterTools.x
+    Item {
+        id: attendeeListContainer
+        objectName: "attendeeListContainer"
+        z: 50
+        width: 260
+        x: skin.dockX(skin.toolsX + 2 * skin.buttonWidth - width, width)
+    }
+    Item {
+        id: chatContainer
+        objectName: "chatContainer"
+        z: 50
+        width: 320
+        x: skin.dockX(skin.toolsX + 2 * skin.buttonWidth, width)
+    }
 
     RowLayout {
         anchors.fill: parent
