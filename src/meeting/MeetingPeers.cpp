@@ -7,6 +7,7 @@
 #include "features/participants/MuteActions.h"
 #include "features/participants/MutingRules.h"
 #include "features/polls/PollManager.h"
+#include "features/webvideo/YouTubeLoaderModal.h"
 #include "meeting/ConnectedApplication.h"
 #include "meeting/controlbar/PL_SessionControl.h"
 #include "session/Deployment.h"
@@ -154,7 +155,14 @@ void MeetingPeers::leaveMeeting()
 
 QUrl MeetingPeers::supportSite() const { return QUrl(session::Deployment::current().supportSite); }
 
-void MeetingPeers::openLoader(Loader) {}
+void MeetingPeers::openLoader(Loader loader)
+{
+    if (loader == Loader::WebVideo) {
+        if (m_webVideoLoader)
+            m_webVideoLoader->close();
+        m_webVideoLoader = webvideo::YouTubeLoaderModal::open(*m_shell.popUpLayer());
+    }
+}
 
 bool MeetingPeers::isPollWindowShown() const
 {

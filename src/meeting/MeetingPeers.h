@@ -13,6 +13,10 @@
 
 #include <functional>
 
+namespace webvideo {
+class YouTubeLoaderModal;
+}
+
 namespace meeting {
 
 class ConnectedApplication;
@@ -58,6 +62,8 @@ private:
     std::function<void()> m_leave;
     bool m_listDocked = false;
     bool m_chatDocked = false;
+    // The web video's loader dialog opened last; each opening replaces it.
+    QPointer<webvideo::YouTubeLoaderModal> m_webVideoLoader;
 };
 
 } // namespace meeting
