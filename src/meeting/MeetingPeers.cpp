@@ -30,7 +30,10 @@ MeetingPeers::MeetingPeers(ConnectedApplication &shell, std::function<void()> le
     // The layout manager comes with the start sequence.
     connect(&shell, &ConnectedApplication::initCompleteChanged, this, [this] {
         if (AppLayoutManager *layout = m_shell.layoutManager()) {
-            connect(layout, &AppLayoutManager::placementChanged, this, &MeetingPeers::followPlacement,
+            connect(layout,
+                    &AppLayoutManager::placementChanged,
+                    this,
+                    &MeetingPeers::followPlacement,
                     Qt::UniqueConnection);
             followPlacement();
         }
@@ -113,8 +116,8 @@ void MeetingPeers::showListInControlBar(Panel which)
         list->showListInControlBar();
     } else if (auto *chat = qobject_cast<chat::PL_TextChat *>(panel(which))) {
         // The panel hangs in the bar's dock, so the bar's own place is its origin.
-        const QQuickItem *bar = PL_SessionControl::sessionHandler() ? PL_SessionControl::sessionHandler()->barItem()
-                                                                    : nullptr;
+        const QQuickItem *bar =
+            PL_SessionControl::sessionHandler() ? PL_SessionControl::sessionHandler()->barItem() : nullptr;
         const qreal barHeight = bar ? bar->height() : ConnectedApplication::kControlBarHeight;
         const qreal appHeight = bar && bar->window() ? bar->window()->height() : 0;
         chat->showListInControlBar(appHeight, 0, barHeight);

@@ -61,8 +61,7 @@ ConnectedApplication::Parts featureParts(std::function<void()> leave)
         return ConnectedApplication::Part{std::move(panel), QUrl(u"qrc:/Velmora/WebVideo/YouTubeManagerSkin.qml"_s)};
     };
     parts.videoConference = [](QObject *) {
-        return ConnectedApplication::Part{std::make_unique<webcams::VideoContainer>(),
-                                          webcams::VideoContainer::skin()};
+        return ConnectedApplication::Part{std::make_unique<webcams::VideoContainer>(), webcams::VideoContainer::skin()};
     };
     // The attendee list is made first, so the chat takes its recipients from it at once.
     parts.chat = [](QObject *shell) {

@@ -40,8 +40,8 @@ protected:
         // The presenters' entry is always listed: once it shows, the list is open.
         if (!openList(client, list, u"recipient Send to Presenters"_s))
             return {u"no list"_s};
-        for (const QString &entry : {u"Send to Everyone"_s, u"Send to Presenters"_s, u"Send to Pia"_s,
-                                     u"Send to Ana"_s, u"Send to Ben"_s}) {
+        for (const QString &entry :
+             {u"Send to Everyone"_s, u"Send to Presenters"_s, u"Send to Pia"_s, u"Send to Ana"_s, u"Send to Ben"_s}) {
             if (client.isVisible(u"recipient "_s + entry))
                 names << entry;
         }

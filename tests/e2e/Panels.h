@@ -19,7 +19,8 @@ inline QStringList talkMeeting() { return {QStringLiteral("--meeting"), QStringL
 
 inline std::unique_ptr<ClientProcess> joinAs(Meeting &meeting, const QString &name, bool presenter)
 {
-    return meeting.join(QStringLiteral("talk"), name,
+    return meeting.join(QStringLiteral("talk"),
+                        name,
                         presenter ? QStringList{QStringLiteral("--param"), QStringLiteral("p=1")} : QStringList{});
 }
 
@@ -41,7 +42,8 @@ inline int intProperty(ClientProcess &client, const QString &name, const QString
     return value.isUndefined() ? -1 : value.toInt();
 }
 
-inline bool waitForCount(ClientProcess &client, const QString &name, int count, const QString &property = QStringLiteral("count"))
+inline bool waitForCount(ClientProcess &client, const QString &name, int count,
+                         const QString &property = QStringLiteral("count"))
 {
     return waitUntil([&] { return intProperty(client, name, property) == count; }, kShowMs);
 }
@@ -52,11 +54,15 @@ inline QString chat(ClientProcess &client)
     return client.isVisible(QStringLiteral("chatScreen")) ? QStringLiteral("chatScreen") : QStringLiteral("dockedChat");
 }
 
-inline int chatLines(ClientProcess &client) { return intProperty(client, chat(client) + QStringLiteral("/chatList"), QStringLiteral("count")); }
+inline int chatLines(ClientProcess &client)
+{
+    return intProperty(client, chat(client) + QStringLiteral("/chatList"), QStringLiteral("count"));
+}
 
 inline QString chatLine(ClientProcess &client, int row)
 {
-    return client.property(chat(client) + QStringLiteral("/chatLine") + QString::number(row), QStringLiteral("text")).toString();
+    return client.property(chat(client) + QStringLiteral("/chatLine") + QString::number(row), QStringLiteral("text"))
+        .toString();
 }
 
 inline bool waitForChatLines(ClientProcess &client, int count)

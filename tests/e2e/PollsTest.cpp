@@ -110,13 +110,15 @@ TEST_F(Polls, WrittenEditedRunVotedAndClosedUnderEachResultsSetting)
         EXPECT_EQ(ana->property(u"TextAnswer3"_s, u"text"_s).toString(), u"<b>Salad</b>");
         EXPECT_FALSE(ana->isVisible(u"btnBeginVoting"_s));
         ASSERT_TRUE(vote(*ana, 2));
-        ASSERT_TRUE(waitUntil([&] { return result(*pia, 2) == u"1/1 votes, 100%"; }, kShowMs)) << result(*pia, 2).toStdString();
+        ASSERT_TRUE(waitUntil([&] { return result(*pia, 2) == u"1/1 votes, 100%"; }, kShowMs))
+            << result(*pia, 2).toStdString();
         EXPECT_EQ(result(*pia, 1), u"0/1 votes, 0%");
 
         ASSERT_TRUE(chooseResults(s.entry));
         ASSERT_TRUE(pia->tap(u"btnCloseVoting"_s)); // Stop Voting
         ASSERT_TRUE(pia->waitForProperty(u"statusText"_s, u"text"_s, s.statusText));
-        EXPECT_TRUE(waitUntil([&] { return result(*ana, 2) == s.attendeeSees; }, kShowMs)) << result(*ana, 2).toStdString();
+        EXPECT_TRUE(waitUntil([&] { return result(*ana, 2) == s.attendeeSees; }, kShowMs))
+            << result(*ana, 2).toStdString();
         ana->screenshot(u"poll-results-%1-1280x800"_s.arg(s.entry));
         EXPECT_FALSE(ana->isVisible(u"btnSubmit"_s));
     }
@@ -141,7 +143,8 @@ TEST_F(Polls, ALateJoinerAndAReconnectedClientFindTheRunningPoll)
     ASSERT_TRUE(cy->waitForVisible(u"pollComponent"_s, kJoinMs));
     ASSERT_TRUE(cy->waitForProperty(u"txtTopicLabel"_s, u"text"_s, u"Coffee or tea?"_s));
     ASSERT_TRUE(vote(*cy, 2));
-    ASSERT_TRUE(waitUntil([&] { return result(*pia, 2) == u"1/2 votes, 50%"; }, kShowMs)) << result(*pia, 2).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return result(*pia, 2) == u"1/2 votes, 50%"; }, kShowMs))
+        << result(*pia, 2).toStdString();
 
     // Dropped by the service: the rebuilt screens show the running poll again, with its votes.
     ASSERT_TRUE(meeting.service().control(u"drop"_s));
@@ -149,7 +152,8 @@ TEST_F(Polls, ALateJoinerAndAReconnectedClientFindTheRunningPoll)
     ASSERT_TRUE(cy->waitForVisible(u"pollComponent"_s, kJoinMs)) << cy->log().toStdString();
     ASSERT_TRUE(cy->waitForProperty(u"txtTopicLabel"_s, u"text"_s, u"Coffee or tea?"_s));
     ASSERT_TRUE(pia->waitForVisible(u"pollComponent"_s, kJoinMs));
-    ASSERT_TRUE(waitUntil([&] { return result(*pia, 1) == u"1/2 votes, 50%"; }, kShowMs)) << result(*pia, 1).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return result(*pia, 1) == u"1/2 votes, 50%"; }, kShowMs))
+        << result(*pia, 1).toStdString();
     ASSERT_TRUE(pia->tap(u"btnCloseVoting"_s)); // Stop Voting
     ASSERT_TRUE(pia->waitForProperty(u"btnCloseVoting"_s, u"text"_s, u"Close Polling"_s));
     ASSERT_TRUE(pia->tap(u"btnCloseVoting"_s));

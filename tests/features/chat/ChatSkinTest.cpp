@@ -5,6 +5,7 @@
 #include "features/chat/PL_TextChat.h"
 #include "session/SharedObjectProxy.h"
 
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QStandardItemModel>
@@ -72,6 +73,12 @@ TEST_F(ChatSkin, ShowsLinesAsTypedAndSendsByTouch)
         panel.message(amf::Value::object({{u"username"_s, amf::Value(u"Ann"_s)}, {u"message"_s, amf::Value(u"hi"_s)}}),
                       amf::Value(11));
         EXPECT_EQ(panel.messages()->count(), 2);
+        // A megabyte from outside draws as quickly as any line.
+        QElapsedTimer drawn;
+        drawn.start();
+        panel.message(amf::Value::object({{u"message"_s, amf::Value(QString(1 << 20, u'x'))}}), amf::Value(11));
+        ASSERT_TRUE(harness.waitFor([&] { return harness.find(u"chatLine2"_s) != nullptr; }));
+        EXPECT_LT(drawn.elapsed(), 2000);
         panel.setDraft(u"hello"_s);
         ASSERT_TRUE(harness.tap(u"btnSend"_s));
         ASSERT_EQ(sent.size(), 1u);
