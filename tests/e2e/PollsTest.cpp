@@ -27,8 +27,9 @@ protected:
     // The presenter opens the poll window from the share panel of the strip.
     bool openPollWindow()
     {
-        return pia->tap(u"btnShare"_s) && pia->waitForVisible(u"btnPolls"_s) && pia->tap(u"btnPolls"_s) &&
-            pia->waitForVisible(u"pollComponent"_s);
+        // The bar takes its presenter state a few frames after the screen shows.
+        return pia->waitForVisible(u"btnShare"_s) && pia->tap(u"btnShare"_s) && pia->waitForVisible(u"btnPolls"_s) &&
+            pia->tap(u"btnPolls"_s) && pia->waitForVisible(u"pollComponent"_s);
     }
 
     bool addPoll(const QString &question, const QStringList &answers)
