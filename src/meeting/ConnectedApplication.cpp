@@ -164,6 +164,9 @@ void ConnectedApplication::user_init()
         bus->dispatchEvent(MeetingEvent(session::NetConnectionEventHandler::CLIENT_SERVER_TIME, true, false));
         bus->dispatchEvent(MeetingEvent(session::NetConnectionEventHandler::GET_RECORDING_STATUS, true, false));
     }
+    // After the stage: the poll manager may show a running poll over it at once.
+    if (m_parts.polls)
+        m_parts.polls(this);
 
     m_layout = std::make_unique<AppLayoutManager>(m_scheduler);
     m.setAppLayoutManager(m_layout.get());

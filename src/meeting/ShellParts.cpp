@@ -1,8 +1,10 @@
 #include "meeting/ShellParts.h"
 
+#include "features/chat/PL_TextChat.h"
 #include "features/participants/AttendeeList.h"
-#include "features/slides/SlidesPart.h"
+#include "features/polls/PollManager.h"
 #include "features/screenshare/ScreenSharingManager.h"
+#include "features/slides/SlidesPart.h"
 #include "features/webcams/VideoContainer.h"
 #include "features/webvideo/YouTubeManager.h"
 #include "meeting/MeetingPeers.h"
@@ -17,6 +19,9 @@
 Q_IMPORT_QML_PLUGIN(Velmora_ParticipantsPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_ControlBarPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_SlidesPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_PollsPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_InvitePlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_ScreenSharePlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_WebVideoPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_WebcamsPlugin)
@@ -62,6 +67,18 @@ ConnectedApplication::Parts featureParts(std::function<void()> leave)
     };
     parts.videoConference = [](QObject *) {
         return ConnectedApplication::Part{std::make_unique<webcams::VideoContainer>(), webcams::VideoContainer::skin()};
+    };
+    // The attendee list is made first, so the chat takes its recipients from it at once.
+    parts.chat = [](QObject *shell) {
+        auto chat = std::make_unique<chat::PL_TextChat>();
+        if (auto *list = qobject_cast<participants::AttendeeList *>(
+                qobject_cast<ConnectedApplication *>(shell)->userListScreen()))
+            chat->setAttendeeList(list->rows());
+        return ConnectedApplication::Part{std::move(chat), QUrl(u"qrc:/Velmora/Chat/ChatSkin.qml"_s)};
+    };
+    parts.polls = [](QObject *shell) {
+        auto *screen = qobject_cast<ConnectedApplication *>(shell);
+        polls::PollManager::forScreen(screen->popUpLayer(), session::PL_ModelLocator::getInstance());
     };
     return parts;
 }
