@@ -94,7 +94,14 @@ void TestDriver::accept()
 
 QQuickItem *TestDriver::find(const QString &name, bool visibleOnly) const
 {
-    return m_window ? findIn(m_window->contentItem(), name, visibleOnly) : nullptr;
+    // "outer/inner" names an item inside another, where one name is used in several places.
+    QQuickItem *item = m_window ? m_window->contentItem() : nullptr;
+    for (const QString &part : name.split(u'/')) {
+        item = findIn(item, part, visibleOnly);
+        if (!item)
+            return nullptr;
+    }
+    return item;
 }
 
 void TestDriver::touchAt(QPointF point)

@@ -1,6 +1,7 @@
 #include "meeting/MeetingPeers.h"
 
 #include "features/participants/AttendeeList.h"
+#include "features/participants/MeetingAudioMutingStates.h"
 #include "features/participants/MuteActions.h"
 #include "features/participants/MutingRules.h"
 #include "meeting/ConnectedApplication.h"
@@ -84,7 +85,11 @@ void MeetingPeers::hideListInControlBar(Panel which)
 
 amf::Value MeetingPeers::myBroadcastingSeat() const { return amf::Value(); }
 
-void MeetingPeers::openDialog(Dialog) {}
+void MeetingPeers::openDialog(Dialog dialog)
+{
+    if (dialog == Dialog::MeetingOptions)
+        participants::MeetingAudioMutingStates::open();
+}
 
 controls::PopUpLayer *MeetingPeers::meetingPopUps() { return m_shell.popUpLayer(); }
 

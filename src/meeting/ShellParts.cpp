@@ -1,6 +1,8 @@
 #include "meeting/ShellParts.h"
 
+#include "features/audio/AudioSetUp.h"
 #include "features/participants/AttendeeList.h"
+#include "features/participants/MoodSetting.h"
 #include "meeting/MeetingPeers.h"
 #include "meeting/controlbar/PL_SessionControl.h"
 #include "meeting/controlbar/SessionControlSubNav.h"
@@ -9,6 +11,7 @@
 
 // The skins of the features live in their own QML modules, linked in here.
 Q_IMPORT_QML_PLUGIN(Velmora_ParticipantsPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_AudioPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_ControlBarPlugin)
 
 using namespace Qt::StringLiterals;
@@ -23,6 +26,15 @@ ConnectedApplication::Parts featureParts(std::function<void()> leave)
         auto bar = std::make_unique<PL_SessionControl>(peers);
         bar->setState(state == u"presenter" ? PL_SessionControl::Presenter : PL_SessionControl::Viewer);
         bar->init();
+        // The mood button shows the participant's own mood, as the attendee list reports it.
+        auto *mood = new participants::MoodSetting(bar.get());
+        const auto showMood = [bar = bar.get(), mood] {
+            if (bar->compMoodSetting() && !mood->glyph().isEmpty())
+                bar->compMoodSetting()->setIconImage(mood->glyph());
+        };
+        QObject::connect(mood, &participants::MoodSetting::iconChanged, bar.get(), showMood);
+        QObject::connect(bar.get(), &PL_SessionControl::controlsCreated, bar.get(), showMood);
+        showMood();
         return ConnectedApplication::Part{std::move(bar), QUrl(u"qrc:/Velmora/ControlBar/ControlBarSkin.qml"_s)};
     };
     parts.subNavigation = [leave](QObject *shell) {
@@ -30,7 +42,9 @@ ConnectedApplication::Parts featureParts(std::function<void()> leave)
         return ConnectedApplication::Part{std::make_unique<SessionControlSubNav>(peers),
                                           QUrl(u"qrc:/Velmora/ControlBar/SessionControlSubNavSkin.qml"_s)};
     };
-    parts.attendeeList = [](QObject *) {
+    parts.attendeeList = [](QObject *shell) {
+        // The audio set-up dialog opens over this screen on request, from the start on.
+        new audio::AudioSetUp(qobject_cast<ConnectedApplication *>(shell)->popUpLayer(), shell);
         return ConnectedApplication::Part{
             std::make_unique<participants::AttendeeList>(&participants::AttendeeList::openRemote),
             QUrl(u"qrc:/Velmora/Participants/AttendeeListSkin.qml"_s)};

@@ -1,6 +1,7 @@
 #include "AttendeeList.h"
 
 #include "Logging.h"
+#include "MeetingAudioMutingStates.h"
 #include "MuteActions.h"
 #include "MutingRules.h"
 #include "RemoteSlotStore.h"
@@ -158,6 +159,9 @@ void AttendeeList::upsertEntry(const QString &name, const amf::Value &record, bo
     session::User &current = *m_model->currentUser();
     if (!session::sameValue(current.freeSwitchMemberID(), row.freeSwitchMemberID()))
         dispatch(row.isPaired() ? Event::ON_CONF_CALL_JOINED : Event::ON_CONF_CALL_LEFT);
+    // The bridge's actual state of the leg, which only the server writes: the forced checks of the
+    // current participant (a change of the audio mode, of the role) decide by it.
+    current.setIsFreeSwitchMuted(row.isFreeSwitchMuted());
     MuteActions::setCurrentUserMicOrPhoneState(row, false);
     current.setStatus(row.status());
     if (m_model->myAllowSharing() != row.allowSharing()) {
@@ -284,7 +288,7 @@ void AttendeeList::pressPresenterOnly()
 
 void AttendeeList::pressSoundNotification(bool on) { m_model->setIsAttendeeListSoundNotificationOn(on); }
 
-void AttendeeList::pressMeetingOptions() { Q_EMIT meetingOptionsRequested(); }
+void AttendeeList::pressMeetingOptions() { MeetingAudioMutingStates::open(); }
 
 void AttendeeList::showListInControlBar() { setDockedAndShowing(true); }
 
