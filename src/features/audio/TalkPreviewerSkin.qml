@@ -34,6 +34,7 @@ DialogFrame {
     ConferenceCallInfoSkin {
         visible: skin.host.selectedTab === 1
         host: skin.host.cci
+        choiceShown: false
         Layout.alignment: Qt.AlignHCenter
     }
     TouchButton {
