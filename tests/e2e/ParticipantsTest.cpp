@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QSize>
 
 #include <optional>
 
@@ -291,6 +292,62 @@ TEST_F(Participants, APairedTelephoneIsMutedAndUnmutedInEachAudioMode)
     // Her telephone hangs up: the dial-in dialog opens again.
     ASSERT_TRUE(meeting.service().phone(u"hangup"_s, pin));
     EXPECT_TRUE(attendee->waitForVisible(u"talkPreviewer"_s, kWireMs));
+}
+
+// How the list and the dialogs look on the screens the client runs on.
+TEST(ParticipantsLook, TheListAndTheAudioDialogsAtEachScreenSize)
+{
+    Meeting meeting;
+    ASSERT_TRUE(meeting.started());
+    // A presenter of a free account's meeting is welcomed first.
+    auto presenter = meeting.join(u"demo"_s, u"Pia"_s, {u"--param"_s, u"p=1"_s, u"--param"_s, u"af=1"_s});
+    auto attendee = meeting.join(u"demo"_s, u"Ann"_s);
+    ASSERT_TRUE(inMeeting(*presenter) && inMeeting(*attendee));
+    ASSERT_TRUE(presenter->waitForVisible(u"welcomeScreen"_s, kWireMs));
+    ASSERT_TRUE(attendee->waitForVisible(u"talkPreviewer"_s, kWireMs));
+    ASSERT_TRUE(waitForRow(*presenter, u"Ann (Mobile)"_s));
+    for (const QSize size : {QSize(1280, 800), QSize(1024, 768), QSize(800, 1280)}) {
+        const QString suffix = u"-%1x%2"_s.arg(size.width()).arg(size.height());
+        ASSERT_TRUE(presenter->resize(size.width(), size.height()));
+        ASSERT_TRUE(attendee->resize(size.width(), size.height()));
+        if (presenter->isVisible(u"welcomeScreen/btnContinue"_s)) {
+            presenter->screenshot(u"look-welcome"_s + suffix);
+            ASSERT_TRUE(presenter->tap(u"welcomeScreen/btnContinue"_s));
+        }
+        ASSERT_TRUE(presenter->waitForVisible(u"welcomeScreen/audioPinCodeContainer"_s));
+        presenter->screenshot(u"look-welcome-join-the-call"_s + suffix);
+        ASSERT_TRUE(presenter->tap(u"welcomeScreen/btnBack"_s));
+        attendee->screenshot(u"look-audio-set-up-telephone"_s + suffix);
+        ASSERT_TRUE(attendee->tap(u"tabDevice"_s));
+        attendee->screenshot(u"look-audio-set-up-online"_s + suffix);
+        ASSERT_TRUE(attendee->tap(u"tabPhone"_s));
+    }
+    ASSERT_TRUE(presenter->tap(u"welcomeScreen/btnContinue"_s));
+    ASSERT_TRUE(presenter->tap(u"welcomeScreen/btnClose"_s));
+    ASSERT_TRUE(attendee->tap(u"talkPreviewer/btnClose"_s));
+    ASSERT_TRUE(presenter->waitForVisible(u"welcomeScreen"_s, kWireMs, false));
+    for (const QSize size : {QSize(1280, 800), QSize(1024, 768), QSize(800, 1280)}) {
+        const QString suffix = u"-%1x%2"_s.arg(size.width()).arg(size.height());
+        ASSERT_TRUE(presenter->resize(size.width(), size.height()));
+        ASSERT_TRUE(attendee->resize(size.width(), size.height()));
+        const QString row = rowOf(*presenter, u"Ann (Mobile)"_s);
+        // The bar's button shows the list where the layout has put it away.
+        if (!presenter->waitForVisible(row, 2000)) {
+            ASSERT_TRUE(presenter->tap(u"btnAttendees"_s));
+        }
+        ASSERT_TRUE(presenter->waitForVisible(row));
+        if (!presenter->isVisible(row + u"/options"_s)) {
+            ASSERT_TRUE(presenter->tap(row));
+        }
+        presenter->waitForVisible(row + u"/options"_s, 1000);
+        presenter->screenshot(u"look-list-presenter"_s + suffix);
+        attendee->screenshot(u"look-list-attendee"_s + suffix);
+        ASSERT_TRUE(presenter->tap(u"btnShowMeetingAudioStates"_s));
+        ASSERT_TRUE(presenter->waitForVisible(u"meetingOptions"_s));
+        presenter->screenshot(u"look-meeting-options"_s + suffix);
+        ASSERT_TRUE(presenter->tap(u"meetingOptions/btnClose"_s));
+        ASSERT_TRUE(presenter->waitForVisible(u"meetingOptions"_s, kWireMs, false));
+    }
 }
 
 } // namespace

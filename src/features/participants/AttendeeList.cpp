@@ -7,6 +7,7 @@
 #include "RemoteSlotStore.h"
 #include "UserSlot.h"
 #include "controls/CustomAlert.h"
+#include "features/devices/PrivacyPermissionsModalManager.h"
 #include "platform/device/Scheduler.h"
 #include "session/Constants.h"
 #include "session/KissMetrics.h"
@@ -250,7 +251,7 @@ void AttendeeList::pressMute(double uniqueID)
         if (MutingRules::isMuted(*u, meeting).isMuted() && !MutingRules::getCanUnmuteSelf(*u, meeting))
             return;
         if (!u->allowedFlashPermission() && !u->hasSelectedPhone()) {
-            Q_EMIT permissionRequested();
+            devices::PrivacyPermissionsModalManager::getInstance()->showPermissionDialogUsingSecurityPanel();
             return;
         }
         session::KissMetrics::recordEvent(u"Meeting - Talk");

@@ -86,8 +86,6 @@ Q_SIGNALS:
     void dockedChanged();
     // Each upsert and delete entry, while the sound is on; plays overlap.
     void notifySound();
-    // The camera and microphone permission is to be asked (the permission prompt's job).
-    void permissionRequested();
 
 private:
     void openSharedObject();
