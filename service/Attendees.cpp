@@ -89,7 +89,8 @@ std::vector<double> Attendees::ids(const MeetingRoom &room) const
 bool Attendees::isCaller(const MeetingRoom &room, double id) const
 {
     const auto callers = m_callers.find(&room);
-    return callers != m_callers.end() && std::find(callers->second.begin(), callers->second.end(), id) != callers->second.end();
+    return callers != m_callers.end() &&
+        std::find(callers->second.begin(), callers->second.end(), id) != callers->second.end();
 }
 
 bool Attendees::callerMuted(MeetingRoom &room, const amf::Value &record) const

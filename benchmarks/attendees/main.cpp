@@ -25,8 +25,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -94,8 +94,8 @@ struct Bench
 
         meeting::ConnectedApplication::Parts parts = meeting::featureParts({});
         parts.attendeeList = [this](QObject *) {
-            auto made = std::make_unique<participants::AttendeeList>(
-                [this](participants::AttendeeList &) { return &store; });
+            auto made =
+                std::make_unique<participants::AttendeeList>([this](participants::AttendeeList &) { return &store; });
             list = made.get();
             return meeting::ConnectedApplication::Part{std::move(made),
                                                        QUrl(u"qrc:/Velmora/Participants/AttendeeListSkin.qml"_s)};
@@ -226,7 +226,8 @@ int main(int argc, char **argv)
         const double large = changeMs(5000, &keptLarge), small = changeMs(50, &keptSmall);
         std::printf("attendees-change %.2f 5\n", large / small);
         std::printf("  one change: among 5000 %.3f ms, among 50 %.3f ms\n", large, small);
-        std::printf("  the list %s its scroll position through the changes\n", keptLarge && keptSmall ? "keeps" : "loses");
+        std::printf("  the list %s its scroll position through the changes\n",
+                    keptLarge && keptSmall ? "keeps" : "loses");
         if (!keptLarge || !keptSmall)
             return 1;
     } else {

@@ -58,12 +58,7 @@ public:
     enum class State { Viewer, Presenter };
     Q_ENUM(State)
 
-    // A part of the screen that another folder builds: the object and its skin.
-    struct Part
-    {
-        std::unique_ptr<QObject> object;
-        QUrl skin;
-    };
+    using Part = ScreenPart;
     // Makers of the parts that come from elsewhere; an empty maker leaves its place empty.
     struct Parts
     {
@@ -72,6 +67,12 @@ public:
         std::function<Part(QObject *shell)> subNavigation;
         std::function<Part(QObject *shell)> attendeeList;
         std::function<Part(QObject *shell)> chat;
+        // The content area's panels: a shared screen, the web video, slides.
+        std::function<Part(QObject *shell)> screenShare;
+        std::function<Part(QObject *shell)> webVideo;
+        std::function<Part(QObject *shell)> slides;
+        // The webcam strip; it registers itself in the model, where the stage finds it.
+        std::function<Part(QObject *shell)> videoConference;
     };
 
     static constexpr int kLeftPanelDelayMs = 3000;
@@ -149,6 +150,7 @@ private:
     Part m_controlBar;
     Part m_userList;
     Part m_chat;
+    Part m_videoConference;
     std::unique_ptr<RightPanel> m_rightPanel;
     std::unique_ptr<AppLayoutManager> m_layout;
     QPointer<LogDisplay> m_logDisplay;

@@ -2,8 +2,8 @@
 // live mix, a real client listens online into a private PulseAudio, and the
 // test listens on the sink's monitor to what comes out.
 
-#include "Meeting.h"
 #include "MediaFixture.h"
+#include "Meeting.h"
 #include "SoundServer.h"
 
 #include <QElapsedTimer>
@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 using media_test::SoundServer;
@@ -81,10 +81,26 @@ public:
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(u"ffmpeg"_s,
-                        {u"-hide_banner"_s, u"-nostdin"_s, u"-loglevel"_s, u"error"_s, u"-re"_s, u"-f"_s, u"lavfi"_s,
-                         u"-i"_s, u"sine=frequency=%1:duration=240"_s.arg(kPitch), u"-c:a"_s, u"nellymoser"_s,
-                         u"-ar"_s, u"22050"_s, u"-f"_s, u"flv"_s, u"-rtmp_app"_s, u"VelmoraV1/demo/1"_s,
-                         u"-rtmp_playpath"_s, u"audio_chat"_s, u"-rtmp_conn"_s,
+                        {u"-hide_banner"_s,
+                         u"-nostdin"_s,
+                         u"-loglevel"_s,
+                         u"error"_s,
+                         u"-re"_s,
+                         u"-f"_s,
+                         u"lavfi"_s,
+                         u"-i"_s,
+                         u"sine=frequency=%1:duration=240"_s.arg(kPitch),
+                         u"-c:a"_s,
+                         u"nellymoser"_s,
+                         u"-ar"_s,
+                         u"22050"_s,
+                         u"-f"_s,
+                         u"flv"_s,
+                         u"-rtmp_app"_s,
+                         u"VelmoraV1/demo/1"_s,
+                         u"-rtmp_playpath"_s,
+                         u"audio_chat"_s,
+                         u"-rtmp_conn"_s,
                          u"S:Bridge S:bridge@velmora.example N:1 N:1 B:1 S:127.0.0.1 S:bridge"_s,
                          u"rtmp://127.0.0.1:%1"_s.arg(rtmpPort)});
     }

@@ -198,7 +198,8 @@ TEST_F(Participants, MoodsPromotionDemotionAndRemoval)
     // The presenter removes the attendee: her meeting ends, and her row goes.
     ASSERT_TRUE(tapOption(*presenter, u"Zoe (Mobile)"_s, u"btnDisconnect"_s));
     ASSERT_TRUE(attendee->waitForVisible(u"endedScreen"_s, kJoinMs)) << attendee->log().toStdString();
-    EXPECT_EQ(attendee->property(u"endMessage"_s, u"text"_s).toString(), u"You have been disconnected by the meeting hosts.");
+    EXPECT_EQ(attendee->property(u"endMessage"_s, u"text"_s).toString(),
+              u"You have been disconnected by the meeting hosts.");
     EXPECT_TRUE(waitForRow(*presenter, u"Zoe (Mobile)"_s, false));
 
     // The desktop presenter demotes this client's presenter: its bar loses the presenter's controls.
