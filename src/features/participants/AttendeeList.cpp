@@ -68,7 +68,10 @@ AttendeeList::AttendeeList(Opener opener, QObject *parent)
     listen(Event::CONFERENCE_CALL_MODE_CHANGED,
            [this] { patchOwnSlot(u"hasSelectedPhone", m_model->isListeningTelephone()); });
     // The rows show the muting state under the meeting's audio mode.
-    listen(Event::MEETING_AUDIO_MUTING_STATE, [this] { m_rows.refreshAll(); });
+    listen(Event::MEETING_AUDIO_MUTING_STATE, [this] {
+        m_rows.refreshAll();
+        Q_EMIT audioModeChanged();
+    });
 
     QObject::connect(m_model, &session::PL_ModelLocator::isPresenterChanged, this, &AttendeeList::roleChanged);
     QObject::connect(
@@ -98,6 +101,23 @@ void AttendeeList::dispatch(QStringView type, const amf::Value &data)
 }
 
 bool AttendeeList::isPresenter() const { return m_model && m_model->isPresenter(); }
+int AttendeeList::audioMode() const { return m_model ? int(m_model->meetingAudioMutingState()) : 1; }
+
+void AttendeeList::count()
+{
+    int presenters = 0, telephones = 0;
+    for (int row = 0; row < m_rows.rowCount(); ++row) {
+        const session::User &u = *m_rows.at(row);
+        presenters += u.priority() == 1 || u.priority() == 2;
+        telephones += u.hasSelectedPhone() && u.isPaired();
+    }
+    if (presenters == m_presenters && telephones == m_telephones && m_rows.rowCount() == m_counted)
+        return;
+    m_presenters = presenters;
+    m_telephones = telephones;
+    m_counted = m_rows.rowCount();
+    Q_EMIT countsChanged();
+}
 bool AttendeeList::isPrivate() const { return m_model && m_model->isAttendeeListPrivate(); }
 bool AttendeeList::soundNotificationOn() const { return m_model && m_model->isAttendeeListSoundNotificationOn(); }
 bool AttendeeList::hidden() const { return m_model && m_model->rootVariableVO()->isRecordingApp(); }
@@ -188,6 +208,7 @@ void AttendeeList::merge(const std::vector<rtmp::SharedObject::Change> &changes)
         }
     }
     m_rows.endBatch();
+    count();
 
     if (m_model->isPresenter()) {
         m_model->scheduler().nextFrame(this, [this] {

@@ -81,6 +81,23 @@ Rectangle {
             }
         }
 
+        RowLayout {
+            objectName: "attendeeCounts"
+            Layout.fillWidth: true
+            spacing: Theme.spacing
+            PlainText { text: qsTr("%1 presenting").arg(skin.host.presenterCount); color: Theme.textMutedOnDark }
+            PlainText { text: qsTr("%1 attending").arg(skin.host.attendeeCount); color: Theme.textMutedOnDark }
+            PlainText { text: qsTr("%1 by phone").arg(skin.host.telephoneCount); color: Theme.textMutedOnDark }
+        }
+        PlainText {
+            objectName: "meetingAudioStateLabel"
+            visible: skin.host.isPresenter
+            text: [qsTr("Everyone unmuted"), qsTr("Questions and answers"), qsTr("Listen only")][skin.host.audioMode - 1]
+                  ?? qsTr("Everyone unmuted")
+            color: Theme.textMutedOnDark
+            Layout.fillWidth: true
+        }
+
         ListView {
             id: list
             objectName: "plUserList"
