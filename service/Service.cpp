@@ -101,6 +101,8 @@ bool Service::start(QString *error)
             return bridge->dialIn(pin);
         if (action == u"hangup")
             return bridge->hangUp(pin);
+        if (action == u"call")
+            return bridge->callIn(pin);
         return false;
     });
     m_httpPort = m_web->listenHttp(m_options.httpPort);

@@ -4,6 +4,7 @@
 #include "features/chat/PL_TextChat.h"
 #include "features/invite/Invite.h"
 #include "features/participants/AttendeeList.h"
+#include "features/participants/MeetingAudioMutingStates.h"
 #include "features/participants/MuteActions.h"
 #include "features/participants/MutingRules.h"
 #include "features/polls/PollManager.h"
@@ -137,8 +138,12 @@ amf::Value MeetingPeers::myBroadcastingSeat() const { return amf::Value(); }
 
 void MeetingPeers::openDialog(Dialog dialog)
 {
+    if (dialog == Dialog::MeetingOptions) {
+        participants::MeetingAudioMutingStates::open();
+        return;
+    }
     if (dialog != Dialog::Invite)
-        return; // the recording and meeting-options dialogs open from their own folders
+        return; // the recording dialog opens from its own folder
     invite::Invite::Settings settings{{}, {}, session::Deployment::current().publicSite};
     if (const auto *bridge = qobject_cast<const audio::ConferenceCallManager *>(model().conferenceCallManager())) {
         settings.dialInNumber = bridge->ConfCallNumber();

@@ -2,6 +2,7 @@
 
 #include "features/chat/PL_TextChat.h"
 #include "features/participants/AttendeeList.h"
+#include "features/participants/MoodSetting.h"
 #include "features/polls/PollManager.h"
 #include "features/screenshare/ScreenSharingManager.h"
 #include "features/slides/SlidesPart.h"
@@ -39,6 +40,15 @@ ConnectedApplication::Parts featureParts(std::function<void()> leave)
         auto bar = std::make_unique<PL_SessionControl>(peers);
         bar->setState(state == u"presenter" ? PL_SessionControl::Presenter : PL_SessionControl::Viewer);
         bar->init();
+        // The mood button shows the participant's own mood, as the attendee list reports it.
+        auto *mood = new participants::MoodSetting(bar.get());
+        const auto showMood = [bar = bar.get(), mood] {
+            if (bar->compMoodSetting() && !mood->glyph().isEmpty())
+                bar->compMoodSetting()->setIconImage(mood->glyph());
+        };
+        QObject::connect(mood, &participants::MoodSetting::iconChanged, bar.get(), showMood);
+        QObject::connect(bar.get(), &PL_SessionControl::controlsCreated, bar.get(), showMood);
+        showMood();
         return ConnectedApplication::Part{std::move(bar), QUrl(u"qrc:/Velmora/ControlBar/ControlBarSkin.qml"_s)};
     };
     parts.subNavigation = [leave](QObject *shell) {
