@@ -55,6 +55,8 @@ bool LiveRelay::publish(ClientSession &session, quint32 streamId, const QString 
     qCInfo(lcServiceRtmp) << session.peerName() << "publishes" << name;
     session.sendUserControl(rtmp::UserControl::StreamBegin, streamId);
     session.sendStatus(streamId, u"NetStream.Publish.Start"_s, name + u" is now published."_s);
+    if (m_tap.published)
+        m_tap.published(name);
     for (const Player &player : stream.players) {
         if (player.session)
             player.session->sendStatus(
@@ -131,6 +133,8 @@ void LiveRelay::drop(ClientSession &session)
 void LiveRelay::unpublish(const QString &name, Stream &stream)
 {
     qCInfo(lcServiceRtmp) << name << "is no longer published";
+    if (m_tap.unpublished)
+        m_tap.unpublished(name);
     stream.publisher = nullptr;
     stream.publisherStream = 0;
     stream.metadata.reset();
@@ -171,7 +175,8 @@ void LiveRelay::setReceiving(ClientSession &session, quint32 streamId, quint8 me
 
 void LiveRelay::media(ClientSession &session, const rtmp::Message &incoming)
 {
-    Stream *stream = publishedBy(session, incoming.streamId);
+    QString name;
+    Stream *stream = publishedBy(session, incoming.streamId, &name);
     if (!stream)
         return; // media on a stream that does not publish
     rtmp::Message message = incoming;
@@ -198,6 +203,8 @@ void LiveRelay::media(ClientSession &session, const rtmp::Message &incoming)
         stream->videoConfig = message;
     }
 
+    if (m_tap.media)
+        m_tap.media(name, message);
     for (const Player &player : stream->players) {
         if (!player.session)
             continue;
@@ -214,6 +221,29 @@ void LiveRelay::forward(const Player &player, const rtmp::Message &message) cons
     copy.streamId = player.streamId;
     copy.chunkStreamId = 0;
     player.session->send(copy);
+}
+
+std::vector<rtmp::Message> LiveRelay::configs(const QString &name) const
+{
+    std::vector<rtmp::Message> out;
+    const auto it = m_streams.find(name);
+    if (it == m_streams.end())
+        return out;
+    for (const auto &cached : {it->second.videoConfig, it->second.audioConfig}) {
+        if (cached)
+            out.push_back(*cached);
+    }
+    return out;
+}
+
+std::vector<QString> LiveRelay::publishedNames() const
+{
+    std::vector<QString> names;
+    for (const auto &[name, stream] : m_streams) {
+        if (stream.publisher)
+            names.push_back(name);
+    }
+    return names;
 }
 
 bool LiveRelay::isPublished(const QString &name) const

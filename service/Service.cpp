@@ -7,6 +7,7 @@
 #include "MobileWebService.h"
 #include "PhoneBridge.h"
 #include "PollServer.h"
+#include "Recordings.h"
 #include "ScreenShares.h"
 #include "SelfSignedCertificate.h"
 #include "ServiceLog.h"
@@ -70,6 +71,8 @@ bool Service::start(QString *error)
     m_screenShares = std::make_unique<ScreenShares>(*m_media);
     addInvitationCall(*m_media);
     addSessionStatusCalls(*m_media);
+    m_recordings = std::make_unique<Recordings>(*m_media, m_scheduler, m_options.recordingsPath);
+    m_media->recordedStreams().setRoot(m_recordings->root());
     m_slides = std::make_unique<SlideLibrary>(*m_media, m_scheduler);
     connect(m_media.get(), &MediaServer::roomOpened, this, [this](MeetingRoom *room) { m_slides->roomOpened(*room); });
     m_webcams = std::make_unique<WebcamSeats>(*m_media);
@@ -92,7 +95,10 @@ bool Service::start(QString *error)
                                                                QString::fromLatin1(kAppVersion),
                                                                QString::fromLatin1(kAppPath)});
     m_web = std::make_unique<WebFront>(*m_webService, m_misbehaviour, m_tunnel.get(), m_media.get());
-    m_web->addRoutes([this](QHttpServer &server) { m_slides->addRoutes(server); });
+    m_web->addRoutes([this](QHttpServer &server) {
+        m_slides->addRoutes(server);
+        m_recordings->addRoutes(server);
+    });
     m_web->setPhoneControl([bridge = m_phoneBridge.get()](const QString &action, const QString &pin) {
         if (action == u"dial")
             return bridge->dialIn(pin);
