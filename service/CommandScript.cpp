@@ -14,8 +14,8 @@ constexpr auto kHex = "0123456789ABCDEF";
 
 bool keptAsIs(char16_t c)
 {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'@' ||
-        c == u'*' || c == u'_' || c == u'+' || c == u'-' || c == u'.' || c == u'/';
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'@' || c == u'*' ||
+        c == u'_' || c == u'+' || c == u'-' || c == u'.' || c == u'/';
 }
 
 int hexDigit(QChar c)
@@ -130,8 +130,8 @@ private:
         c.time = amf::stringToNumber(a.value(u"commandTime"_s));
         c.label = a.value(u"commandNameCustom"_s).toString();
         const QString text = unescape(a.value(u"commandArguments"_s));
-        const bool isRecord = text == u"[object Object]" ||
-            (c.name == u"meeting_links_string" && text.contains(u"[object Object]"_s));
+        const bool isRecord =
+            text == u"[object Object]" || (c.name == u"meeting_links_string" && text.contains(u"[object Object]"_s));
         c.arguments = scalar(text);
         bool first = true;
         while (next() && m_xml.tokenType() == QXmlStreamReader::StartElement) {
@@ -168,8 +168,7 @@ private:
     void skip()
     {
         const int depth = m_depth;
-        while (m_depth >= depth && next()) {
-        }
+        while (m_depth >= depth && next()) {}
     }
 
     std::nullopt_t fail(QString *error, const QString &why)

@@ -261,8 +261,8 @@ void MediaServer::registerStreamCommands()
     });
     m_calls.add(u"closeStream"_s, [this, withRoom](ClientSession &session, const IncomingCall &call) {
         m_recorded.stop(session, call.streamId);
-        withRoom([](MeetingRoom &r, ClientSession &s, const IncomingCall &c) { r.relay.stop(s, c.streamId); })(
-            session, call);
+        withRoom([](MeetingRoom &r, ClientSession &s, const IncomingCall &c) { r.relay.stop(s, c.streamId); })(session,
+                                                                                                               call);
     });
     m_calls.add(u"publish"_s, withRoom([argument](MeetingRoom &r, ClientSession &session, const IncomingCall &call) {
                     if (!session.hasStream(call.streamId))
@@ -288,29 +288,36 @@ void MediaServer::registerStreamCommands()
         if (recorded(session))
             m_recorded.pause(session, call.streamId, argument(call, 0).toBool(), argument(call, 1).toNumber());
     });
-    m_calls.add(u"play"_s, [this, recorded, argument, live = withRoom([argument](MeetingRoom &r, ClientSession &session, const IncomingCall &call) {
-                    if (!session.hasStream(call.streamId))
-                        return;
-                    const QString name = streamName(argument(call, 0));
-                    if (name.isEmpty()) {
-                        session.sendStatus(
-                            call.streamId, u"NetStream.Play.StreamNotFound"_s, u"No stream name."_s, u"error"_s);
+    m_calls.add(u"play"_s,
+                [this,
+                 recorded,
+                 argument,
+                 live = withRoom([argument](MeetingRoom &r, ClientSession &session, const IncomingCall &call) {
+                     if (!session.hasStream(call.streamId))
+                         return;
+                     const QString name = streamName(argument(call, 0));
+                     if (name.isEmpty()) {
+                         session.sendStatus(
+                             call.streamId, u"NetStream.Play.StreamNotFound"_s, u"No stream name."_s, u"error"_s);
+                         return;
+                     }
+                     // The meeting's application plays live streams only, whatever the start.
+                     r.relay.play(session, call.streamId, name);
+                 })](ClientSession &session, const IncomingCall &call) {
+                    const QString *eventKey = recorded(session);
+                    if (!eventKey) {
+                        live(session, call);
                         return;
                     }
-                    // The meeting's application plays live streams only, whatever the start.
-                    r.relay.play(session, call.streamId, name);
-                })](ClientSession &session, const IncomingCall &call) {
-        const QString *eventKey = recorded(session);
-        if (!eventKey) {
-            live(session, call);
-            return;
-        }
-        if (!session.hasStream(call.streamId))
-            return;
-        const amf::Value start = argument(call, 1);
-        m_recorded.play(session, call.streamId, *eventKey, streamName(argument(call, 0)),
-                        start.isMissing() ? 0.0 : start.toNumber());
-    });
+                    if (!session.hasStream(call.streamId))
+                        return;
+                    const amf::Value start = argument(call, 1);
+                    m_recorded.play(session,
+                                    call.streamId,
+                                    *eventKey,
+                                    streamName(argument(call, 0)),
+                                    start.isMissing() ? 0.0 : start.toNumber());
+                });
     for (const auto &entry : {std::pair{u"receiveAudio"_s, quint8(rtmp::MessageType::Audio)},
                               std::pair{u"receiveVideo"_s, quint8(rtmp::MessageType::Video)}}) {
         const quint8 type = entry.second;

@@ -26,6 +26,9 @@ QString mainObject() { return QString::fromLatin1(MeetingRoom::kMainSharedObject
 // Slots that say what the recording itself is doing: no part of the meeting.
 bool aboutTheRecording(const QString &key) { return key == u"recordingStartPending" || key == u"isRecording"; }
 
+// A slot's text; none for a slot that was never written.
+QString textOf(const amf::Value &value) { return value.isMissing() ? QString() : value.toString(); }
+
 bool isShareStream(const QString &name) { return name.startsWith(u"Sharing"_s) || name.startsWith(u"mp4:Sharing"_s); }
 
 // A share's stream as a file name: without the codec's prefix and extension.
@@ -138,7 +141,7 @@ void MeetingRecorder::snapshot()
     for (const amf::Value &record : onAir.elements())
         startSeat(record);
     const QString poll = QString::fromLatin1(PollServer::kRunningPoll);
-    if (!m_room.sharedObjects.slot(poll, u"question"_s).toString().isEmpty()) {
+    if (!textOf(m_room.sharedObjects.slot(poll, u"question"_s)).isEmpty()) {
         onPollSlot(u"question"_s, m_room.sharedObjects.slot(poll, u"question"_s));
         for (int n = 1; n <= kAnswers; ++n)
             onPollSlot(QString::number(n), m_room.sharedObjects.slot(poll, QString::number(n)));
@@ -163,9 +166,8 @@ void MeetingRecorder::onChange(const SharedObjectHost::Change &change)
             onPollSlot(change.key, change.value);
     } else if (change.kind == Kind::Slot && change.key == u"v" && m_seats.contains(change.object)) {
         add(u"FCAVPresence.SOVideoPlaying"_s,
-            amf::Value::object({{u"seat"_s, change.object},
-                                {u"v"_s, change.value.toBool()},
-                                {u"speaker"_s, m_seats[change.object]}}));
+            amf::Value::object(
+                {{u"seat"_s, change.object}, {u"v"_s, change.value.toBool()}, {u"speaker"_s, m_seats[change.object]}}));
     }
 }
 
@@ -196,17 +198,17 @@ void MeetingRecorder::onMainMessage(const QString &handler, const std::vector<am
 void MeetingRecorder::onPollSlot(const QString &key, const amf::Value &value)
 {
     const QString poll = QString::fromLatin1(PollServer::kRunningPoll);
-    const bool running = !m_room.sharedObjects.slot(poll, u"question"_s).toString().isEmpty();
+    const bool running = !textOf(m_room.sharedObjects.slot(poll, u"question"_s)).isEmpty();
     if (key == u"question") {
-        if (value.toString().isEmpty()) {
+        if (textOf(value).isEmpty()) {
             add(u"clearPoll"_s, {});
             return;
         }
         amf::Value answers = amf::Value::object();
         const amf::Value given = m_room.sharedObjects.slot(poll, u"answers"_s);
         for (int n = 1; n <= kAnswers; ++n)
-            answers.set(QString::number(n), amf::Value(given.at(n).isMissing() ? QString() : given.at(n).toString()));
-        add(u"createPoll"_s, amf::Value::object({{u"pollQuestion"_s, value.toString()}, {u"pollAnswers"_s, answers}}));
+            answers.set(QString::number(n), amf::Value(textOf(given.at(n))));
+        add(u"createPoll"_s, amf::Value::object({{u"pollQuestion"_s, textOf(value)}, {u"pollAnswers"_s, answers}}));
         return;
     }
     bool isAnswer = false;
@@ -293,8 +295,8 @@ void MeetingRecorder::onMedia(const QString &stream, const rtmp::Message &messag
         // Joined mid-stream: what a decoder needs first.
         for (const rtmp::Message &config : m_room.relay.configs(stream)) {
             if (config.type != message.type || config.payload != message.payload)
-                file.writer.write(config.type, quint32(std::max(0.0, (file.firstAt - file.origin) * 1000)),
-                                  config.payload);
+                file.writer.write(
+                    config.type, quint32(std::max(0.0, (file.firstAt - file.origin) * 1000)), config.payload);
         }
     }
     const double base = std::max(0.0, (file.firstAt - file.origin) * 1000);
@@ -305,8 +307,8 @@ void MeetingRecorder::onMedia(const QString &stream, const rtmp::Message &messag
 void MeetingRecorder::save()
 {
     QSaveFile out(scriptPath());
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(script::write(m_room.eventKey, m_sessionId, m_commands)) < 0 || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(script::write(m_room.eventKey, m_sessionId, m_commands)) < 0 ||
+        !out.commit())
         qCWarning(lcService) << "cannot write the command script" << scriptPath() << out.errorString();
 }
 

@@ -82,8 +82,8 @@ private:
     qint64 m_startedAt = 0;
     bool m_stopped = false;
     bool m_callAudioOpen = false;
-    std::map<QString, File> m_files;     // by live stream name
-    std::map<QString, QString> m_seats;  // on-air seat -> speaker
+    std::map<QString, File> m_files;    // by live stream name
+    std::map<QString, QString> m_seats; // on-air seat -> speaker
     double m_lastShareStart = -1;
 };
 

@@ -42,9 +42,9 @@ bool safeSegment(QStringView segment)
 
 } // namespace
 
-RecordedStreams::RecordedStreams(device::Scheduler &scheduler, QObject *parent) : QObject(parent), m_scheduler(scheduler)
-{
-}
+RecordedStreams::RecordedStreams(device::Scheduler &scheduler, QObject *parent)
+    : QObject(parent), m_scheduler(scheduler)
+{}
 
 RecordedStreams::~RecordedStreams() = default;
 
@@ -86,8 +86,8 @@ void RecordedStreams::play(ClientSession &session, quint32 streamId, const QStri
     QString error;
     std::unique_ptr<FlvIndex> file = path.isEmpty() ? nullptr : FlvIndex::open(path, &error);
     if (!file) {
-        qCInfo(lcServiceRtmp) << session.peerName() << "asked for the recorded stream" << name.left(200)
-                              << "of" << eventKey.left(100) << ", which is not here" << error;
+        qCInfo(lcServiceRtmp) << session.peerName() << "asked for the recorded stream" << name.left(200) << "of"
+                              << eventKey.left(100) << ", which is not here" << error;
         session.sendStatus(streamId, u"NetStream.Play.StreamNotFound"_s, u"No such recorded stream."_s, u"error"_s);
         return;
     }

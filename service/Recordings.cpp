@@ -1,6 +1,7 @@
 #include "Recordings.h"
 
 #include "CommandScript.h"
+#include "DemoRecording.h"
 #include "MediaServer.h"
 #include "MeetingRecorder.h"
 #include "ServiceLog.h"
@@ -126,6 +127,8 @@ void Recordings::begin(MeetingRoom &room, bool overwrite)
     const QString sessionId = sessionIdOf(room);
     const QString folder = folderOf(room.eventKey, sessionId);
     std::vector<RecordedCommand> earlier;
+    // Once somebody records over it, the service's own demo recording is theirs.
+    QFile::remove(QDir(folder).filePath(QLatin1String(demo::kMarker)));
     if (overwrite) {
         QDir(folder).removeRecursively();
     } else if (QFile file(QDir(folder).filePath(u"commands.xml"_s)); file.open(QIODevice::ReadOnly)) {
@@ -176,19 +179,20 @@ void Recordings::announce(MeetingRoom &room, bool recording)
 
 void Recordings::addRoutes(QHttpServer &server)
 {
-    server.route(u"/streams/<arg>/<arg>/<arg>"_s,
-                 QHttpServerRequest::Method::Get,
-                 [this](const QString &eventKey, const QString &sessionId, const QString &name,
-                        const QHttpServerRequest &) {
-                     const QString folder = folderOf(eventKey, sessionId);
-                     // Only the two scripts are served here; the streams go over RTMP.
-                     if (folder.isEmpty() || (name != u"commands.xml" && name != u"CustomCommands.xml"))
-                         return QHttpServerResponse("text/plain"_ba, "not found"_ba, Http::NotFound);
-                     QFile file(QDir(folder).filePath(name));
-                     if (!file.open(QIODevice::ReadOnly))
-                         return QHttpServerResponse("text/plain"_ba, "not found"_ba, Http::NotFound);
-                     return QHttpServerResponse("text/xml"_ba, file.readAll());
-                 });
+    server.route(
+        u"/streams/<arg>/<arg>/<arg>"_s,
+        QHttpServerRequest::Method::Get,
+        [this](const QString &eventKey, const QString &sessionId, const QString &name, const QHttpServerRequest &) {
+            const QString folder = folderOf(eventKey, sessionId);
+            // The two scripts and the demo's slides are served here; the streams go over RTMP.
+            if (folder.isEmpty() || (name != u"commands.xml" && name != u"CustomCommands.xml" && name != u"slides.swf"))
+                return QHttpServerResponse("text/plain"_ba, "not found"_ba, Http::NotFound);
+            QFile file(QDir(folder).filePath(name));
+            if (!file.open(QIODevice::ReadOnly))
+                return QHttpServerResponse("text/plain"_ba, "not found"_ba, Http::NotFound);
+            return QHttpServerResponse(name.endsWith(u".swf"_s) ? "application/x-shockwave-flash"_ba : "text/xml"_ba,
+                                       file.readAll());
+        });
 }
 
 } // namespace service

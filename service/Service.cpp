@@ -2,6 +2,7 @@
 
 #include "Attendees.h"
 #include "ChatServer.h"
+#include "DemoRecording.h"
 #include "Invitations.h"
 #include "MediaServer.h"
 #include "MobileWebService.h"
@@ -113,6 +114,14 @@ bool Service::start(QString *error)
     }
     m_webService->setWebHost(u"127.0.0.1:"_s + QString::number(m_httpPort));
     m_slides->setDocumentBase(QUrl(u"http://127.0.0.1:"_s + QString::number(m_httpPort)));
+    if (const Meeting *demo = m_meetings.find(u"demo"_s)) {
+        const QString folder = m_recordings->folderOf(demo->eventKey, demo->sessionId);
+        const QUrl slides(
+            u"http://127.0.0.1:%1/streams/%2/%3/slides.swf"_s.arg(m_httpPort).arg(demo->eventKey, demo->sessionId));
+        QString problem;
+        if (!folder.isEmpty() && !demo::write(folder, demo->eventKey, demo->sessionId, slides, &problem))
+            qCWarning(lcService) << "no demo recording:" << problem;
+    }
     m_httpsPort = m_web->listenHttps(m_options.httpsPort, certificate->certificate, certificate->privateKey);
     if (!m_httpsPort) {
         *error = u"cannot listen for HTTPS on port %1"_s.arg(m_options.httpsPort);

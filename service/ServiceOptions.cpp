@@ -91,8 +91,7 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList &arguments
                                         " the working directory)."_s,
                                         u"path"_s,
                                         u"recordings"_s);
-    parser.addOptions(
-        {http, https, rtmp, certificate, meeting, state, presenter, misbehave, ping, expiry, recordings});
+    parser.addOptions({http, https, rtmp, certificate, meeting, state, presenter, misbehave, ping, expiry, recordings});
 
     const auto fail = [exitCode](const QString &message) -> std::optional<ServiceOptions> {
         print(stderr, message + u"\n"_s);

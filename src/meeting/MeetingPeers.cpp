@@ -3,6 +3,7 @@
 #include "features/participants/AttendeeList.h"
 #include "features/participants/MuteActions.h"
 #include "features/participants/MutingRules.h"
+#include "features/recording/RecordingModal.h"
 #include "meeting/ConnectedApplication.h"
 #include "session/Deployment.h"
 #include "session/PL_ModelLocator.h"
@@ -84,7 +85,11 @@ void MeetingPeers::hideListInControlBar(Panel which)
 
 amf::Value MeetingPeers::myBroadcastingSeat() const { return amf::Value(); }
 
-void MeetingPeers::openDialog(Dialog) {}
+void MeetingPeers::openDialog(Dialog dialog)
+{
+    if (dialog == Dialog::Recording)
+        recording::RecordingModal::open(m_shell.popUpLayer());
+}
 
 controls::PopUpLayer *MeetingPeers::meetingPopUps() { return m_shell.popUpLayer(); }
 

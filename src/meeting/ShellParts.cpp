@@ -10,6 +10,7 @@
 // The skins of the features live in their own QML modules, linked in here.
 Q_IMPORT_QML_PLUGIN(Velmora_ParticipantsPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_ControlBarPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_RecordingPlugin)
 
 using namespace Qt::StringLiterals;
 

@@ -5,8 +5,14 @@
 
 #include "ServiceProcess.h"
 
+#include "service/CommandScript.h"
 #include "service/FlvFile.h"
 
+#include "platform/composition/CompositeElement.h"
+#include "platform/composition/GapElement.h"
+#include "platform/composition/MediaSink.h"
+#include "platform/composition/Player.h"
+#include "platform/composition/StreamElement.h"
 #include "platform/device/QtScheduler.h"
 #include "platform/rtmp/Connection.h"
 #include "platform/rtmp/Stream.h"
@@ -47,10 +53,26 @@ protected:
         ASSERT_TRUE(QDir().mkpath(folder));
         // Three seconds of pictures and sound, a key frame each second.
         ASSERT_TRUE(runTool(u"ffmpeg"_s,
-                            {u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                             u"testsrc=size=324x243:rate=25:duration=3"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                             u"sine=frequency=440:sample_rate=22050:duration=3"_s, u"-c:v"_s, u"flv"_s, u"-g"_s,
-                             u"25"_s, u"-c:a"_s, u"nellymoser"_s, u"-ac"_s, u"1"_s, folder + u"/clip.flv"_s}));
+                            {u"-v"_s,
+                             u"error"_s,
+                             u"-y"_s,
+                             u"-f"_s,
+                             u"lavfi"_s,
+                             u"-i"_s,
+                             u"testsrc=size=324x243:rate=25:duration=3"_s,
+                             u"-f"_s,
+                             u"lavfi"_s,
+                             u"-i"_s,
+                             u"sine=frequency=440:sample_rate=22050:duration=3"_s,
+                             u"-c:v"_s,
+                             u"flv"_s,
+                             u"-g"_s,
+                             u"25"_s,
+                             u"-c:a"_s,
+                             u"nellymoser"_s,
+                             u"-ac"_s,
+                             u"1"_s,
+                             folder + u"/clip.flv"_s}));
     }
 
     QString url() const { return u"rtmp://127.0.0.1:%1/pelorinRecorderFlex/demo"_s.arg(service.rtmpPort()); }
@@ -79,8 +101,19 @@ TEST_F(RecordedPlayTest, FfmpegAndRtmpdumpPlayFromTheStartAndFromATime)
 {
     const QString whole = service.directory() + u"/whole.flv"_s;
     ASSERT_TRUE(runTool(u"ffmpeg"_s,
-                        {u"-v"_s, u"error"_s, u"-y"_s, u"-rtmp_app"_s, u"pelorinRecorderFlex/demo"_s,
-                         u"-rtmp_playpath"_s, u"1/clip"_s, u"-i"_s, url(), u"-c"_s, u"copy"_s, u"-f"_s, u"flv"_s,
+                        {u"-v"_s,
+                         u"error"_s,
+                         u"-y"_s,
+                         u"-rtmp_app"_s,
+                         u"pelorinRecorderFlex/demo"_s,
+                         u"-rtmp_playpath"_s,
+                         u"1/clip"_s,
+                         u"-i"_s,
+                         url(),
+                         u"-c"_s,
+                         u"copy"_s,
+                         u"-f"_s,
+                         u"flv"_s,
                          whole}));
     const auto all = dumped(whole);
     ASSERT_TRUE(all);
@@ -91,8 +124,17 @@ TEST_F(RecordedPlayTest, FfmpegAndRtmpdumpPlayFromTheStartAndFromATime)
     // itself drops what comes before the time it asked for).
     const QString later = service.directory() + u"/later.flv"_s;
     ASSERT_TRUE(runTool(u"rtmpdump"_s,
-                        {u"-q"_s, u"-r"_s, url(), u"-a"_s, u"pelorinRecorderFlex/demo"_s, u"-y"_s, u"1/clip"_s,
-                         u"-A"_s, u"1.5"_s, u"-o"_s, later}));
+                        {u"-q"_s,
+                         u"-r"_s,
+                         url(),
+                         u"-a"_s,
+                         u"pelorinRecorderFlex/demo"_s,
+                         u"-y"_s,
+                         u"1/clip"_s,
+                         u"-A"_s,
+                         u"1.5"_s,
+                         u"-o"_s,
+                         later}));
     const auto part = dumped(later);
     ASSERT_TRUE(part);
     EXPECT_GE(firstVideo(*part), 900u);
@@ -110,9 +152,8 @@ TEST_F(RecordedPlayTest, OurStreamPausesAndResumesFromTheTimeItAsks)
     rtmp::Stream stream(connection);
     std::vector<QString> codes;
     std::vector<quint32> pictures;
-    QObject::connect(&stream, &rtmp::Stream::status, [&](const amf::Value &info) {
-        codes.push_back(info[u"code"].toString());
-    });
+    QObject::connect(
+        &stream, &rtmp::Stream::status, [&](const amf::Value &info) { codes.push_back(info[u"code"].toString()); });
     QObject::connect(&stream, &rtmp::Stream::video, [&](quint32 ms, const QByteArray &) { pictures.push_back(ms); });
     stream.play(u"1/clip"_s, 0);
     ASSERT_TRUE(waitFor([&] { return pictures.size() >= 5; }, 10'000));
@@ -133,6 +174,65 @@ TEST_F(RecordedPlayTest, OurStreamPausesAndResumesFromTheTimeItAsks)
     ASSERT_TRUE(waitFor([&] { return std::count(codes.begin(), codes.end(), u"NetStream.Play.Stop"_s) == 1; }, 5000));
 }
 
+// What the player shows of one clip, with the time of the step it followed.
+struct ShownSink : QObject, composition::MediaSink
+{
+    void video(qint64 ms, const QByteArray &, bool present) override
+    {
+        if (present)
+            shown.emplace_back(step, ms);
+    }
+    void audio(qint64, const QByteArray &, bool) override {}
+    int step = 0;
+    std::vector<std::pair<int, qint64>> shown;
+};
+
+TEST_F(RecordedPlayTest, OurPlayerPlaysTheServedStreamsAndSeeksBothWays)
+{
+    device::QtScheduler scheduler;
+    std::vector<std::unique_ptr<rtmp::Connection>> connections;
+    const auto connection = [&]() -> rtmp::Connection & {
+        auto &made = connections.emplace_back(std::make_unique<rtmp::Connection>(scheduler));
+        made->setProxyType(rtmp::Connection::ProxyType::None);
+        made->connectTo(QUrl(url()));
+        EXPECT_TRUE(waitFor([&] { return made->connected(); }, 10'000));
+        return *made;
+    };
+    ShownSink first;
+    ShownSink second;
+    auto a = std::make_unique<composition::StreamElement>(connection(), u"1/clip"_s, 0);
+    auto b = std::make_unique<composition::StreamElement>(connection(), u"1/clip"_s, 0);
+    a->setSink(&first, &first);
+    b->setSink(&second, &second);
+    auto serial = std::make_unique<composition::SerialElement>();
+    serial->append(std::move(a));
+    serial->append(std::make_unique<composition::GapElement>(1000));
+    serial->append(std::move(b));
+    composition::Player player(scheduler, std::move(serial));
+    ASSERT_TRUE(waitFor([&] { return player.playState() == composition::Player::PlayState::Ready; }, 10'000));
+    EXPECT_NEAR(player.duration(), 3000 + 1000 + 3000, 200);
+
+    ASSERT_TRUE(player.play());
+    ASSERT_TRUE(waitFor([&] { return player.currentTime() >= 800; }, 10'000));
+    EXPECT_FALSE(first.shown.empty());
+
+    // Forward into the second clip, then back into the first.
+    first.step = second.step = 1;
+    ASSERT_TRUE(player.seek(3000 + 1000 + 1500));
+    ASSERT_TRUE(waitFor([&] { return !second.shown.empty(); }, 10'000));
+    EXPECT_GE(second.shown.front().second, 1500 - 50);
+    first.step = second.step = 2;
+    ASSERT_TRUE(player.seek(2000));
+    ASSERT_TRUE(waitFor(
+        [&] { return std::any_of(first.shown.begin(), first.shown.end(), [](const auto &s) { return s.first == 2; }); },
+        10'000));
+    for (const auto &[step, ms] : first.shown) {
+        if (step == 2) {
+            EXPECT_GE(ms, 2000 - 50);
+        }
+    }
+}
+
 TEST_F(RecordedPlayTest, NamesAndPathsNeverLeaveTheRecordings)
 {
     // A file beside the recordings that no name may reach.
@@ -142,8 +242,13 @@ TEST_F(RecordedPlayTest, NamesAndPathsNeverLeaveTheRecordings)
     outside.close();
     ASSERT_TRUE(QFile::link(outside.fileName(), folder + u"/link.flv"_s));
 
-    for (const QString &name : {u"../../../secret"_s, u"1/../../../secret"_s, u"/etc/passwd"_s, u"1/link"_s,
-                                u"..%2F..%2Fsecret"_s, u"1/.hidden"_s, u"mp4:../../secret.mp4"_s}) {
+    for (const QString &name : {u"../../../secret"_s,
+                                u"1/../../../secret"_s,
+                                u"/etc/passwd"_s,
+                                u"1/link"_s,
+                                u"..%2F..%2Fsecret"_s,
+                                u"1/.hidden"_s,
+                                u"mp4:../../secret.mp4"_s}) {
         const QString out = service.directory() + u"/out.flv"_s;
         QFile::remove(out);
         runTool(u"rtmpdump"_s,
@@ -170,6 +275,63 @@ TEST_F(RecordedPlayTest, NamesAndPathsNeverLeaveTheRecordings)
     EXPECT_EQ(get(u"/streams/demo/1/clip.flv"_s), 404);
     EXPECT_EQ(get(u"/streams/demo/..%2F..%2F/commands.xml"_s), 404);
     EXPECT_EQ(get(u"/streams/../1/commands.xml"_s), 404);
+}
+
+TEST_F(RecordedPlayTest, TheDemoRecordingIsServedWithItsWebcamSlidesChatAndPoll)
+{
+    QNetworkAccessManager http;
+    const auto get = [&](const QString &path) {
+        QNetworkReply *reply = http.get(QNetworkRequest(QUrl(u"http://127.0.0.1:%1"_s.arg(service.httpPort()) + path)));
+        waitFor([&] { return reply->isFinished(); }, 5000);
+        const QByteArray body = reply->readAll();
+        reply->deleteLater();
+        return body;
+    };
+    const auto commands = service::script::read(get(u"/streams/demo/1/commands.xml"_s));
+    ASSERT_TRUE(commands);
+    QStringList names;
+    for (const auto &c : *commands)
+        names.push_back(c.name);
+    for (const QString &needed : {u"startRecording"_s,
+                                  u"vidConfStartPublish"_s,
+                                  u"startRecordingStream"_s,
+                                  u"swfFile"_s,
+                                  u"frameNum"_s,
+                                  u"chatMessage"_s,
+                                  u"createPoll"_s,
+                                  u"pollVote"_s,
+                                  u"poll_status"_s,
+                                  u"stopRecordingStream"_s,
+                                  u"endRecording"_s})
+        EXPECT_TRUE(names.contains(needed)) << needed.toStdString();
+
+    // Its slides are where its script says, and its webcam decodes with sound and pictures.
+    for (const auto &c : *commands) {
+        if (c.name == u"swfFile") {
+            const QUrl slides(c.arguments[u"Url"].toString());
+            EXPECT_EQ(slides.port(), service.httpPort());
+            const QByteArray movie = get(slides.path());
+            EXPECT_TRUE(movie.startsWith("FWS") || movie.startsWith("CWS")) << movie.left(20).toStdString();
+        }
+    }
+    QProcess probe;
+    probe.start(u"ffmpeg"_s,
+                {u"-v"_s,
+                 u"error"_s,
+                 u"-rtmp_app"_s,
+                 u"pelorinRecorderFlex/demo"_s,
+                 u"-rtmp_playpath"_s,
+                 u"1/vidConfDemo_mc.1"_s,
+                 u"-i"_s,
+                 url(),
+                 u"-t"_s,
+                 u"2"_s,
+                 u"-f"_s,
+                 u"null"_s,
+                 u"-"_s});
+    ASSERT_TRUE(probe.waitForFinished(60'000));
+    EXPECT_EQ(probe.exitCode(), 0);
+    EXPECT_TRUE(probe.readAllStandardError().isEmpty()); // no decoding errors
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 #include "service/MediaServer.h"
 #include "service/MeetingDirectory.h"
 #include "service/Misbehaviour.h"
+#include "service/PollServer.h"
 #include "service/Recordings.h"
+#include "service/ScreenShares.h"
 #include "service/WebcamSeats.h"
 
 #include "platform/device/QtScheduler.h"
@@ -98,8 +100,7 @@ protected:
 
     QString folder() const { return dir.path() + u"/demo/1"_s; }
 
-    static std::vector<const RecordedCommand *> named(const std::vector<RecordedCommand> &commands,
-                                                      const QString &name)
+    static std::vector<const RecordedCommand *> named(const std::vector<RecordedCommand> &commands, const QString &name)
     {
         std::vector<const RecordedCommand *> out;
         for (const RecordedCommand &c : commands) {
@@ -117,6 +118,8 @@ protected:
     service::MediaServer server{meetings, attendance, scheduler, misbehaviour, {u"1"_s, 10'000, 300}};
     service::WebcamSeats seats{server};
     service::ChatServer chat{server};
+    service::ScreenShares shares{server};
+    service::PollServer polls{server};
     service::Recordings recordings{server, scheduler, dir.path()};
     quint16 port = 0;
     std::unique_ptr<RtmpTestPeer> presenter;
@@ -152,6 +155,11 @@ TEST_F(RecordingsTest, AShortMeetingIsRecordedWithItsTimesAndItsWebcamStream)
     // Slides, chat and a webcam that goes on air and sends pictures.
     presenter->sendSharedObject(kMain, {RtmpTestPeer::event(Event::RequestChange, u"frameNum"_s, 3.0)});
     presenter->notify(u"FCChat.chat_mc.sendMessage"_s, {u"hello & <all>"_s, -1.0});
+    // A poll runs, with one vote.
+    presenter->notify(u"PL_Tallivex.m_PL_Tallivex.createPoll"_s,
+                      {u"Lunch?"_s, amf::Value::array({amf::Value::null(), u"Yes"_s, u"No"_s}), 7.0});
+    presenter->sendSharedObject(kMain, {RtmpTestPeer::event(Event::RequestChange, u"poll_status"_s, 3.0)});
+    attendee->notify(u"PL_Tallivex.m_PL_Tallivex.vote"_s, {2.0});
     ASSERT_TRUE(ask(*presenter, u"FCAVPresence."_s + kSeat + u".connect"_s));
     ASSERT_TRUE(ask(*presenter, u"FCAVPresence."_s + kSeat + u".startPublish"_s, {kSeat, true, false, u""_s}));
     const quint32 stream = presenter->createStream();
@@ -187,6 +195,17 @@ TEST_F(RecordingsTest, AShortMeetingIsRecordedWithItsTimesAndItsWebcamStream)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]->arguments[u"message"].toString(), u"hello & <all>");
     EXPECT_EQ(lines[0]->arguments[u"username"].toString(), u"Pia");
+
+    const auto created = named(commands, u"createPoll"_s);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0]->arguments[u"pollQuestion"], amf::Value(u"Lunch?"_s));
+    EXPECT_EQ(created[0]->arguments[u"pollAnswers"][u"2"], amf::Value(u"No"_s));
+    EXPECT_EQ(created[0]->arguments[u"pollAnswers"][u"3"], amf::Value(u""_s));
+    const auto votes = named(commands, u"pollVote"_s);
+    ASSERT_FALSE(votes.empty());
+    EXPECT_EQ(votes.back()->arguments[u"voteName"], amf::Value(u"2"_s));
+    EXPECT_EQ(votes.back()->arguments[u"voteValue"], amf::Value(u"1"_s));
+    EXPECT_EQ(named(commands, u"poll_status"_s).size(), 1u);
 
     const auto starts = named(commands, u"startRecordingStream"_s);
     const auto stops = named(commands, u"stopRecordingStream"_s);
@@ -239,13 +258,71 @@ TEST_F(RecordingsTest, AppendGoesOnFromTheEndAndOverwriteStartsAfresh)
     EXPECT_EQ(titles[0]->arguments, amf::Value(u"One"_s));
 }
 
+// A publisher's pictures on `stream`, on its own clock.
+void sendPictures(RtmpTestPeer &peer, quint32 stream, int count)
+{
+    for (int n = 0; n < count; ++n) {
+        rtmp::Message picture;
+        picture.type = rtmp::MessageType::Video;
+        picture.streamId = stream;
+        picture.timestamp = quint32(700 + n * 40);
+        picture.payload = QByteArray(n ? "\x23" : "\x13", 1) + QByteArray(30, char(n));
+        peer.send(picture);
+    }
+}
+
+TEST_F(RecordingsTest, AScreenShareStartedDuringTheRecordingIsRecordedUnderItsStreamName)
+{
+    ASSERT_TRUE(record(false));
+    // The share's calls are not answered: the main object's slots say what became of them.
+    const auto sharing = [&] { return server.room(u"demo/1"_s)->mainSlot(u"PLScreenShare_on"_s).toBool(); };
+    presenter->call(
+        u"client_PLScreenShare_Start"_s,
+        {amf::Value::object(
+            {{u"width"_s, 800}, {u"height"_s, 600}, {u"screenShareFileType"_s, u"flv"_s}, {u"userName"_s, u"Pia"_s}})});
+    ASSERT_TRUE(testing_support::waitFor(sharing));
+    const quint32 stream = presenter->createStream();
+    presenter->notify(u"publish"_s, {u"Sharing1_1"_s, u"live"_s}, stream);
+    ASSERT_TRUE(presenter->awaitStatus(stream, u"NetStream.Publish.Start"_s));
+    sendPictures(*presenter, stream, 5);
+    presenter->call(u"client_PLScreenShare_Stop"_s);
+    ASSERT_TRUE(testing_support::waitFor([&] { return !sharing(); }));
+    ASSERT_TRUE(ask(*presenter, u"client_StopRecordingSession"_s));
+
+    const auto commands = script();
+    const auto starts = named(commands, u"client_PLScreenShare_Start"_s);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0]->arguments[u"UserName"].toString(), u"Pia");
+    EXPECT_EQ(named(commands, u"client_PLScreenShare_Stop"_s).size(), 1u);
+    const auto file = service::FlvIndex::open(folder() + u"/Sharing1_1.flv"_s);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->tags().size(), 5u);
+}
+
+TEST_F(RecordingsTest, ANameThatCannotBeAFileIsNotRecordedAndNothingLeavesTheFolder)
+{
+    ASSERT_TRUE(record(false));
+    const QString seat = u"../../escape"_s;
+    ASSERT_TRUE(ask(*presenter, u"FCAVPresence."_s + seat + u".connect"_s));
+    ASSERT_TRUE(ask(*presenter, u"FCAVPresence."_s + seat + u".startPublish"_s, {seat, true, false, u""_s}));
+    const quint32 stream = presenter->createStream();
+    presenter->notify(u"publish"_s, {seat, u"live"_s}, stream);
+    presenter->awaitStatus(stream, u"NetStream.Publish.Start"_s);
+    sendPictures(*presenter, stream, 3);
+    ASSERT_TRUE(ask(*presenter, u"client_StopRecordingSession"_s));
+    EXPECT_EQ(named(script(), u"startRecordingStream"_s).size(), 0u);
+    const QStringList everything = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    EXPECT_EQ(everything, QStringList{u"demo"_s});
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + u"/../escape.1.flv"_s));
+}
+
 TEST(CommandScriptTest, WritesTheEscapedFormAndReadsItBack)
 {
     EXPECT_EQ(service::script::escape(u"a b&c/é€"), u"a%20b%26c/%E9%u20AC");
     EXPECT_EQ(service::script::unescape(u"a%20b%26c/%E9%u20AC%zz%"), u"a b&c/é€%zz%");
 
-    const amf::Value record = amf::Value::object(
-        {{u"seat"_s, u"s1"_s}, {u"v"_s, true}, {u"inner"_s, amf::Value::object({{u"x"_s, 2.0}})}});
+    const amf::Value record =
+        amf::Value::object({{u"seat"_s, u"s1"_s}, {u"v"_s, true}, {u"inner"_s, amf::Value::object({{u"x"_s, 2.0}})}});
     const std::vector<RecordedCommand> commands{{0, u"startRecording"_s, {}, {}},
                                                 {1.25, u"chatMessage"_s, record, {}},
                                                 {2, u"editedCuePoint"_s, {}, u"Q & A"_s},
