@@ -77,7 +77,7 @@ QImage webcamPicture(double seconds)
     const double phase = seconds * 2 * std::numbers::pi / 4;
     painter.setBrush(QColor(255, 180, 60));
     painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QPointF(kWidth / 2 + 50 * std::sin(phase), kHeight / 2 - 10), 18, 18);
+    painter.drawEllipse(QPointF(kWidth / 2.0 + 50 * std::sin(phase), kHeight / 2.0 - 10), 18, 18);
     painter.setPen(Qt::white);
     painter.drawText(
         QRect(0, kHeight - 28, kWidth, 24), Qt::AlignCenter, u"%1  %2 s"_s.arg(kSpeaker).arg(int(seconds)));

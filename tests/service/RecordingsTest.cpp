@@ -228,6 +228,17 @@ TEST_F(RecordingsTest, AShortMeetingIsRecordedWithItsTimesAndItsWebcamStream)
     EXPECT_TRUE(file->tags().front().keyFrame);
 }
 
+TEST_F(RecordingsTest, TheMeetingsEndEndsTheRecording)
+{
+    ASSERT_TRUE(record(false));
+    ASSERT_TRUE(server.endMeeting(u"demo"_s));
+    ASSERT_TRUE(testing_support::waitFor([&] { return !recordings.isRecording(*server.room(u"demo/1"_s)); }));
+    const auto commands = script();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.back().name, u"endRecording");
+    EXPECT_EQ(named(commands, u"session_status_id"_s).back()->arguments, amf::Value(u"3"_s));
+}
+
 TEST_F(RecordingsTest, AppendGoesOnFromTheEndAndOverwriteStartsAfresh)
 {
     ASSERT_TRUE(record(false));

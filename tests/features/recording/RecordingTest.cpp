@@ -38,7 +38,7 @@ protected:
         for (const QStringView call :
              {u"client_getRecordingStatus", u"client_RecordSession", u"client_StopRecordingSession"}) {
             model().messageTarget()->listen(call, &listener, [this, call](const session::BusEvent &event) {
-                raised.push_back({call.toString(), event.eventData()});
+                raised.emplace_back(call.toString(), event.eventData());
             });
         }
     }
@@ -79,9 +79,11 @@ TEST_F(RecordingDialog, ShowsWhatTheStatusSays)
 {
     struct Case
     {
-        const char *what;
-        bool pending, has, is;
-        State state;
+        const char *what = "";
+        bool pending = false;
+        bool has = false;
+        bool is = false;
+        State state = State::Standard;
         QStringView main;
         QStringView text;
         QStringView close;
