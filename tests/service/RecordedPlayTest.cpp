@@ -21,6 +21,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QSslConfiguration>
 
 #include <gtest/gtest.h>
 
@@ -287,8 +288,20 @@ TEST_F(RecordedPlayTest, TheDemoRecordingIsServedWithItsWebcamSlidesChatAndPoll)
         reply->deleteLater();
         return body;
     };
-    const auto commands = service::script::read(get(u"/streams/demo/1/commands.xml"_s));
+    const QByteArray served = get(u"/streams/demo/1/commands.xml"_s);
+    const auto commands = service::script::read(served);
     ASSERT_TRUE(commands);
+
+    // The same over HTTPS, for a client that trusts the service's certificate.
+    QNetworkRequest secure(QUrl(u"https://127.0.0.1:%1/streams/demo/1/commands.xml"_s.arg(service.httpsPort())));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates({service.certificate()});
+    secure.setSslConfiguration(tls);
+    QNetworkReply *reply = http.get(secure);
+    waitFor([&] { return reply->isFinished(); }, 5000);
+    EXPECT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
+    EXPECT_EQ(reply->readAll(), served);
+    reply->deleteLater();
     QStringList names;
     for (const auto &c : *commands)
         names.push_back(c.name);
