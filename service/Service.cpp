@@ -15,6 +15,7 @@
 #include "SessionStatus.h"
 #include "SlideLibrary.h"
 #include "TunnelGateway.h"
+#include "VideoHost.h"
 #include "WebFront.h"
 #include "WebcamSeats.h"
 
@@ -100,6 +101,8 @@ bool Service::start(QString *error)
         m_slides->addRoutes(server);
         m_recordings->addRoutes(server);
     });
+    m_videoHost = std::make_unique<VideoHost>();
+    m_web->addRoutes([this](QHttpServer &server) { m_videoHost->addRoutes(server); });
     m_web->setPhoneControl([bridge = m_phoneBridge.get()](const QString &action, const QString &pin) {
         if (action == u"dial")
             return bridge->dialIn(pin);

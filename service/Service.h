@@ -29,6 +29,7 @@ class MediaServer;
 class PhoneBridge;
 class MobileWebService;
 class SlideLibrary;
+class VideoHost;
 class TunnelGateway;
 class WebcamSeats;
 class WebFront;
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<WebcamSeats> m_webcams;
     std::unique_ptr<ScreenShares> m_screenShares;
     std::unique_ptr<Recordings> m_recordings;
+    std::unique_ptr<VideoHost> m_videoHost;
     std::unique_ptr<WebFront> m_web;
     quint16 m_httpPort = 0;
     quint16 m_httpsPort = 0;

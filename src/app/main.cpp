@@ -7,7 +7,9 @@
 #include "app/Velmora.h"
 #include "controls/Fonts.h"
 #include "features/devices/WebcamManager.h"
+#include "features/screenshare/WebcamScreenSharingControls.h"
 #include "meeting/ShellParts.h"
+#include "platform/device/JsonLineHostBridge.h"
 #include "platform/device/QtScheduler.h"
 #include "platform/media/CameraSource.h"
 #include "platform/web/Tls.h"
@@ -22,6 +24,9 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <unistd.h>
+
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(Velmora_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_MeetingPlugin)
@@ -72,6 +77,10 @@ int main(int argc, char **argv)
     const app::AppOptions &options = *parsed.options;
 
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The web video's engine, loaded when a video is first shown, cannot
+    // sandbox its pages when the client runs as root.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(u"Velmora"_s);
     QGuiApplication::setDesktopFileName(u"velmora"_s);
@@ -92,13 +101,20 @@ int main(int argc, char **argv)
     session::PL_ModelLocator::Environment environment;
     environment.scheduler = &scheduler;
     environment.hostParameters = options.launchParameters;
+    if (options.hostBridge)
+        environment.hostBridge = std::make_shared<device::JsonLineHostBridge>(STDIN_FILENO, STDOUT_FILENO);
     session::PL_ModelLocator::configure(std::move(environment));
 
     app::ScreenAwake awake;
-    const bool testPicture =
-        options.camera == u"test-picture" || options.camera == media::CameraSource::testPictureName();
-    const media::CameraSource cameras(scheduler, testPicture);
+    // "capture-test": the test picture stands in for the screen-capture driver's camera.
+    const bool captureTest = options.camera == u"capture-test";
+    const bool testPicture = captureTest || options.camera == u"test-picture" ||
+        options.camera == media::CameraSource::testPictureName();
+    const media::CameraSource cameras(
+        scheduler, testPicture, captureTest ? u"Velmora screen capture (test picture)"_s : QString());
     const devices::MediaCameraDevices cameraDevices(cameras);
+    // The screen-capture driver shows itself among the cameras.
+    screenshare::WebcamScreenSharingControls::setCameraDevices(&cameraDevices);
     devices::WebcamManager webcams(cameraDevices);
     app::Velmora velmora(scheduler, webcams);
     velmora.setShellFactory({[&scheduler, &velmora] {

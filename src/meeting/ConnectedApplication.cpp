@@ -1,5 +1,6 @@
 #include "meeting/ConnectedApplication.h"
 
+#include "features/recording/RecordingAppManager.h"
 #include "meeting/EasterEggModal.h"
 #include "meeting/LogDisplay.h"
 #include "session/LogManager.h"
@@ -88,6 +89,8 @@ void ConnectedApplication::enterState(State state)
     if (state == State::Viewer) {
         if (inRecorder()) {
             m_controlBarAreaVisible = false;
+            // The recorder's host page hears of the recording and tells the server of its sessions.
+            recording::RecordingAppManager::forRecorderWithHost();
             return;
         }
         if (!inPlayback() && !model().sessionMainControls())
@@ -150,6 +153,9 @@ void ConnectedApplication::user_init()
         return [this, make] { return make(this); };
     };
     ContentSharing::Panels panels{panel(m_parts.screenShare), panel(m_parts.webVideo), panel(m_parts.slides)};
+    // The strip stands on the stage, which reads it from the model.
+    if (m_parts.videoConference)
+        m_videoConference = m_parts.videoConference(this);
     m_rightPanel = std::make_unique<RightPanel>(m_scheduler, std::move(backdrop), std::move(strip), std::move(panels));
     m.setRightPanel(m_rightPanel.get());
     m_rightPanel->addedToDisplay();

@@ -44,7 +44,7 @@ TEST(Recording, APresenterOverwritesTheDemoRecordingAndStopsIt)
     ASSERT_TRUE(presenter->waitForVisible(u"btnRecord"_s, kJoinMs));
     ASSERT_TRUE(presenter->tap(u"btnRecord"_s));
     ASSERT_TRUE(presenter->waitForVisible(u"btnOverwrite"_s)) << presenter->log().toStdString();
-    EXPECT_EQ(presenter->property(u"btnClose"_s, u"text"_s).toString(), u"Cancel");
+    EXPECT_EQ(presenter->property(u"btnRecordingClose"_s, u"text"_s).toString(), u"Cancel");
     presenter->screenshot(u"recording-overwrite"_s);
     ASSERT_TRUE(presenter->tap(u"btnOverwrite"_s));
 

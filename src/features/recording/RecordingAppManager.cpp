@@ -3,6 +3,8 @@
 #include "session/PL_ModelLocator.h"
 #include "session/ServerCalls.h"
 
+#include "platform/device/HostBridge.h"
+
 #include <QLoggingCategory>
 
 #include <memory>
@@ -51,9 +53,25 @@ RecordingAppManager *RecordingAppManager::getInstance()
     return instance().get();
 }
 
+RecordingAppManager *RecordingAppManager::forRecorderWithHost()
+{
+    const bool hosted = dynamic_cast<const device::NoHostBridge *>(&model().hostBridge()) == nullptr;
+    return isRecorder() && hosted ? getInstance() : nullptr;
+}
+
 void RecordingAppManager::reset() { instance().reset(); }
 
-RecordingAppManager::RecordingAppManager() { qCInfo(lcRecordingApp) << "RecordingAppManager constructor"; }
+RecordingAppManager::RecordingAppManager()
+{
+    qCInfo(lcRecordingApp) << "RecordingAppManager constructor";
+    device::HostBridge &page = model().hostBridge();
+    page.addCallback(u"onDVRSessionEvent"_s, this, [this](const amf::Value &name) {
+        onDVRSessionEvent(name.isMissing() ? QString() : name.toString());
+    });
+    page.addCallback(u"onDVRSessionUpdate"_s, this, [this](const amf::Value &text) {
+        onDVRSessionUpdate(text.isMissing() ? QString() : text.toString());
+    });
+}
 
 void RecordingAppManager::onDVRSessionEvent(const QString &name)
 {

@@ -71,7 +71,7 @@ DialogFrame {
             onClicked: skin.host.pressOverwrite()
         }
         TouchButton {
-            objectName: "btnClose"
+            objectName: "btnRecordingClose"
             kind: TouchButton.Kind.Secondary
             text: skin.host.closeLabel
             onClicked: skin.host.close()

@@ -68,7 +68,7 @@ TEST_F(RecordingSkin, OverwriteThenStopByTouch)
             return item && item->isVisible();
         }));
         EXPECT_FALSE(harness.find(u"btnRecording"_s)->isVisible());
-        EXPECT_EQ(harness.find(u"btnClose"_s)->property("text").toString(), u"Cancel");
+        EXPECT_EQ(harness.find(u"btnRecordingClose"_s)->property("text").toString(), u"Cancel");
         harness.screenshot(u"recording-overwrite-"_s + QString::number(size.width()));
         ASSERT_TRUE(harness.tap(u"btnOverwrite"_s));
         EXPECT_EQ(starts, std::vector<bool>{true});

@@ -9,6 +9,8 @@
 #include "features/recording/RecordingModal.h"
 #include "session/MeetingEvent.h"
 
+#include "platform/device/HostBridge.h"
+
 #include <QHash>
 
 using namespace Qt::StringLiterals;
@@ -195,15 +197,36 @@ TEST_F(RecorderBridge, OnlyTheRecorderInstanceTellsItsHost)
     EXPECT_EQ(hostHook->commands[2].name, u"onRecordingAppInitialized");
 }
 
-TEST_F(RecorderBridge, PageSessionEventsBecomeServerCalls)
+// A host page that keeps what the client hands it.
+struct PageHost : device::HostBridge
 {
+    void command(const QString &name, const amf::Elements &) override { commands.push_back(name); }
+    void callPage(const QString &, const amf::Elements &) override {}
+    std::vector<QString> commands;
+};
+
+TEST_F(RecorderBridge, OnlyARecorderWithAHostMakesTheCallbackObject)
+{
+    EXPECT_EQ(recording::RecordingAppManager::forRecorderWithHost(), nullptr); // no recorder, no host
+    configure(session::PL_RootVariableVO::HostParameters{{u"isRecordingApp"_s, u"true"_s}});
+    EXPECT_EQ(recording::RecordingAppManager::forRecorderWithHost(), nullptr); // a recorder without a host
+
+    auto page = std::make_shared<PageHost>();
+    session::PL_ModelLocator::releaseAll();
+    session::PL_ModelLocator::configure({&scheduler,
+                                         session::PL_RootVariableVO::HostParameters{{u"isRecordingApp"_s, u"true"_s}},
+                                         {},
+                                         browser,
+                                         {},
+                                         page});
     model().setPlNetConnection(&calls);
-    auto *manager = recording::RecordingAppManager::getInstance();
-    EXPECT_EQ(manager, recording::RecordingAppManager::getInstance());
+    ASSERT_NE(recording::RecordingAppManager::forRecorderWithHost(), nullptr);
+
+    // The page's session events, in any letter case, become the recorder's calls, without arguments.
     for (const QString &event :
          {u"Started"_s, u"connected"_s, u"STOPPED"_s, u"error"_s, u"ended"_s, u"cancelled"_s, u"other"_s})
-        manager->onDVRSessionEvent(event);
-    manager->onDVRSessionUpdate(u"anything"_s);
+        EXPECT_TRUE(page->invoke(u"onDVRSessionEvent"_s, amf::Value(event)));
+    EXPECT_TRUE(page->invoke(u"onDVRSessionUpdate"_s, amf::Value(u"anything"_s)));
     std::vector<QString> methods;
     for (const auto &call : calls.calls) {
         methods.push_back(call.method);
@@ -214,6 +237,10 @@ TEST_F(RecorderBridge, PageSessionEventsBecomeServerCalls)
                                     u"client_RecordingAppInitialized"_s,
                                     u"client_RecordingAppStopped"_s,
                                     u"client_RecordingAppError"_s}));
+
+    // Its host commands reach the page.
+    recording::RecordingAppManager::onRecordingStart(true);
+    EXPECT_EQ(page->commands, std::vector<QString>{u"onRecordingStart"_s});
 }
 
 } // namespace
