@@ -30,12 +30,7 @@ RecordingScriptUtility::RecordingScriptUtility(const QString &host, const QStrin
         (std::isfinite(sessionId) ? amf::numberToString(sessionId) : u"NaN"_s) + u'/';
     m_addresses[0] = QUrl(folder + u"CustomCommands.xml"_s, QUrl::StrictMode);
     m_addresses[1] = QUrl(folder + u"commands.xml"_s, QUrl::StrictMode);
-    if (host.isEmpty() || !m_addresses[1].isValid() || m_addresses[1].host().isEmpty()) {
-        // Reported once the caller has had the chance to listen.
-        QMetaObject::invokeMethod(
-            this, [this] { fail(u"no script server is set"_s); }, Qt::QueuedConnection);
-        return;
-    }
+    // Without a script server the addresses are not fetchable, which the client reports on its next turn.
     request(0);
 }
 
