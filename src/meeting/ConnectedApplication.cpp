@@ -168,7 +168,7 @@ void ConnectedApplication::user_init()
         bus->dispatchEvent(MeetingEvent(session::NetConnectionEventHandler::GET_RECORDING_STATUS, true, false));
     }
 
-    m_layout = std::make_unique<AppLayoutManager>();
+    m_layout = std::make_unique<AppLayoutManager>(m_scheduler);
     m.setAppLayoutManager(m_layout.get());
     connect(&m, &session::PL_ModelLocator::isLeftPanelVisibleChanged, this, &ConnectedApplication::leftPanelChanged);
     m_layout->init();

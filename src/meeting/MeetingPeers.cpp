@@ -4,6 +4,7 @@
 #include "features/participants/MuteActions.h"
 #include "features/participants/MutingRules.h"
 #include "features/recording/RecordingModal.h"
+#include "features/slides/SlidesPart.h"
 #include "features/webvideo/YouTubeLoaderModal.h"
 #include "meeting/ConnectedApplication.h"
 #include "session/Deployment.h"
@@ -106,6 +107,11 @@ QUrl MeetingPeers::supportSite() const { return QUrl(session::Deployment::curren
 
 void MeetingPeers::openLoader(Loader loader)
 {
+    if (loader == Loader::Document) {
+        if (auto *last = qobject_cast<slides::DocumentLoaderModal *>(m_documentLoader.data()))
+            last->close();
+        m_documentLoader = slides::DocumentLoaderModal::open(model().scheduler(), slides::meetingLibrarySettings());
+    }
     if (loader == Loader::WebVideo) {
         if (m_webVideoLoader)
             m_webVideoLoader->close();

@@ -58,6 +58,8 @@ private:
 
     ConnectedApplication &m_shell;
     std::function<void()> m_leave;
+    // The document dialog opened last, which the next opening replaces.
+    QPointer<QObject> m_documentLoader;
     // The web video's loader dialog opened last; each opening replaces it.
     QPointer<webvideo::YouTubeLoaderModal> m_webVideoLoader;
 };

@@ -2,6 +2,7 @@
 
 #include "features/participants/AttendeeList.h"
 #include "features/screenshare/ScreenSharingManager.h"
+#include "features/slides/SlidesPart.h"
 #include "features/webcams/VideoContainer.h"
 #include "features/webvideo/YouTubeManager.h"
 #include "meeting/MeetingPeers.h"
@@ -16,6 +17,7 @@
 Q_IMPORT_QML_PLUGIN(Velmora_ParticipantsPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_ControlBarPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_RecordingPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_SlidesPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_ScreenSharePlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_WebVideoPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_WebcamsPlugin)
@@ -44,6 +46,9 @@ ConnectedApplication::Parts featureParts(std::function<void()> leave)
         return ConnectedApplication::Part{
             std::make_unique<participants::AttendeeList>(&participants::AttendeeList::openRemote),
             QUrl(u"qrc:/Velmora/Participants/AttendeeListSkin.qml"_s)};
+    };
+    parts.slides = [](QObject *) {
+        return ConnectedApplication::Part{slides::makeViewerPanel(), slides::viewerPanelSkin()};
     };
     parts.screenShare = [](QObject *) {
         return ConnectedApplication::Part{std::make_unique<screenshare::ScreenSharingManager>(),

@@ -28,8 +28,8 @@ const QString kSession = u"demo/1"_s; // the demo meeting's key and session id
 double difference(const QImage &a, const QImage &b)
 {
     const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32).scaled(x.size(), Qt::IgnoreAspectRatio,
-                                                                    Qt::SmoothTransformation);
+    const QImage y =
+        b.convertToFormat(QImage::Format_RGB32).scaled(x.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     double sum = 0;
     int n = 0;
     for (int row = 2; row < x.height() - 2; row += 4) {
@@ -44,11 +44,23 @@ double difference(const QImage &a, const QImage &b)
 
 QRect sceneRect(ClientProcess &client, const QString &name)
 {
-    const QJsonArray r = client.command({{u"cmd"_s, u"get"_s}, {u"name"_s, name}, {u"property"_s, u"x"_s}})
-                             .value(u"rect"_s)
-                             .toArray();
-    return r.size() == 4 ? QRectF(r[0].toDouble(), r[1].toDouble(), r[2].toDouble(), r[3].toDouble()).toRect()
-                         : QRect();
+    const QJsonObject g = client.command({{u"cmd"_s, u"geometry"_s}, {u"name"_s, name}});
+    return QRectF(g.value(u"x"_s).toDouble(),
+                  g.value(u"y"_s).toDouble(),
+                  g.value(u"width"_s).toDouble(),
+                  g.value(u"height"_s).toDouble())
+        .toRect();
+}
+
+// A tap shows the strip. The X server's own pointer may leave the window
+// meanwhile (another client's window opening over it), which hides it again.
+bool showStrip(ClientProcess &viewer)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (viewer.tap(u"screenShareDisplay"_s) && viewer.waitForVisible(u"btnFitScreen"_s, 3000))
+            return true;
+    }
+    return false;
 }
 
 class Share : public ::testing::Test
@@ -88,8 +100,9 @@ protected:
     {
         const QString path = dir.filePath(u"source.png"_s);
         QProcess ffmpeg;
-        ffmpeg.start(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s, host.source(),
-                                   u"-frames:v"_s, u"1"_s, path});
+        ffmpeg.start(
+            u"ffmpeg"_s,
+            {u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s, host.source(), u"-frames:v"_s, u"1"_s, path});
         EXPECT_TRUE(ffmpeg.waitForFinished(30000));
         return QImage(path);
     }
@@ -127,15 +140,8 @@ TEST_F(Share, AnAppletShareOf1080pH264FromStartToStopInEveryMode)
     EXPECT_NEAR(double(fitted.width()) / fitted.height(), 16.0 / 9.0, 0.02);
     EXPECT_LT(difference(fitted, source), 8.0);
 
-    // A late joiner gets one start record and the stream's configuration, and sees the same.
-    auto late = joinAsViewer(u"Lio"_s);
-    const QImage lateShown = shownPicture(*late, u"share-late-joiner"_s);
-    ASSERT_FALSE(lateShown.isNull()) << late->log().toStdString();
-    EXPECT_LT(difference(lateShown, source), 8.0);
-
     // A tap shows the strip; actual size shows the screen's own pixels, panned in the scroll area.
-    ASSERT_TRUE(viewer->tap(u"screenShareDisplay"_s));
-    ASSERT_TRUE(viewer->waitForVisible(u"btnFitScreen"_s));
+    ASSERT_TRUE(showStrip(*viewer));
     ASSERT_TRUE(viewer->tap(u"btnFitScreen"_s));
     ASSERT_TRUE(viewer->waitForProperty(u"scrollArea"_s, u"contentWidth"_s, 1920));
     EXPECT_EQ(viewer->property(u"scrollArea"_s, u"contentHeight"_s).toDouble(), 1080);
@@ -155,6 +161,28 @@ TEST_F(Share, AnAppletShareOf1080pH264FromStartToStopInEveryMode)
     EXPECT_LT(difference(full, source), 8.0);
     ASSERT_TRUE(viewer->tap(u"btnMaximize"_s));
 
+    // The three modes at each window size, to be looked at.
+    for (const QSize size : {QSize(1280, 800), QSize(1024, 768), QSize(800, 1280)}) {
+        const QString suffix = u"-%1x%2"_s.arg(size.width()).arg(size.height());
+        ASSERT_TRUE(viewer->resize(size.width(), size.height()));
+        EXPECT_FALSE(shownPicture(*viewer, u"share-viewer-fitted"_s + suffix).isNull());
+        ASSERT_TRUE(showStrip(*viewer));
+        ASSERT_TRUE(viewer->tap(u"btnFitScreen"_s));
+        ASSERT_TRUE(viewer->waitForProperty(u"scrollArea"_s, u"contentWidth"_s, 1920));
+        EXPECT_FALSE(shownPicture(*viewer, u"share-viewer-actual-size"_s + suffix).isNull());
+        ASSERT_TRUE(viewer->tap(u"btnMaximize"_s));
+        ASSERT_TRUE(viewer->waitForProperty(u"backgroundContainer"_s, u"opacity"_s, 1));
+        EXPECT_FALSE(shownPicture(*viewer, u"share-viewer-full-screen"_s + suffix).isNull());
+        ASSERT_TRUE(viewer->tap(u"btnMaximize"_s));
+        ASSERT_TRUE(viewer->tap(u"btnFitScreen"_s));
+    }
+
+    // A late joiner gets one start record and the stream's configuration, and sees the same.
+    auto late = joinAsViewer(u"Lio"_s);
+    const QImage lateShown = shownPicture(*late, u"share-late-joiner"_s);
+    ASSERT_FALSE(lateShown.isNull()) << late->log().toStdString();
+    EXPECT_LT(difference(lateShown, source), 8.0);
+
     // The presenter stops: the applet stops publishing, and the viewers' share ends.
     ASSERT_TRUE(presenter->tap(u"btnStopScreenSharing"_s));
     EXPECT_TRUE(viewer->waitForVisible(u"screenShareDisplay"_s, kPictureMs, false)) << viewer->log().toStdString();
@@ -167,8 +195,7 @@ TEST_F(Share, AScreenVideoShareMatchesItsSource)
 {
     auto viewer = joinAsViewer(u"Vera"_s);
     auto presenter = joinAsPresenter(u"Pia"_s);
-    AppletHost host(*presenter, meeting.service().rtmpPort(), kSession,
-                    {QSize(1280, 720), u"flashsv"_s, u"flv"_s});
+    AppletHost host(*presenter, meeting.service().rtmpPort(), kSession, {QSize(1280, 720), u"flashsv"_s, u"flv"_s});
     startSharing(*presenter);
     const QImage shown = shownPicture(*viewer, u"share-viewer-screen-video"_s);
     ASSERT_FALSE(shown.isNull()) << viewer->log().toStdString();
