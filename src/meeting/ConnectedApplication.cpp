@@ -1,5 +1,6 @@
 #include "meeting/ConnectedApplication.h"
 
+#include "features/recording/RecordingAppManager.h"
 #include "meeting/EasterEggModal.h"
 #include "meeting/LogDisplay.h"
 #include "session/LogManager.h"
@@ -88,6 +89,8 @@ void ConnectedApplication::enterState(State state)
     if (state == State::Viewer) {
         if (inRecorder()) {
             m_controlBarAreaVisible = false;
+            // The recorder's host page hears of the recording and tells the server of its sessions.
+            recording::RecordingAppManager::forRecorderWithHost();
             return;
         }
         if (!inPlayback() && !model().sessionMainControls())

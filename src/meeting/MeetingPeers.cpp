@@ -8,6 +8,7 @@
 #include "features/participants/MuteActions.h"
 #include "features/participants/MutingRules.h"
 #include "features/polls/PollManager.h"
+#include "features/recording/RecordingModal.h"
 #include "features/slides/SlidesPart.h"
 #include "features/webvideo/YouTubeLoaderModal.h"
 #include "meeting/ConnectedApplication.h"
@@ -142,8 +143,12 @@ void MeetingPeers::openDialog(Dialog dialog)
         participants::MeetingAudioMutingStates::open();
         return;
     }
+    if (dialog == Dialog::Recording) {
+        recording::RecordingModal::open(m_shell.popUpLayer());
+        return;
+    }
     if (dialog != Dialog::Invite)
-        return; // the recording dialog opens from its own folder
+        return;
     invite::Invite::Settings settings{{}, {}, session::Deployment::current().publicSite};
     if (const auto *bridge = qobject_cast<const audio::ConferenceCallManager *>(model().conferenceCallManager())) {
         settings.dialInNumber = bridge->ConfCallNumber();

@@ -19,6 +19,7 @@
 // The skins of the features live in their own QML modules, linked in here.
 Q_IMPORT_QML_PLUGIN(Velmora_ParticipantsPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_ControlBarPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_RecordingPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_SlidesPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_PollsPlugin)
