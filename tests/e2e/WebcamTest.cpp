@@ -27,6 +27,7 @@ std::unique_ptr<ClientProcess> joinWithCamera(Meeting &meeting, const QString &n
     auto client = meeting.join(u"demo"_s, name, {u"--camera"_s, u"test-picture"_s});
     // The stage, with the strip that answers the webcam button, follows the attendee list.
     EXPECT_TRUE(inMeeting(*client) && client->waitForVisible(u"rightPanel"_s, kJoinMs)) << client->log().toStdString();
+    EXPECT_TRUE(Meeting::closeAudioSetUp(*client)) << client->log().toStdString();
     return client;
 }
 
