@@ -78,6 +78,7 @@ protected:
         auto client = meeting.join(u"demo"_s, name, QStringList{u"--param"_s, u"p=1"_s, u"--host-bridge"_s} + extra);
         EXPECT_TRUE(client->started()) << client->log().toStdString();
         EXPECT_TRUE(client->waitForVisible(u"groupAppContainer"_s, kJoinMs)) << client->log().toStdString();
+        EXPECT_TRUE(testing_support::Meeting::closeAudioSetUp(*client)) << client->log().toStdString();
         return client;
     }
     std::unique_ptr<ClientProcess> joinAsViewer(const QString &name)
@@ -85,6 +86,7 @@ protected:
         auto client = meeting.join(u"demo"_s, name);
         EXPECT_TRUE(client->started()) << client->log().toStdString();
         EXPECT_TRUE(client->waitForVisible(u"groupAppContainer"_s, kJoinMs)) << client->log().toStdString();
+        EXPECT_TRUE(testing_support::Meeting::closeAudioSetUp(*client)) << client->log().toStdString();
         return client;
     }
     // The presenter asks for a share of the first monitor, by touch.
