@@ -5,7 +5,6 @@ import Velmora.Controls
 // pop-up puts a scrim behind it that takes every press, so the view beneath is
 // blocked; each pop-up is centred and kept inside the view when it resizes.
 Item {
-    // Not "layer": inside an item that name is the item's own layer property.
     id: popUps
     objectName: "popUpLayer"
     required property PopUpLayer host
@@ -26,14 +25,12 @@ Item {
                 color: Theme.scrim
                 MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: (w) => w.accepted = true }
             }
-            // The pop-up keeps its own size, following its content, but never
-            // outgrows the view; the loader gives its item the size it takes.
+            // The pop-up takes its own size and follows it as its content changes;
+            // a skin that may outgrow the view caps itself.
             Loader {
                 id: loader
                 objectName: "popUpSlot"
                 anchors.centerIn: parent
-                width: item ? Math.min(item.implicitWidth, popUps.width - 2 * Theme.spacing) : 0
-                height: item ? Math.min(item.implicitHeight, popUps.height - 2 * Theme.spacing) : 0
                 focus: true
                 Component.onCompleted: setSource(slot.skin, { host: slot.host })
                 onLoaded: item.forceActiveFocus()

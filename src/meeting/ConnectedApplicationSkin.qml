@@ -223,41 +223,6 @@ FocusScope {
         visible: !skin.host.initComplete && opacity > 0
     }
 
-    // The docked panels hang in the bar's dock containers, opened under the bar
-    // with its Attendees and Chat buttons.
-    Loader {
-        id: dockedUserList
-        objectName: "dockedUserList"
-        readonly property bool docked: skin.host.userListScreen !== null && skin.host.layoutManager !== null
-                                       && skin.host.layoutManager.attendeeListDocked
-        readonly property bool showing: docked && skin.host.userListScreen.isDockedAndShowing
-        parent: skin.host.controlBar && skin.host.controlBar.attendeeListContainer
-                ? skin.host.controlBar.attendeeListContainer : skin
-        width: parent ? parent.width : 0
-        height: Math.max(320, Math.round(skin.height / 3))
-        y: showing ? sessionControls.height + 10 : -height - 48
-        z: 50
-        visible: showing
-        active: docked
-        onActiveChanged: if (active) setSource(skin.host.userListSkin, { host: skin.host.userListScreen })
-    }
-    Loader {
-        id: dockedChat
-        objectName: "dockedChat"
-        readonly property bool docked: skin.host.chatScreen !== null && skin.host.layoutManager !== null
-                                       && skin.host.layoutManager.chatDocked
-        readonly property bool showing: docked && skin.host.chatScreen.isDockedAndShowing
-        parent: skin.host.controlBar && skin.host.controlBar.chatContainer ? skin.host.controlBar.chatContainer : skin
-        width: parent ? parent.width : 0
-        // A third of the screen as it is now, but never too short for a few lines above the input.
-        height: Math.max(320, Math.round(skin.height / 3))
-        y: showing ? skin.host.chatScreen.panelY : -height - 48
-        z: 50
-        visible: showing
-        active: docked
-        onActiveChanged: if (active) setSource(skin.host.chatSkin, { host: skin.host.chatScreen })
-    }
-
     PopUpLayerSkin {
         host: skin.host.popUpLayer
     }

@@ -104,10 +104,10 @@ TEST_F(Chat, EachSwitchChangesWhoMayWriteToWhom)
     ASSERT_TRUE(ana->waitForVisible(u"chatScreen"_s, kShowMs, false));
     // An attendee has no chat button to open the docked chat with.
     EXPECT_FALSE(ana->isVisible(u"btnChat"_s));
-    EXPECT_FALSE(ana->isVisible(u"dockedChat"_s));
+    EXPECT_FALSE(isOpen(*ana, u"dockedChat"_s));
     // The presenter still writes, to the presenters at least.
     ASSERT_TRUE(pia->tap(u"btnChat"_s));
-    ASSERT_TRUE(pia->waitForVisible(u"dockedChat"_s));
+    ASSERT_TRUE(waitForOpen(*pia, u"dockedChat"_s));
     pia->screenshot(u"chat-docked-1280x800"_s);
     ASSERT_TRUE(say(*pia, u"presenters, we are closed"_s));
     EXPECT_TRUE(waitForChatLines(*pia, 2));
@@ -119,7 +119,7 @@ TEST_F(Chat, TextTypedBeforeTheChatClosesIsStillThereWhenItOpens)
     ASSERT_TRUE(pia->tap(u"chatScreen/btnPresenterOnlyHide"_s));
     ASSERT_TRUE(ana->waitForVisible(u"chatScreen"_s, kShowMs, false));
     ASSERT_TRUE(pia->tap(u"btnChat"_s));
-    ASSERT_TRUE(pia->waitForVisible(u"dockedChat"_s));
+    ASSERT_TRUE(waitForOpen(*pia, u"dockedChat"_s));
     ASSERT_TRUE(pia->tap(u"dockedChat/btnPresenterOnlyHide"_s));
     ASSERT_TRUE(ana->waitForVisible(u"chatScreen"_s));
     EXPECT_EQ(ana->property(u"chatScreen/txt_message"_s, u"text"_s).toString(), u"kept");
@@ -169,35 +169,35 @@ TEST_F(Chat, APresenterDocksAndUndocksBothPanelsThenEndsTheMeeting)
     ASSERT_TRUE(pia->tap(u"userListScreen/btnPresenterOnly"_s));
     ASSERT_TRUE(pia->waitForVisible(u"userListScreen"_s, kShowMs, false));
     ASSERT_TRUE(ana->waitForVisible(u"userListScreen"_s, kShowMs, false));
-    EXPECT_FALSE(pia->isVisible(u"dockedUserList"_s));
+    EXPECT_FALSE(isOpen(*pia, u"dockedAttendeeList"_s));
     ASSERT_TRUE(pia->tap(u"btnAttendees"_s));
-    ASSERT_TRUE(pia->waitForVisible(u"dockedUserList"_s));
+    ASSERT_TRUE(waitForOpen(*pia, u"dockedAttendeeList"_s));
 
     // The chat closed to attendees goes under the bar too; the left panel then hides for attendees.
     ASSERT_TRUE(pia->tap(u"chatScreen/btnPresenterOnlyHide"_s));
     ASSERT_TRUE(pia->waitForVisible(u"chatScreen"_s, kShowMs, false));
     ASSERT_TRUE(ana->waitForVisible(u"leftPanel"_s, kShowMs, false));
     ASSERT_TRUE(pia->tap(u"btnChat"_s));
-    ASSERT_TRUE(pia->waitForVisible(u"dockedChat"_s));
+    ASSERT_TRUE(waitForOpen(*pia, u"dockedChat"_s));
     pia->screenshot(u"docked-both-1280x800"_s);
     for (const auto &[width, height] : {std::pair{1024, 768}, std::pair{800, 1280}}) {
         ASSERT_TRUE(pia->resize(width, height));
-        ASSERT_TRUE(pia->waitForVisible(u"dockedChat"_s));
+        ASSERT_TRUE(waitForOpen(*pia, u"dockedChat"_s));
         pia->screenshot(u"docked-both-%1x%2"_s.arg(width).arg(height));
     }
     ASSERT_TRUE(pia->resize(1280, 800));
     ASSERT_TRUE(pia->tap(u"btnAttendees"_s));
-    ASSERT_TRUE(pia->waitForVisible(u"dockedUserList"_s, kShowMs, false));
+    ASSERT_TRUE(waitForOpen(*pia, u"dockedAttendeeList"_s, false));
 
     // Both opened again: back in the left panel, for everybody.
     ASSERT_TRUE(pia->tap(u"dockedChat/btnPresenterOnlyHide"_s));
     ASSERT_TRUE(pia->waitForVisible(u"chatScreen"_s));
-    EXPECT_FALSE(pia->isVisible(u"dockedChat"_s));
+    EXPECT_FALSE(isOpen(*pia, u"dockedChat"_s));
     ASSERT_TRUE(pia->tap(u"btnAttendees"_s));
-    ASSERT_TRUE(pia->waitForVisible(u"dockedUserList"_s));
-    ASSERT_TRUE(pia->tap(u"dockedUserList/btnPresenterOnly"_s));
+    ASSERT_TRUE(waitForOpen(*pia, u"dockedAttendeeList"_s));
+    ASSERT_TRUE(pia->tap(u"dockedAttendeeList/btnPresenterOnly"_s));
     ASSERT_TRUE(pia->waitForVisible(u"userListScreen"_s));
-    EXPECT_FALSE(pia->isVisible(u"dockedUserList"_s));
+    EXPECT_FALSE(isOpen(*pia, u"dockedAttendeeList"_s));
     ASSERT_TRUE(ana->waitForVisible(u"userListScreen"_s));
     ASSERT_TRUE(ana->waitForVisible(u"chatScreen"_s));
 

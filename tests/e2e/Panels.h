@@ -24,16 +24,22 @@ inline std::unique_ptr<ClientProcess> joinAs(Meeting &meeting, const QString &na
                         presenter ? QStringList{QStringLiteral("--param"), QStringLiteral("p=1")} : QStringList{});
 }
 
-// The working area shows once the attendee list has come in.
+// The working area shows once the attendee list has come in; the audio
+// set-up that greets a joiner is closed as a person would close it.
 inline bool inMeeting(ClientProcess &client)
 {
-    return client.waitForVisible(QStringLiteral("mainAppContainer"), kJoinMs);
+    return client.waitForVisible(QStringLiteral("mainAppContainer"), kJoinMs) && Meeting::closeAudioSetUp(client);
 }
 
 // After a reconnection: the second meeting screen has run its start.
 inline bool waitForRebuiltScreen(ClientProcess &client)
 {
-    return waitUntil([&] { return client.log().count("user_init completed") >= 2; }, kJoinMs);
+    if (!waitUntil([&] { return client.log().count("user_init completed") >= 2; }, kJoinMs))
+        return false;
+    // The rebuilt screen may greet with the audio set-up again.
+    if (client.waitForVisible(QStringLiteral("talkPreviewer"), 3000))
+        return Meeting::closeAudioSetUp(client);
+    return true;
 }
 
 inline int intProperty(ClientProcess &client, const QString &name, const QString &property)
@@ -46,6 +52,18 @@ inline bool waitForCount(ClientProcess &client, const QString &name, int count,
                          const QString &property = QStringLiteral("count"))
 {
     return waitUntil([&] { return intProperty(client, name, property) == count; }, kShowMs);
+}
+
+// A docked panel is open once its bar button has slid it all the way out (closed, it is tucked away).
+inline bool isOpen(ClientProcess &client, const QString &panel)
+{
+    return client.property(panel, QStringLiteral("open")).toBool() &&
+        client.property(panel, QStringLiteral("y")).toDouble() == 0;
+}
+
+inline bool waitForOpen(ClientProcess &client, const QString &panel, bool open = true)
+{
+    return waitUntil([&] { return isOpen(client, panel) == open; }, kShowMs);
 }
 
 // The chat wherever it stands: in the left panel, or docked under the bar.
@@ -75,7 +93,7 @@ inline bool waitForChatLines(ClientProcess &client, int count)
 inline bool openChat(ClientProcess &presenter)
 {
     if (!presenter.waitForVisible(QStringLiteral("btnChat")) || !presenter.tap(QStringLiteral("btnChat")) ||
-        !presenter.waitForVisible(QStringLiteral("dockedChat")) ||
+        !waitForOpen(presenter, QStringLiteral("dockedChat")) ||
         !presenter.tap(QStringLiteral("dockedChat/btnPresenterOnlyHide")))
         return false;
     return presenter.waitForVisible(QStringLiteral("chatScreen"));

@@ -212,6 +212,12 @@ Rectangle {
                     border.color: txtMessage.activeFocus ? Theme.accent : Theme.divider
                 }
                 text: root.host.draft
+                // A steady caret: a blinking one would redraw an idle meeting screen for ever.
+                cursorDelegate: Rectangle {
+                    width: 2
+                    color: Theme.textOnDark
+                    visible: txtMessage.cursorVisible
+                }
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontBody
                 Accessible.name: qsTr("Message to %1").arg(root.host.chosenRecipientName)

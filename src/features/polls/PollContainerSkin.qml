@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Window
 import QtQuick.Controls.Basic as Basic
 import QtQuick.Layouts
 import Velmora.Controls
@@ -15,6 +16,9 @@ DialogFrame {
 
     objectName: "pollComponent"
     title: qsTr("Polls")
+    // Never past the screen: what does not fit scrolls inside.
+    width: Math.min(implicitWidth, Window.width - 2 * Theme.spacing)
+    height: Math.min(implicitHeight, Window.height - 2 * Theme.spacing)
     onCloseRequested: host.endVoting()
 
     // Everything but the buttons scrolls, so the window fits the stage at every size.
