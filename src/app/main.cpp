@@ -108,8 +108,8 @@ int main(int argc, char **argv)
     app::ScreenAwake awake;
     // "capture-test": the test picture stands in for the screen-capture driver's camera.
     const bool captureTest = options.camera == u"capture-test";
-    const bool testPicture = captureTest || options.camera == u"test-picture" ||
-        options.camera == media::CameraSource::testPictureName();
+    const bool testPicture =
+        captureTest || options.camera == u"test-picture" || options.camera == media::CameraSource::testPictureName();
     const media::CameraSource cameras(
         scheduler, testPicture, captureTest ? u"Velmora screen capture (test picture)"_s : QString());
     const devices::MediaCameraDevices cameraDevices(cameras);
