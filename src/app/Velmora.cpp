@@ -1,6 +1,7 @@
 #include "app/Velmora.h"
 
 #include "app/LoginScreen.h"
+#include "features/audio/ConferenceCallManager.h"
 #include "platform/device/Browser.h"
 #include "platform/device/LocalStore.h"
 #include "platform/device/Scheduler.h"
@@ -302,6 +303,8 @@ void Velmora::onConnectSuccess()
         m.hostCommand(u"setAppletProtocol"_s, {amf::Value(connection() ? connection()->protocol() : QString())});
     m.setMainSharedObjectManager(new session::SharedObjectManager());
     m.setMainSettingsManager(new session::SettingsManager(m_cameras));
+    if (!m.conferenceCallManager())
+        m.setConferenceCallManager(new audio::ConferenceCallManager());
     m.messageTarget()->listen(MeetingEvent::CONNECT, this, [this](const session::BusEvent &) { setConnectedState(); });
 }
 
