@@ -42,6 +42,7 @@ protected:
         EXPECT_TRUE(client->started()) << client->log().toStdString();
         EXPECT_TRUE(client->waitForVisible(u"groupAppContainer"_s, kJoinMs)) << client->log().toStdString();
         EXPECT_TRUE(Meeting::closeAudioSetUp(*client)) << client->log().toStdString();
+        client->screenshot(u"webvideo-joined-"_s + name);
         return client;
     }
 
@@ -76,9 +77,18 @@ protected:
     // Opens the loader dialog from the share panel and loads `link`.
     static bool share(ClientProcess &presenter, const QString &link)
     {
-        return presenter.waitForVisible(u"btnYouTube"_s) && presenter.tap(u"btnYouTube"_s) &&
+        // The bar's share button shows the share panel of the strip.
+        const bool panel = presenter.isVisible(u"btnYouTube"_s) ||
+            (presenter.waitForVisible(u"btnShare"_s) && presenter.tap(u"btnShare"_s) &&
+             presenter.waitForVisible(u"btnYouTube"_s));
+        const bool done = panel && presenter.tap(u"btnYouTube"_s) &&
             presenter.waitForVisible(u"youTubeLoaderModal"_s) && presenter.type(u"txtLoadURL"_s, link, true) &&
             presenter.tap(u"btnLoad"_s);
+        if (!done) {
+            presenter.screenshot(u"webvideo-share-failed"_s);
+            ADD_FAILURE() << "sharing failed; the client said:\n" << presenter.log().toStdString();
+        }
+        return done;
     }
 
     // The page's own controls: the play and pause button at the bar's left end, the position bar beside it.
