@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Velmora.Controls
 import Velmora.App
 
@@ -42,28 +41,28 @@ Item {
                     font.pixelSize: Theme.fontLarge
                     font.weight: Font.DemiBold
                     horizontalAlignment: Text.AlignHCenter
-                    Layout.fillWidth: true
+                    width: parent.width
                 }
                 SparkProgressBarSkin {
                     objectName: "connectingProgressBar"
                     host: skin.host.connectingProgressBar
                     onDark: true
                     visible: skin.host.state === Velmora.Connecting
-                    Layout.fillWidth: true
+                    width: parent.width
                 }
                 SparkProgressBarSkin {
                     objectName: "downloadBandwidthProgress"
                     host: skin.host.downloadBandwidthProgress
                     onDark: true
                     visible: skin.host.state === Velmora.BandwidthTest
-                    Layout.fillWidth: true
+                    width: parent.width
                 }
                 SparkProgressBarSkin {
                     objectName: "uploadBandwidthProgress"
                     host: skin.host.uploadBandwidthProgress
                     onDark: true
                     visible: skin.host.state === Velmora.BandwidthTest && skin.host.uploadBandwidthProgress.visible
-                    Layout.fillWidth: true
+                    width: parent.width
                 }
                 PlainText {
                     objectName: "bandwidthProgressDetails"
@@ -71,13 +70,13 @@ Item {
                     visible: skin.host.state === Velmora.BandwidthTest && text.length > 0
                     color: Theme.textMutedOnDark
                     elide: Text.ElideNone
-                    Layout.fillWidth: true
+                    width: parent.width
                 }
                 TouchButton {
                     objectName: "btnContinueAfterBandwidth"
                     text: qsTr("Continue to the meeting")
                     visible: skin.host.state === Velmora.BandwidthTest && skin.host.continueAfterBandwidthVisible
-                    Layout.fillWidth: true
+                    width: parent.width
                     onClicked: skin.host.pressContinueAfterBandwidth()
                 }
             }
@@ -120,7 +119,7 @@ Item {
                     font.pixelSize: Theme.fontLarge
                     font.weight: Font.DemiBold
                     horizontalAlignment: Text.AlignHCenter
-                    Layout.fillWidth: true
+                    width: parent.width
                 }
                 PlainText {
                     objectName: "lockedText"
@@ -128,9 +127,9 @@ Item {
                     color: Theme.textMutedOnDark
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideNone
-                    Layout.fillWidth: true
+                    width: parent.width
                 }
-                EndLinks { host: skin.host; Layout.fillWidth: true }
+                EndLinks { host: skin.host; width: parent.width }
             }
         }
     }
@@ -152,7 +151,7 @@ Item {
                     font.pixelSize: Theme.fontLarge
                     font.weight: Font.DemiBold
                     horizontalAlignment: Text.AlignHCenter
-                    Layout.fillWidth: true
+                    width: parent.width
                 }
                 PlainText {
                     objectName: "errorText"
@@ -160,9 +159,9 @@ Item {
                     color: Theme.textMutedOnDark
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideNone
-                    Layout.fillWidth: true
+                    width: parent.width
                 }
-                EndLinks { host: skin.host; Layout.fillWidth: true }
+                EndLinks { host: skin.host; width: parent.width }
             }
         }
     }
@@ -184,12 +183,12 @@ Item {
                     font.pixelSize: Theme.fontLarge
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideNone
-                    Layout.fillWidth: true
+                    width: parent.width
                 }
                 TouchButton {
                     objectName: "btnCloseApp"
                     text: qsTr("Close")
-                    Layout.fillWidth: true
+                    width: parent.width
                     onClicked: skin.host.pressCloseApp()
                 }
             }

@@ -2,14 +2,12 @@
 
 #include "app/AppOptions.h"
 #include "app/LoginScreen.h"
+#include "app/MeetingLoader.h"
 #include "app/ScreenAwake.h"
 #include "app/TestDriver.h"
 #include "app/Velmora.h"
 #include "controls/Fonts.h"
-#include "features/devices/WebcamManager.h"
-#include "meeting/ShellParts.h"
 #include "platform/device/QtScheduler.h"
-#include "platform/media/CameraSource.h"
 #include "platform/web/Tls.h"
 #include "session/Deployment.h"
 #include "session/PL_ModelLocator.h"
@@ -19,12 +17,8 @@
 #include <QProcessEnvironment>
 #include <QQmlEngine>
 #include <QQuickView>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
-
-Q_IMPORT_QML_PLUGIN(Velmora_ControlsPlugin)
-Q_IMPORT_QML_PLUGIN(Velmora_MeetingPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -95,20 +89,8 @@ int main(int argc, char **argv)
     session::PL_ModelLocator::configure(std::move(environment));
 
     app::ScreenAwake awake;
-    const bool testPicture =
-        options.camera == u"test-picture" || options.camera == media::CameraSource::testPictureName();
-    const media::CameraSource cameras(scheduler, testPicture);
-    const devices::MediaCameraDevices cameraDevices(cameras);
-    devices::WebcamManager webcams(cameraDevices);
-    app::Velmora velmora(scheduler, webcams);
-    velmora.setShellFactory({[&scheduler, &velmora] {
-                                 return std::make_unique<meeting::ConnectedApplication>(
-                                     scheduler, meeting::featureParts([&velmora] {
-                                         velmora.clearMobileStoredParams();
-                                         velmora.disconnectApp();
-                                     }));
-                             },
-                             meeting::ConnectedApplication::skin()});
+    app::MeetingLoader meeting(scheduler, options.camera);
+    app::Velmora velmora(scheduler, meeting);
     QObject::connect(&velmora, &app::Velmora::exitRequested, &application, &QCoreApplication::quit);
     velmora.OnApplicationInvoke(options.launchString.isEmpty() ? QStringList() : QStringList{options.launchString});
 
@@ -127,6 +109,13 @@ int main(int argc, char **argv)
     if (options.quitAfterFirstFrame)
         QObject::connect(
             &view, &QQuickWindow::frameSwapped, &application, &QCoreApplication::quit, Qt::QueuedConnection);
+    else
+        // The meeting side loads once the join screen is on view.
+        QObject::connect(&view,
+                         &QQuickWindow::frameSwapped,
+                         &meeting,
+                         &app::MeetingLoader::load,
+                         Qt::ConnectionType(Qt::SingleShotConnection | Qt::QueuedConnection));
     view.show();
 
     std::unique_ptr<app::TestDriver> driver;

@@ -1,0 +1,54 @@
+// The loadable meeting library: the camera manager and the in-meeting shell
+// with the feature parts that the running client makes.
+
+#include "features/devices/CameraDevices.h"
+#include "features/devices/WebcamManager.h"
+#include "meeting/ConnectedApplication.h"
+#include "meeting/MeetingModule.h"
+#include "meeting/ShellParts.h"
+#include "platform/media/CameraSource.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Velmora_MeetingPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace meeting {
+
+class MeetingPlugin : public QObject, public MeetingModule
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID VELMORA_MEETING_MODULE_IID)
+    Q_INTERFACES(meeting::MeetingModule)
+
+public:
+    void start(device::Scheduler &scheduler, const QString &camera) override
+    {
+        m_scheduler = &scheduler;
+        const bool testPicture = camera == u"test-picture"_s || camera == media::CameraSource::testPictureName();
+        m_cameraSource = std::make_unique<media::CameraSource>(scheduler, testPicture);
+        m_cameraDevices = std::make_unique<devices::MediaCameraDevices>(*m_cameraSource);
+        m_webcams = std::make_unique<devices::WebcamManager>(*m_cameraDevices);
+    }
+
+    session::CameraSource &cameras() override { return *m_webcams; }
+
+    std::unique_ptr<QObject> makeShell(std::function<void()> leave) override
+    {
+        return std::make_unique<ConnectedApplication>(*m_scheduler, featureParts(std::move(leave)));
+    }
+
+    QUrl shellSkin() const override { return ConnectedApplication::skin(); }
+
+private:
+    device::Scheduler *m_scheduler = nullptr;
+    // Declared in the order of their dependence, so that they go in reverse.
+    std::unique_ptr<media::CameraSource> m_cameraSource;
+    std::unique_ptr<devices::MediaCameraDevices> m_cameraDevices;
+    std::unique_ptr<devices::WebcamManager> m_webcams;
+};
+
+} // namespace meeting
+
+#include "MeetingPlugin.moc"
