@@ -144,7 +144,13 @@ void ConnectedApplication::user_init()
         Part part = m_parts.subNavigation(this);
         strip = {std::move(part.object), part.skin};
     }
-    m_rightPanel = std::make_unique<RightPanel>(m_scheduler, std::move(backdrop), std::move(strip));
+    const auto panel = [this](const std::function<Part(QObject *)> &make) -> ScreenPartMaker {
+        if (!make)
+            return {};
+        return [this, make] { return make(this); };
+    };
+    ContentSharing::Panels panels{panel(m_parts.screenShare), panel(m_parts.webVideo), panel(m_parts.slides)};
+    m_rightPanel = std::make_unique<RightPanel>(m_scheduler, std::move(backdrop), std::move(strip), std::move(panels));
     m.setRightPanel(m_rightPanel.get());
     m_rightPanel->addedToDisplay();
 

@@ -58,12 +58,7 @@ public:
     enum class State { Viewer, Presenter };
     Q_ENUM(State)
 
-    // A part of the screen that another folder builds: the object and its skin.
-    struct Part
-    {
-        std::unique_ptr<QObject> object;
-        QUrl skin;
-    };
+    using Part = ScreenPart;
     // Makers of the parts that come from elsewhere; an empty maker leaves its place empty.
     struct Parts
     {
@@ -72,6 +67,10 @@ public:
         std::function<Part(QObject *shell)> subNavigation;
         std::function<Part(QObject *shell)> attendeeList;
         std::function<Part(QObject *shell)> chat;
+        // The content area's panels: a shared screen, the web video, slides.
+        std::function<Part(QObject *shell)> screenShare;
+        std::function<Part(QObject *shell)> webVideo;
+        std::function<Part(QObject *shell)> slides;
     };
 
     static constexpr int kLeftPanelDelayMs = 3000;

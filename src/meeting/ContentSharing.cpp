@@ -17,9 +17,18 @@ const QString kCategory = u"ContentSharing"_s;
 session::PL_ModelLocator &model() { return *session::PL_ModelLocator::getInstance(); }
 } // namespace
 
-ContentSharing::ContentSharing(std::function<void(bool)> fadeBackground, QObject *parent)
-    : QObject(parent), m_fadeBackground(std::move(fadeBackground))
-{}
+ContentSharing::ContentSharing(std::function<void(bool)> fadeBackground, Panels panels, QObject *parent)
+    : QObject(parent), m_fadeBackground(std::move(fadeBackground)), m_makeYouTube(std::move(panels.youTube))
+{
+    // In the order in which they stand: the screen share, the web video's
+    // container (filled when the area is complete) and the slides.
+    if (panels.screenShare)
+        m_screenShare = panels.screenShare();
+    if (panels.flexPaper)
+        m_flexPaper = panels.flexPaper();
+}
+
+ContentSharing::~ContentSharing() = default;
 
 ContentSharing::State ContentSharing::stateFor(bool screen, bool video, bool slides)
 {
@@ -28,6 +37,10 @@ ContentSharing::State ContentSharing::stateFor(bool screen, bool video, bool sli
 
 void ContentSharing::creationComplete()
 {
+    if (m_makeYouTube && !m_youTube.object) {
+        m_youTube = m_makeYouTube();
+        Q_EMIT youTubeChanged();
+    }
     auto *bus = model().messageTarget();
     const bool playback = model().rootVariableVO()->isRecordingPlayback();
     const auto check = [this](const BusEvent &event) { checkLayout(&event); };

@@ -5,6 +5,8 @@
 // writer of the model's contentIsBeingShared and announces every change of it
 // on the bus as "onContentChange".
 
+#include "meeting/ScreenPart.h"
+
 #include <QMetaEnum>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -23,15 +25,37 @@ class ContentSharing : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("held by the stage")
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
+    // The three panels and their skins; a panel no folder provides is null.
+    Q_PROPERTY(QObject *screenShare READ screenShare CONSTANT)
+    Q_PROPERTY(QUrl screenShareSkin READ screenShareSkin CONSTANT)
+    Q_PROPERTY(QObject *youTube READ youTube NOTIFY youTubeChanged)
+    Q_PROPERTY(QUrl youTubeSkin READ youTubeSkin NOTIFY youTubeChanged)
+    Q_PROPERTY(QObject *flexPaper READ flexPaper CONSTANT)
+    Q_PROPERTY(QUrl flexPaperSkin READ flexPaperSkin CONSTANT)
 
 public:
     enum class State { NothingOn, ScreenSharingOn, YouTubeOn, FlexPaperOn };
     Q_ENUM(State)
 
+    // The makers of the panels that draw a shared screen, the web video and slides.
+    struct Panels
+    {
+        ScreenPartMaker screenShare;
+        ScreenPartMaker youTube;
+        ScreenPartMaker flexPaper;
+    };
+
     // `fadeBackground` takes the meeting screen's background out of sight (true) or back.
-    explicit ContentSharing(std::function<void(bool)> fadeBackground, QObject *parent = nullptr);
+    explicit ContentSharing(std::function<void(bool)> fadeBackground, Panels panels = {}, QObject *parent = nullptr);
+    ~ContentSharing() override;
 
     State state() const { return m_state; }
+    QObject *screenShare() const { return m_screenShare.object.get(); }
+    QUrl screenShareSkin() const { return m_screenShare.skin; }
+    QObject *youTube() const { return m_youTube.object.get(); }
+    QUrl youTubeSkin() const { return m_youTube.skin; }
+    QObject *flexPaper() const { return m_flexPaper.object.get(); }
+    QUrl flexPaperSkin() const { return m_flexPaper.skin; }
 
     // Subscribes on the current bus; in a live meeting evaluates once more.
     void creationComplete();
@@ -42,12 +66,17 @@ public:
 
 Q_SIGNALS:
     void stateChanged();
+    void youTubeChanged();
 
 private:
     void reannounce();
     void setState(State next);
 
     std::function<void(bool)> m_fadeBackground;
+    ScreenPartMaker m_makeYouTube;
+    ScreenPart m_screenShare;
+    ScreenPart m_youTube;
+    ScreenPart m_flexPaper;
     bool m_showScreenSharing = false;
     bool m_showYouTube = false;
     bool m_showDocument = false;

@@ -3,19 +3,53 @@ import QtQuick.Layouts
 import Velmora.Controls
 import Velmora.Meeting
 
-// The content area. The panels that draw a shared screen, web video or
-// slides stand here, one at a time; until a panel is placed the area names
-// what is being shared.
+// The content area: the panel that draws a shared screen, the web video or
+// slides, one at a time. Where no panel is provided for what is shared, the
+// area names what is being shared.
 Item {
     id: skin
     required property ContentSharing host
     objectName: "contentShare"
 
+    readonly property QtObject shownPanel: host.state === ContentSharing.ScreenSharingOn ? host.screenShare
+        : host.state === ContentSharing.YouTubeOn ? host.youTube
+        : host.state === ContentSharing.FlexPaperOn ? host.flexPaper : null
+
+    component PanelLoader: Loader {
+        required property QtObject panel
+        required property url panelSkin
+        required property int shownIn
+        anchors.fill: parent
+        visible: skin.host.state === shownIn
+        active: panel !== null && panelSkin.toString() !== ""
+        onActiveChanged: if (active) setSource(panelSkin, { host: panel })
+        Component.onCompleted: if (active) setSource(panelSkin, { host: panel })
+    }
+
+    PanelLoader {
+        objectName: "screenShare"
+        panel: skin.host.screenShare
+        panelSkin: skin.host.screenShareSkin
+        shownIn: ContentSharing.ScreenSharingOn
+    }
+    PanelLoader {
+        objectName: "youTubeContainer"
+        panel: skin.host.youTube
+        panelSkin: skin.host.youTubeSkin
+        shownIn: ContentSharing.YouTubeOn
+    }
+    PanelLoader {
+        objectName: "flexPaper"
+        panel: skin.host.flexPaper
+        panelSkin: skin.host.flexPaperSkin
+        shownIn: ContentSharing.FlexPaperOn
+    }
+
     Rectangle {
         anchors { fill: parent; margins: Theme.spacing }
         radius: Theme.radius
         color: Theme.surface
-        visible: skin.host.state !== ContentSharing.NothingOn
+        visible: skin.host.state !== ContentSharing.NothingOn && skin.shownPanel === null
         ColumnLayout {
             anchors.centerIn: parent
             spacing: Theme.spacingSmall

@@ -48,9 +48,10 @@ void raiseShowSubNav(int index)
 }
 } // namespace
 
-RightPanel::RightPanel(device::Scheduler &scheduler, Backdrop backdrop, Strip strip, QObject *parent)
+RightPanel::RightPanel(device::Scheduler &scheduler, Backdrop backdrop, Strip strip, ContentSharing::Panels panels,
+                       QObject *parent)
     : QObject(parent), m_scheduler(scheduler), m_backdrop(std::move(backdrop)), m_strip(std::move(strip)),
-      m_content(m_backdrop.fadeBackground), m_nothingShared(scheduler)
+      m_content(m_backdrop.fadeBackground, std::move(panels)), m_nothingShared(scheduler)
 {
     connect(&model(), &session::PL_ModelLocator::videoConferenceChanged, this, &RightPanel::videoConferenceChanged);
 }

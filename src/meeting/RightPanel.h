@@ -59,7 +59,8 @@ public:
     static constexpr int kSubNavAudio = 1;
     static constexpr int kSubNavMood = 2;
 
-    RightPanel(device::Scheduler &scheduler, Backdrop backdrop, Strip strip, QObject *parent = nullptr);
+    RightPanel(device::Scheduler &scheduler, Backdrop backdrop, Strip strip, ContentSharing::Panels panels = {},
+               QObject *parent = nullptr);
     ~RightPanel() override;
 
     // The stage has been put on screen: subscribe and lay out.

@@ -5,6 +5,8 @@
 #include "meeting/EasterEggModal.h"
 #include "meeting/ShellParts.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -177,6 +179,55 @@ TEST_F(MeetingSkinsTest, WithTheFeaturesThatExist)
                 harness.screenshot(u"meeting-bar-"_s + (presenter ? u"presenter-"_s : u"attendee-"_s) + sizeName(size));
             }
             TearDown();
+        }
+    }
+}
+
+TEST_F(MeetingSkinsTest, ContentAreaShowsThePanelOfWhatIsShared)
+{
+    // A panel skin of the test's own: each panel shows its host's name.
+    QTemporaryDir dir;
+    QFile file(dir.filePath(u"PanelSkin.qml"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("import QtQuick\nRectangle { required property QtObject host; objectName: host.objectName + 'Panel'; "
+               "color: 'teal' }\n");
+    file.close();
+    const QUrl panelSkin = QUrl::fromLocalFile(file.fileName());
+
+    model().setIsPresenter(false);
+    ConnectedApplication::Parts parts;
+    const auto panel = [panelSkin](const char *name) {
+        return [panelSkin, name](QObject *) {
+            auto object = std::make_unique<QObject>();
+            object->setObjectName(QString::fromLatin1(name));
+            return ConnectedApplication::Part{std::move(object), panelSkin};
+        };
+    };
+    parts.screenShare = panel("screen");
+    parts.slides = panel("slides");
+    // No folder provides the web video here: the area names it instead.
+    auto shell = std::make_unique<ConnectedApplication>(scheduler, std::move(parts));
+    raise(MeetingEvent::ATTENDANCE_LIST_INIT);
+    QuickHarness harness;
+    show(harness, *shell);
+
+    struct Case
+    {
+        const char *slot;
+        const char *shown;
+    };
+    const Case cases[] = {{"FlexPaperSharingOn", "slidesPanel"},
+                          {"PLScreenShare_on", "screenPanel"},
+                          {"YouTubeSharingOn", "contentKind"}};
+    for (const Case &c : cases) {
+        for (const Case &other : cases)
+            setSlot(QString::fromLatin1(other.slot), amf::Value(&other == &c));
+        ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, QString::fromLatin1(c.shown)); }))
+            << c.slot;
+        for (const char *name : {"slidesPanel", "screenPanel", "contentKind"}) {
+            if (qstrcmp(name, c.shown) != 0) {
+                EXPECT_FALSE(visibleItem(harness, QString::fromLatin1(name))) << c.slot << " " << name;
+            }
         }
     }
 }
