@@ -15,7 +15,13 @@ namespace {
 
 constexpr int kJoinMs = 30000;
 
-bool inMeeting(ClientProcess &client) { return client.waitForVisible(u"groupAppContainer"_s, kJoinMs); }
+// The meeting screen itself is up, not only the place that holds it: it
+// comes from the meeting library, which the client loads by itself.
+bool inMeeting(ClientProcess &client)
+{
+    return client.waitForVisible(u"groupAppContainer"_s, kJoinMs) &&
+        client.waitForVisible(u"connectedApplication"_s, kJoinMs);
+}
 
 // A top-level screen is looked at in each of the shapes the client must fit:
 // build/screenshots/NAME-WIDTHxHEIGHT.png.
