@@ -323,6 +323,7 @@ void Velmora::onConnectSuccess()
         m.hostCommand(u"setAppletProtocol"_s, {amf::Value(connection() ? connection()->protocol() : QString())});
     m.setMainSharedObjectManager(new session::SharedObjectManager());
     m.setMainSettingsManager(new session::SettingsManager(m_module->cameras()));
+    m_module->addMeetingManagers(m);
     m.messageTarget()->listen(MeetingEvent::CONNECT, this, [this](const session::BusEvent &) { setConnectedState(); });
 }
 

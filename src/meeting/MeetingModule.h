@@ -18,7 +18,8 @@ class Scheduler;
 }
 namespace session {
 class CameraSource;
-}
+class PL_ModelLocator;
+} // namespace session
 
 namespace meeting {
 
@@ -30,6 +31,10 @@ public:
     // Called once, before anything else; `camera` may name the test picture, which then takes the cameras' place.
     virtual void start(device::Scheduler &scheduler, const QString &camera) = 0;
     virtual session::CameraSource &cameras() = 0;
+    // The meeting's managers that live here, made once the client is connected
+    // (and again on the fresh model of a reconnection): the phone bridge, unless
+    // the model holds one already.
+    virtual void addMeetingManagers(session::PL_ModelLocator &model) = 0;
     // A new in-meeting shell; `leave` ends the client's meeting without a reconnection (the bar's exit).
     virtual std::unique_ptr<QObject> makeShell(std::function<void()> leave) = 0;
     virtual QUrl shellSkin() const = 0;

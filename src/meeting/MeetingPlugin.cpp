@@ -1,12 +1,14 @@
 // The loadable meeting library: the camera manager and the in-meeting shell
 // with the feature parts that the running client makes.
 
+#include "features/audio/ConferenceCallManager.h"
 #include "features/devices/CameraDevices.h"
 #include "features/devices/WebcamManager.h"
 #include "meeting/ConnectedApplication.h"
 #include "meeting/MeetingModule.h"
 #include "meeting/ShellParts.h"
 #include "platform/media/CameraSource.h"
+#include "session/PL_ModelLocator.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -33,6 +35,12 @@ public:
     }
 
     session::CameraSource &cameras() override { return *m_webcams; }
+
+    void addMeetingManagers(session::PL_ModelLocator &model) override
+    {
+        if (!model.conferenceCallManager())
+            model.setConferenceCallManager(new audio::ConferenceCallManager());
+    }
 
     std::unique_ptr<QObject> makeShell(std::function<void()> leave) override
     {

@@ -104,6 +104,43 @@ TEST(Join, AnUnknownMeetingShowsWhyAndLetsTheKeyBeTypedAgain)
     EXPECT_TRUE(client->waitForVisible(u"txtEventKey"_s));
 }
 
+// A service that answers badly, or a host whose certificate the client does
+// not trust, ends on the panel that says why; what was typed is still there.
+TEST(Join, AServiceThatAnswersBadlyShowsWhyAndKeepsTheKey)
+{
+    Meeting meeting;
+    ASSERT_TRUE(meeting.started());
+    const struct
+    {
+        QString misbehaviour;
+        bool trustsTheHost;
+        QString says;
+    } cases[] = {
+        {u"refuse"_s, true, u"could not look the meeting up"_s},
+        {u"rubbish"_s, true, u"could not look the meeting up"_s},
+        {u"normal"_s, false, u"certificate"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.misbehaviour.toStdString());
+        ASSERT_TRUE(meeting.service().control(c.misbehaviour));
+        QStringList arguments = meeting.deploymentArguments();
+        if (!c.trustsTheHost)
+            arguments = arguments.first(4); // the domain and the label, without the service's certificate
+        ClientProcess client(arguments, u"Ivo"_s);
+        ASSERT_TRUE(client.waitForVisible(u"txtEventKey"_s));
+        ASSERT_TRUE(client.type(u"txtEventKey"_s, u"demo"_s));
+        ASSERT_TRUE(client.tap(u"btnGo"_s));
+        ASSERT_TRUE(client.waitForVisible(u"lblErrorMessage"_s, kJoinMs)) << client.log().toStdString();
+        EXPECT_TRUE(client.property(u"lblErrorMessage"_s, u"text"_s).toString().contains(c.says, Qt::CaseInsensitive))
+            << client.property(u"lblErrorMessage"_s, u"text"_s).toString().toStdString();
+        if (c.misbehaviour == u"rubbish")
+            screenshots(client, u"join-service-failed"_s);
+        ASSERT_TRUE(client.tap(u"btnErrorOK"_s));
+        ASSERT_TRUE(client.waitForVisible(u"txtEventKey"_s));
+        EXPECT_EQ(client.property(u"txtEventKey"_s, u"text"_s).toString(), u"demo");
+    }
+}
+
 TEST(Join, ALockedMeetingShowsTheLockedScreen)
 {
     Meeting meeting({u"--meeting-state"_s, u"demo:locked"_s});
