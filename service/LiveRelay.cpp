@@ -24,6 +24,9 @@ bool isVideoConfig(const QByteArray &p)
     return p.size() >= 2 && (codec == kVideoCodecAvc || codec == kVideoCodecHevc) && p[1] == 0;
 }
 
+// Frame type 1 in the tag's first byte.
+bool isKeyFrame(const QByteArray &p) { return !p.isEmpty() && (quint8(p[0]) >> 4) == 1; }
+
 } // namespace
 
 LiveRelay::Stream *LiveRelay::publishedBy(const ClientSession &session, quint32 streamId, QString *name)
@@ -85,13 +88,36 @@ void LiveRelay::startPlayer(const Stream &stream, const Player &player) const
     session.sendStatus(player.streamId, u"NetStream.Play.Reset"_s, u"Playing and resetting."_s);
     session.sendStatus(player.streamId, u"NetStream.Play.Start"_s, u"Started playing."_s);
     session.send(rtmp::encodeData({u"|RtmpSampleAccess"_s, {true, true}}, rtmp::ValueEncoding::Amf0, player.streamId));
+    // The configuration comes just before the kept pictures, so that time never runs backwards.
+    const quint32 start = stream.sinceKeyFrame.empty() ? stream.lastTimestamp : stream.sinceKeyFrame.front().timestamp;
     for (const auto &cached : {stream.metadata, stream.videoConfig, stream.audioConfig}) {
         if (!cached)
             continue;
         rtmp::Message message = *cached;
-        message.timestamp = stream.lastTimestamp;
+        message.timestamp = start;
         forward(player, message);
     }
+    if (player.video) {
+        for (const rtmp::Message &picture : stream.sinceKeyFrame)
+            forward(player, picture);
+    }
+}
+
+void LiveRelay::keepVideo(Stream &stream, const rtmp::Message &message)
+{
+    if (isKeyFrame(message.payload)) {
+        stream.sinceKeyFrame.clear();
+        stream.keptBytes = 0;
+    } else if (stream.sinceKeyFrame.empty()) {
+        return; // nothing to build on before the next key frame
+    }
+    stream.keptBytes += message.payload.size();
+    if (stream.keptBytes > kMaxKeptVideoBytes) {
+        stream.sinceKeyFrame.clear();
+        stream.keptBytes = 0;
+        return;
+    }
+    stream.sinceKeyFrame.push_back(message);
 }
 
 void LiveRelay::stop(ClientSession &session, quint32 streamId)
@@ -136,6 +162,8 @@ void LiveRelay::unpublish(const QString &name, Stream &stream)
     stream.metadata.reset();
     stream.audioConfig.reset();
     stream.videoConfig.reset();
+    stream.sinceKeyFrame.clear();
+    stream.keptBytes = 0;
     for (const Player &player : stream.players) {
         if (!player.session)
             continue;
@@ -196,6 +224,8 @@ void LiveRelay::media(ClientSession &session, const rtmp::Message &incoming)
         stream->audioConfig = message;
     } else if (message.type == rtmp::MessageType::Video && isVideoConfig(message.payload)) {
         stream->videoConfig = message;
+    } else if (message.type == rtmp::MessageType::Video) {
+        keepVideo(*stream, message);
     }
 
     for (const Player &player : stream->players) {

@@ -3,7 +3,9 @@
 // Live streams of one meeting: one publisher a name, any number of players.
 // A player may come before the publisher; it hears PublishNotify and
 // UnpublishNotify as the publisher comes and goes. The codec configuration
-// and metadata are kept, so that a late player can decode from its first frame.
+// and metadata are kept, and the video since its last key frame, so that a
+// late player can decode from its first frame instead of waiting for the next
+// key frame, which a webcam sends only every several seconds.
 
 #include "platform/rtmp/Message.h"
 
@@ -22,6 +24,8 @@ class LiveRelay
 {
 public:
     static constexpr int kMaxStreams = 256;
+    // The video kept since a key frame, at most; beyond that a late player waits.
+    static constexpr qsizetype kMaxKeptVideoBytes = 4 * 1024 * 1024;
 
     // False (and the publisher hears BadName) when another client publishes the name.
     bool publish(ClientSession &session, quint32 streamId, const QString &name);
@@ -55,6 +59,8 @@ private:
         std::optional<rtmp::Message> metadata;
         std::optional<rtmp::Message> audioConfig;
         std::optional<rtmp::Message> videoConfig;
+        std::vector<rtmp::Message> sinceKeyFrame;
+        qsizetype keptBytes = 0;
         quint32 lastTimestamp = 0;
         std::vector<Player> players;
     };
@@ -63,6 +69,7 @@ private:
     void unpublish(const QString &name, Stream &stream);
     void startPlayer(const Stream &stream, const Player &player) const;
     void forward(const Player &player, const rtmp::Message &message) const;
+    static void keepVideo(Stream &stream, const rtmp::Message &message);
     void dropIfUnused(const QString &name);
 
     std::map<QString, Stream> m_streams;

@@ -24,7 +24,7 @@ MeetingRoom::MeetingRoom(QString app, const Meeting &meeting) : app(std::move(ap
     setMainSlot(u"totalWebAttendeeCount"_s, 0);
     setMainSlot(u"totalCallerCount"_s, 0);
     setMainSlot(u"YouTubeSharingOn"_s, false);
-    setMainSlot(u"YouTubeCurrentState"_s, 0);
+    setMainSlot(u"YouTubeCurrentState"_s, -1); // unstarted: no video has played yet
 }
 
 void MeetingRoom::setMainSlot(const QString &key, const amf::Value &value)

@@ -13,6 +13,7 @@
 #include "SessionStatus.h"
 #include "SlideLibrary.h"
 #include "TunnelGateway.h"
+#include "VideoHost.h"
 #include "WebFront.h"
 #include "WebcamSeats.h"
 
@@ -93,6 +94,8 @@ bool Service::start(QString *error)
                                                                QString::fromLatin1(kAppPath)});
     m_web = std::make_unique<WebFront>(*m_webService, m_misbehaviour, m_tunnel.get(), m_media.get());
     m_web->addRoutes([this](QHttpServer &server) { m_slides->addRoutes(server); });
+    m_videoHost = std::make_unique<VideoHost>();
+    m_web->addRoutes([this](QHttpServer &server) { m_videoHost->addRoutes(server); });
     m_web->setPhoneControl([bridge = m_phoneBridge.get()](const QString &action, const QString &pin) {
         if (action == u"dial")
             return bridge->dialIn(pin);

@@ -28,6 +28,7 @@ class MediaServer;
 class PhoneBridge;
 class MobileWebService;
 class SlideLibrary;
+class VideoHost;
 class TunnelGateway;
 class WebcamSeats;
 class WebFront;
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<SlideLibrary> m_slides;
     std::unique_ptr<WebcamSeats> m_webcams;
     std::unique_ptr<ScreenShares> m_screenShares;
+    std::unique_ptr<VideoHost> m_videoHost;
     std::unique_ptr<WebFront> m_web;
     quint16 m_httpPort = 0;
     quint16 m_httpsPort = 0;

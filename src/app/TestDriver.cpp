@@ -117,10 +117,12 @@ QJsonObject TestDriver::run(const QJsonObject &command)
             return failure(u"no visible item named "_s + name);
         if (cmd == u"get") {
             const QVariant value = item->property(command.value(u"property"_s).toString().toUtf8().constData());
+            const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
             return {{u"ok"_s, true},
                     {u"value"_s, QJsonValue::fromVariant(value)},
                     {u"visible"_s, item->isVisible()},
-                    {u"enabled"_s, item->isEnabled()}};
+                    {u"enabled"_s, item->isEnabled()},
+                    {u"rect"_s, QJsonArray{rect.x(), rect.y(), rect.width(), rect.height()}}};
         }
         if (!item->isEnabled())
             return failure(name + u" is disabled"_s);
@@ -135,6 +137,17 @@ QJsonObject TestDriver::run(const QJsonObject &command)
                 QTest::sendKeyEvent(QTest::Click, m_window.data(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
         }
         return {{u"ok"_s, true}};
+    }
+    if (cmd == u"geometry") {
+        QQuickItem *item = find(name, true);
+        if (!item)
+            return failure(u"no visible item named "_s + name);
+        const QRectF scene = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return {{u"ok"_s, true},
+                {u"x"_s, scene.x()},
+                {u"y"_s, scene.y()},
+                {u"width"_s, scene.width()},
+                {u"height"_s, scene.height()}};
     }
     if (cmd == u"tapAt") {
         touchAt(QPointF(command.value(u"x"_s).toDouble(), command.value(u"y"_s).toDouble()));

@@ -7,6 +7,7 @@
 #include "app/TestDriver.h"
 #include "app/Velmora.h"
 #include "controls/Fonts.h"
+#include "platform/device/JsonLineHostBridge.h"
 #include "platform/device/QtScheduler.h"
 #include "platform/web/Tls.h"
 #include "session/Deployment.h"
@@ -19,6 +20,7 @@
 #include <QQuickView>
 
 #include <cstdio>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -66,6 +68,10 @@ int main(int argc, char **argv)
     const app::AppOptions &options = *parsed.options;
 
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The web video's engine, loaded when a video is first shown, cannot
+    // sandbox its pages when the client runs as root.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(u"Velmora"_s);
     QGuiApplication::setDesktopFileName(u"velmora"_s);
@@ -86,6 +92,8 @@ int main(int argc, char **argv)
     session::PL_ModelLocator::Environment environment;
     environment.scheduler = &scheduler;
     environment.hostParameters = options.launchParameters;
+    if (options.hostBridge)
+        environment.hostBridge = std::make_shared<device::JsonLineHostBridge>(STDIN_FILENO, STDOUT_FILENO);
     session::PL_ModelLocator::configure(std::move(environment));
 
     app::ScreenAwake awake;

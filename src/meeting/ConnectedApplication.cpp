@@ -150,6 +150,9 @@ void ConnectedApplication::user_init()
         return [this, make] { return make(this); };
     };
     ContentSharing::Panels panels{panel(m_parts.screenShare), panel(m_parts.webVideo), panel(m_parts.slides)};
+    // The strip stands on the stage, which reads it from the model.
+    if (m_parts.videoConference)
+        m_videoConference = m_parts.videoConference(this);
     m_rightPanel = std::make_unique<RightPanel>(m_scheduler, std::move(backdrop), std::move(strip), std::move(panels));
     m.setRightPanel(m_rightPanel.get());
     m_rightPanel->addedToDisplay();

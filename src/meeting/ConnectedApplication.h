@@ -71,6 +71,8 @@ public:
         std::function<Part(QObject *shell)> screenShare;
         std::function<Part(QObject *shell)> webVideo;
         std::function<Part(QObject *shell)> slides;
+        // The webcam strip; it registers itself in the model, where the stage finds it.
+        std::function<Part(QObject *shell)> videoConference;
     };
 
     static constexpr int kLeftPanelDelayMs = 3000;
@@ -148,6 +150,7 @@ private:
     Part m_controlBar;
     Part m_userList;
     Part m_chat;
+    Part m_videoConference;
     std::unique_ptr<RightPanel> m_rightPanel;
     std::unique_ptr<AppLayoutManager> m_layout;
     QPointer<LogDisplay> m_logDisplay;

@@ -3,6 +3,7 @@
 #include "features/participants/AttendeeList.h"
 #include "features/participants/MuteActions.h"
 #include "features/participants/MutingRules.h"
+#include "features/webvideo/YouTubeLoaderModal.h"
 #include "meeting/ConnectedApplication.h"
 #include "session/Deployment.h"
 #include "session/PL_ModelLocator.h"
@@ -98,6 +99,13 @@ void MeetingPeers::leaveMeeting()
 
 QUrl MeetingPeers::supportSite() const { return QUrl(session::Deployment::current().supportSite); }
 
-void MeetingPeers::openLoader(Loader) {}
+void MeetingPeers::openLoader(Loader loader)
+{
+    if (loader == Loader::WebVideo) {
+        if (m_webVideoLoader)
+            m_webVideoLoader->close();
+        m_webVideoLoader = webvideo::YouTubeLoaderModal::open(*m_shell.popUpLayer());
+    }
+}
 
 } // namespace meeting

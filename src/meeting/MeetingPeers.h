@@ -13,6 +13,10 @@
 
 #include <functional>
 
+namespace webvideo {
+class YouTubeLoaderModal;
+}
+
 namespace meeting {
 
 class ConnectedApplication;
@@ -54,6 +58,8 @@ private:
 
     ConnectedApplication &m_shell;
     std::function<void()> m_leave;
+    // The web video's loader dialog opened last; each opening replaces it.
+    QPointer<webvideo::YouTubeLoaderModal> m_webVideoLoader;
 };
 
 } // namespace meeting

@@ -4,6 +4,7 @@
 #include "features/audio/ConferenceCallManager.h"
 #include "features/devices/CameraDevices.h"
 #include "features/devices/WebcamManager.h"
+#include "features/screenshare/WebcamScreenSharingControls.h"
 #include "meeting/ConnectedApplication.h"
 #include "meeting/MeetingModule.h"
 #include "meeting/ShellParts.h"
@@ -28,9 +29,15 @@ public:
     void start(device::Scheduler &scheduler, const QString &camera) override
     {
         m_scheduler = &scheduler;
-        const bool testPicture = camera == u"test-picture"_s || camera == media::CameraSource::testPictureName();
-        m_cameraSource = std::make_unique<media::CameraSource>(scheduler, testPicture);
+        // "capture-test": the test picture stands in for the screen-capture driver's camera.
+        const bool captureTest = camera == u"capture-test"_s;
+        const bool testPicture =
+            captureTest || camera == u"test-picture"_s || camera == media::CameraSource::testPictureName();
+        m_cameraSource = std::make_unique<media::CameraSource>(
+            scheduler, testPicture, captureTest ? u"Velmora screen capture (test picture)"_s : QString());
         m_cameraDevices = std::make_unique<devices::MediaCameraDevices>(*m_cameraSource);
+        // The screen-capture driver shows itself among the cameras.
+        screenshare::WebcamScreenSharingControls::setCameraDevices(m_cameraDevices.get());
         m_webcams = std::make_unique<devices::WebcamManager>(*m_cameraDevices);
     }
 
@@ -48,6 +55,8 @@ public:
     }
 
     QUrl shellSkin() const override { return ConnectedApplication::skin(); }
+
+    ~MeetingPlugin() override { screenshare::WebcamScreenSharingControls::setCameraDevices(nullptr); }
 
 private:
     device::Scheduler *m_scheduler = nullptr;

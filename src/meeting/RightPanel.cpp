@@ -179,6 +179,9 @@ void RightPanel::setCorrectState()
         m_state = next;
         Q_EMIT stateChanged();
     }
+    // The strip is a grid of its own while it has the stage, one row above content.
+    if (QObject *strip = videoConference(); strip && (m_state == State::VideoOnly || m_state == State::BothVideoAndContent))
+        strip->setProperty("sizeState", m_state == State::VideoOnly ? 0 : 1);
     session::LogManager::debugLog(u"currentState: "_s + nameOf(m_state), kCategory);
 }
 

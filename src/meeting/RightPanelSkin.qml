@@ -44,7 +44,10 @@ Item {
             Layout.preferredHeight: skin.host.state === RightPanel.BothVideoAndContent ? 120 : 0
             visible: skin.videoOn
             active: skin.host.videoConference !== null && skin.host.videoConference.skin !== undefined
-            onActiveChanged: if (active) setSource(skin.host.videoConference.skin, { host: skin.host.videoConference })
+            // The strip may exist before the stage is drawn.
+            function load() { if (active) setSource(skin.host.videoConference.skin, { host: skin.host.videoConference }) }
+            onActiveChanged: load()
+            Component.onCompleted: load()
         }
         ContentSharingSkin {
             host: skin.host.contentShare

@@ -30,6 +30,7 @@ Deployment Deployment::fromSettings(const QHash<QString, QString> &settings)
     d.audioPinOffset = 0;
     d.videoHost = u"www.youtube.com"_s;
     d.videoMetadataHost = u"gdata.youtube.com"_s;
+    d.videoShortHost = u"youtu.be"_s;
 
     for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
         const QString &key = it.key();
@@ -56,6 +57,8 @@ Deployment Deployment::fromSettings(const QHash<QString, QString> &settings)
             d.videoHost = value;
         else if (key == u"video.metadata.host")
             d.videoMetadataHost = value;
+        else if (key == u"video.short.host")
+            d.videoShortHost = value;
         else if (key == u"certificate")
             d.extraTrustedCertificate = value;
     }

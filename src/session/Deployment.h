@@ -31,8 +31,11 @@ struct Deployment
     qint64 audioPinOffset = 0;
     QString uploadHost; // empty: the meeting's web host
     QString scriptHost; // empty: the launch parameters' commands server
+    // The web video's hosts: its players, its metadata feed and its short
+    // links. A host may begin with "http://" or "https://"; without one it is https.
     QString videoHost;
     QString videoMetadataHost;
+    QString videoShortHost;
     // A PEM file of one more certificate authority to trust (the local service's).
     QString extraTrustedCertificate;
 

@@ -1,6 +1,7 @@
 #include "session/PL_ModelLocator.h"
 
 #include "platform/device/Browser.h"
+#include "platform/device/HostBridge.h"
 #include "platform/device/LocalStore.h"
 #include "platform/device/QtScheduler.h"
 #include "session/Constants.h"
@@ -38,6 +39,21 @@ device::Scheduler &defaultScheduler()
 } // namespace
 
 void HostCommandHook::command(const QString &, const amf::Elements &) {}
+
+namespace {
+
+// Host commands go to the host bridge, which drops them when there is no host.
+class BridgeCommands final : public HostCommandHook
+{
+public:
+    explicit BridgeCommands(std::shared_ptr<device::HostBridge> bridge) : m_bridge(std::move(bridge)) {}
+    void command(const QString &name, const amf::Elements &args) override { m_bridge->command(name, args); }
+
+private:
+    std::shared_ptr<device::HostBridge> m_bridge;
+};
+
+} // namespace
 
 void PL_ModelLocator::configure(Environment environment) { models().environment = std::move(environment); }
 
@@ -87,7 +103,8 @@ void PL_ModelLocator::releaseAll()
 
 PL_ModelLocator::PL_ModelLocator(const Environment &environment)
     : m_scheduler(environment.scheduler ? environment.scheduler : &defaultScheduler()),
-      m_host(environment.host ? environment.host : std::make_shared<HostCommandHook>()),
+      m_hostBridge(environment.hostBridge ? environment.hostBridge : std::make_shared<device::NoHostBridge>()),
+      m_host(environment.host ? environment.host : std::make_shared<BridgeCommands>(m_hostBridge)),
       m_browser(environment.browser ? environment.browser : std::make_shared<device::DesktopBrowser>())
 {
     m_messageTarget = new MessageTarget(this);

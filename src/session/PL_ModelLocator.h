@@ -18,6 +18,7 @@
 
 namespace device {
 class Browser;
+class HostBridge;
 class LocalStore;
 class Scheduler;
 } // namespace device
@@ -191,10 +192,11 @@ public:
     {
         device::Scheduler *scheduler = nullptr; // none: a scheduler on Qt's event loop
         std::optional<PL_RootVariableVO::HostParameters> hostParameters;
-        std::shared_ptr<HostCommandHook> host;    // none: the device's, which does nothing
+        std::shared_ptr<HostCommandHook> host;    // none: the host bridge's commands
         std::shared_ptr<device::Browser> browser; // none: the system browser
         // Makes the server-call bridge for a fresh model after a reset.
         std::function<QObject *(PL_ModelLocator &)> makeNetConnectionHandler;
+        std::shared_ptr<device::HostBridge> hostBridge = {}; // none: no host, as on a device
     };
     static void configure(Environment environment);
 
@@ -227,6 +229,8 @@ public:
 
     // The host command hook: on a device it does nothing.
     void hostCommand(const QString &name, const amf::Elements &args = {});
+    // The hosting page's callbacks and functions; without a host nothing calls back.
+    device::HostBridge &hostBridge() const { return *m_hostBridge; }
 
     // Sets the server clock from the server's answer and ticks it every second.
     // The device's offset, minutes from local time to universal time, is read
@@ -253,6 +257,7 @@ private:
     void releaseOwned(QObject *old);
 
     device::Scheduler *m_scheduler;
+    std::shared_ptr<device::HostBridge> m_hostBridge;
     std::shared_ptr<HostCommandHook> m_host;
     std::shared_ptr<device::Browser> m_browser;
     QPointer<PL_RootVariableVO> m_rootVariableVO;

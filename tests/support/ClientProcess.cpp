@@ -75,6 +75,22 @@ QJsonObject ClientProcess::command(const QJsonObject &command, int timeoutMs)
     return QJsonDocument::fromJson(m_socket.readLine()).object();
 }
 
+bool ClientProcess::tapAt(QPointF point)
+{
+    return command({{u"cmd"_s, u"tapAt"_s}, {u"x"_s, point.x()}, {u"y"_s, point.y()}}).value(u"ok"_s).toBool();
+}
+
+QRectF ClientProcess::geometry(const QString &name)
+{
+    const QJsonObject answer = command({{u"cmd"_s, u"geometry"_s}, {u"name"_s, name}});
+    if (!answer.value(u"ok"_s).toBool())
+        return {};
+    return {answer.value(u"x"_s).toDouble(),
+            answer.value(u"y"_s).toDouble(),
+            answer.value(u"width"_s).toDouble(),
+            answer.value(u"height"_s).toDouble()};
+}
+
 bool ClientProcess::tap(const QString &name)
 {
     return command({{u"cmd"_s, u"tap"_s}, {u"name"_s, name}}).value(u"ok"_s).toBool();

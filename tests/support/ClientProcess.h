@@ -8,6 +8,7 @@
 #include <QJsonValue>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRectF>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -34,6 +35,9 @@ public:
     // Types into the named field; with `replace`, over everything already in it.
     bool type(const QString &name, const QString &text, bool replace = false);
     bool key(const QString &key, const QStringList &modifiers = {});
+    // A touch at a point of the window, and where a visible item lies in it (empty when none).
+    bool tapAt(QPointF point);
+    QRectF geometry(const QString &name);
     QJsonValue property(const QString &name, const QString &property);
     bool isVisible(const QString &name);
     // Waits until the named item is visible (or until it is not, with `visible` false).

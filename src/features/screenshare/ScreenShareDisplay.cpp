@@ -2,6 +2,9 @@
 
 #include "ScreenSharingDisplayControls.h"
 #include "ScreenSharingManager.h"
+#include "WebcamScreenSharingControls.h"
+#include "controls/CustomAlert.h"
+#include "platform/media/Camera.h"
 #include "platform/device/Scheduler.h"
 #include "platform/media/VideoDecoder.h"
 #include "platform/rtmp/Connection.h"
@@ -25,9 +28,9 @@ constexpr int kFullScreenSettleMs = 100;
 
 } // namespace
 
-ScreenShareDisplay::ScreenShareDisplay(QObject *parent, rtmp::Connection *connection)
+ScreenShareDisplay::ScreenShareDisplay(QObject *parent, rtmp::Connection *connection, Mode mode)
     : QObject(parent), m_model(session::PL_ModelLocator::getInstance()), m_givenConnection(connection),
-      m_controls(new ScreenSharingDisplayControls(*this))
+      m_controls(new ScreenSharingDisplayControls(*this)), m_mode(mode)
 {
     using session::BusEvent;
     using session::MeetingEvent;
@@ -39,6 +42,10 @@ ScreenShareDisplay::ScreenShareDisplay(QObject *parent, rtmp::Connection *connec
     });
 
     auto *bus = m_model->messageTarget();
+    if (m_mode == Mode::Preview) {
+        bus->listen(MeetingEvent::SCREEN_SHARE_START_LOCAL_PREVIEW, this, [this](const BusEvent &) { startPreview(); });
+        return;
+    }
     bus->listen(MeetingEvent::TAB_FULLSCREEN_LOCAL, this, [this](const BusEvent &event) {
         onFullScreenChange(event.eventData().toBool());
     });
@@ -163,6 +170,50 @@ void ScreenShareDisplay::stopReceive()
     leaveFullScreen();
 }
 
+void ScreenShareDisplay::startPreview()
+{
+    WebcamScreenSharingControls &capture = WebcamScreenSharingControls::getInstance();
+    media::Camera *camera = capture.screenCamera();
+    if (!camera) {
+        controls::CustomAlert::show(u"screenCamera is null!"_s);
+        return;
+    }
+    if (m_previewCamera && m_previewCamera != camera)
+        qobject_cast<media::Camera *>(m_previewCamera.data())->setPreviewSink(nullptr);
+    m_previewCamera = camera;
+    camera->setPreviewSink(m_sink);
+    setSourceSize(capture.shareWidth(), capture.shareHeight(), "capture driver");
+    // Until the driver tells its size, the pictures' own is used.
+    disconnect(camera, &media::Camera::frameCaptured, this, nullptr);
+    connect(camera, &media::Camera::frameCaptured, this, [this](const QVideoFrame &frame) {
+        if (frame.size() != m_pictureSize.toSize()) {
+            m_pictureSize = frame.size();
+            relayout();
+        }
+    });
+    if (!m_previewShown) {
+        m_previewShown = true;
+        Q_EMIT previewShownChanged();
+    }
+    setZoom(ScreenSharingZoomDisplayTypes::FIT_TO_SCREEN);
+}
+
+void ScreenShareDisplay::stopPreview()
+{
+    if (auto *camera = qobject_cast<media::Camera *>(m_previewCamera.data())) {
+        camera->setPreviewSink(nullptr);
+        disconnect(camera, nullptr, this, nullptr);
+    }
+    m_previewCamera = nullptr;
+    m_pictureSize = {};
+    if (m_sink)
+        m_sink->setVideoFrame(QVideoFrame());
+    if (m_previewShown) {
+        m_previewShown = false;
+        Q_EMIT previewShownChanged();
+    }
+}
+
 void ScreenShareDisplay::onMetaData(const amf::Value &info)
 {
     const double width = info[u"width"].toNumber();
@@ -177,6 +228,8 @@ void ScreenShareDisplay::setVideoSink(QVideoSink *sink)
     if (sink == m_sink)
         return;
     m_sink = sink;
+    if (auto *camera = qobject_cast<media::Camera *>(m_previewCamera.data()))
+        camera->setPreviewSink(sink);
     if (m_decoder)
         m_decoder->setVideoSink(sink);
     Q_EMIT videoSinkChanged();

@@ -51,16 +51,25 @@ class ScreenShareDisplay : public QObject
     Q_PROPERTY(QSizeF drawAreaSize READ drawAreaSize NOTIFY placementChanged)
     Q_PROPERTY(QVideoSink *videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
     Q_PROPERTY(ScreenSharingDisplayControls *controls READ controls CONSTANT)
+    Q_PROPERTY(bool preview READ preview CONSTANT)
+    Q_PROPERTY(bool previewShown READ previewShown NOTIFY previewShownChanged)
 
 public:
+    // A viewer plays the sharer's stream; a preview shows the capture driver's camera to its presenter.
+    enum class Mode { Viewer, Preview };
+
     // `connection`: the one to play on; none means the model's meeting connection.
-    explicit ScreenShareDisplay(QObject *parent = nullptr, rtmp::Connection *connection = nullptr);
+    explicit ScreenShareDisplay(QObject *parent = nullptr, rtmp::Connection *connection = nullptr,
+                                Mode mode = Mode::Viewer);
     ~ScreenShareDisplay() override;
 
     void setViewerStarted(const session::BusEvent &event);
     void stopReceive();
     void onMetaData(const amf::Value &info);
     void connectStream(const QString &userName, bool self);
+    // The capture driver's local preview.
+    void startPreview();
+    void stopPreview();
 
     int zoomDisplayType() const { return m_zoomDisplayType; }
     QString userName() const { return m_userName; }
@@ -77,6 +86,8 @@ public:
     QSizeF sourceSize() const { return m_sourceSize; }
     bool isPlaying() const { return m_stream != nullptr; }
     ScreenSharingDisplayControls *controls() const { return m_controls; }
+    bool preview() const { return m_mode == Mode::Preview; }
+    bool previewShown() const { return m_previewShown; }
 
     QVideoSink *videoSink() const { return m_sink; }
     void setVideoSink(QVideoSink *sink);
@@ -96,6 +107,7 @@ Q_SIGNALS:
     void controlsShownChanged();
     void placementChanged();
     void videoSinkChanged();
+    void previewShownChanged();
 
 private:
     void setZoom(int zoomDisplayType);
@@ -130,6 +142,9 @@ private:
     bool m_opaqueBackground = false;
     bool m_controlsShown = false;
     bool m_sizingPending = false;
+    Mode m_mode = Mode::Viewer;
+    bool m_previewShown = false;
+    QPointer<QObject> m_previewCamera;
 };
 
 } // namespace screenshare

@@ -58,10 +58,20 @@ Item {
         onTapped: skin.host.tapped()
     }
 
+    PlainText {
+        objectName: "previewText"
+        anchors.top: parent.top
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.topMargin: Theme.spacing
+        visible: skin.host.previewShown
+        color: Theme.textMutedOnDark
+        text: qsTr("What the others see")
+    }
+
     Rectangle {
         objectName: "pleaseWaitSign"
         anchors.centerIn: parent
-        visible: skin.host.pleaseWaitShown
+        visible: skin.host.pleaseWaitShown && !skin.host.preview
         width: waitText.implicitWidth + 2 * Theme.spacingLarge
         height: Theme.touchTarget + Theme.spacing
         radius: Theme.radius
@@ -81,6 +91,6 @@ Item {
         anchors.bottomMargin: Theme.spacing
         host: skin.host.controls
         display: skin.host
-        visible: skin.host.controlsShown
+        visible: skin.host.controlsShown && !skin.host.preview
     }
 }

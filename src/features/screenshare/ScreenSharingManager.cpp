@@ -1,6 +1,9 @@
 #include "ScreenSharingManager.h"
 
+#include "PresenterDisplayJava.h"
+#include "PresenterDisplayVelmoraWebcamDriver.h"
 #include "ViewerDisplay.h"
+#include "WebcamScreenSharingControls.h"
 #include "session/LogManager.h"
 #include "session/MeetingEvent.h"
 #include "session/PL_ModelLocator.h"
@@ -84,10 +87,36 @@ void ScreenSharingManager::applyStateRule()
 
 void ScreenSharingManager::setState(State state)
 {
+    if (state == State::Presenter)
+        choosePresenterDisplay();
     if (state == m_state)
         return;
     m_state = state;
     Q_EMIT stateChanged();
+}
+
+void ScreenSharingManager::choosePresenterDisplay()
+{
+    if (m_presenterDisplay)
+        return;
+    const bool driver = WebcamScreenSharingControls::getInstance().hasPlugin();
+    m_model->setHasNativeScreenSharingPlugin(driver);
+    if (driver)
+        m_presenterDisplay = new PresenterDisplayVelmoraWebcamDriver(this);
+    else
+        m_presenterDisplay = new PresenterDisplayJava(this);
+    session::LogManager::infoLog(driver ? u"presenter display: capture driver"_s : u"presenter display: capture applet"_s,
+                                 category);
+    Q_EMIT presenterDisplayChanged();
+}
+
+QUrl ScreenSharingManager::presenterSkin() const
+{
+    if (qobject_cast<PresenterDisplayVelmoraWebcamDriver *>(m_presenterDisplay))
+        return QUrl(u"qrc:/Velmora/ScreenShare/PresenterDisplayVelmoraWebcamDriverSkin.qml"_s);
+    if (qobject_cast<PresenterDisplayJava *>(m_presenterDisplay))
+        return QUrl(u"qrc:/Velmora/ScreenShare/PresenterDisplayJavaSkin.qml"_s);
+    return {};
 }
 
 } // namespace screenshare

@@ -8,6 +8,7 @@
 #include "features/screenshare/ViewerDisplay.h"
 
 #include <QObject>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 namespace rtmp {
@@ -26,6 +27,8 @@ class ScreenSharingManager : public QObject
     QML_UNCREATABLE("made by the content area")
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
     Q_PROPERTY(ViewerDisplay *viewerDisplay READ viewerDisplay CONSTANT)
+    Q_PROPERTY(QObject *presenterDisplay READ presenterDisplay NOTIFY presenterDisplayChanged)
+    Q_PROPERTY(QUrl presenterSkin READ presenterSkin NOTIFY presenterDisplayChanged)
 
 public:
     enum class State { Viewer, Presenter };
@@ -44,17 +47,23 @@ public:
 
     State state() const { return m_state; }
     ViewerDisplay *viewerDisplay() const { return m_viewerDisplay; }
+    // The capture driver's display or the capture applet's, chosen at the first presenter entry.
+    QObject *presenterDisplay() const { return m_presenterDisplay; }
+    QUrl presenterSkin() const;
 
 Q_SIGNALS:
     void stateChanged();
+    void presenterDisplayChanged();
 
 private:
     void applyStateRule();
     void setState(State state);
+    void choosePresenterDisplay();
 
     session::PL_ModelLocator *m_model;
     ViewerDisplay *m_viewerDisplay; // a child
     State m_state = State::Viewer;
+    QObject *m_presenterDisplay = nullptr; // a child
 };
 
 } // namespace screenshare

@@ -10,7 +10,7 @@ DialogFrame {
 
     objectName: "noWebcamFoundModal"
     title: skin.host.title
-    width: Math.min(500, parent ? parent.width - 2 * Theme.spacing : 500)
+    implicitWidth: 500
     onCloseRequested: skin.host.pressOk()
 
     PlainText {

@@ -213,6 +213,8 @@ void ParticipantDisplay::startReceive(const amf::Value &record)
     if (!m_decoder) {
         m_decoder = std::make_unique<media::VideoDecoder>();
         m_decoder->setVideoSink(m_sink);
+        QObject::connect(
+            m_decoder.get(), &media::VideoDecoder::pictureSizeChanged, this, &ParticipantDisplay::pictureSizeChanged);
         QObject::connect(m_stream.get(),
                          &rtmp::Stream::video,
                          m_decoder.get(),
@@ -224,7 +226,10 @@ void ParticipantDisplay::startReceive(const amf::Value &record)
 void ParticipantDisplay::stopReceive()
 {
     closeStream();
+    const bool hadPicture = pictureSize().isValid();
     m_decoder.reset();
+    if (hadPicture)
+        Q_EMIT pictureSizeChanged();
     showCameraPicture(false);
 }
 
@@ -258,6 +263,8 @@ void ParticipantDisplay::setReceiveVideo(bool on)
     }
     Q_EMIT receiveVideoChanged();
 }
+
+QSize ParticipantDisplay::pictureSize() const { return m_decoder ? m_decoder->pictureSize() : QSize(); }
 
 void ParticipantDisplay::setPictureShown(bool shown)
 {

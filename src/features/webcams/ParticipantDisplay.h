@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QVideoSink>
 #include <QtQml/qqmlregistration.h>
 
@@ -47,6 +48,7 @@ class ParticipantDisplay : public QObject
     Q_PROPERTY(bool receiveVideo READ receiveVideo WRITE setReceiveVideo NOTIFY receiveVideoChanged)
     Q_PROPERTY(bool isReceivingVideo READ isReceivingVideo NOTIFY isReceivingVideoChange)
     Q_PROPERTY(bool pictureShown READ pictureShown NOTIFY pictureShownChanged)
+    Q_PROPERTY(QSize pictureSize READ pictureSize NOTIFY pictureSizeChanged)
     Q_PROPERTY(QVideoSink *videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
     Q_PROPERTY(int myCountValue READ myCountValue WRITE setMyCountValue NOTIFY myCountValueChanged)
     Q_PROPERTY(QString startStopToolTip READ startStopToolTip CONSTANT)
@@ -104,6 +106,8 @@ public:
     bool isReceivingVideo() const;
     bool pictureShown() const { return m_pictureShown; }
     QVideoSink *videoSink() const { return m_sink; }
+    // The size of the last picture the seat's stream showed; empty before the first.
+    QSize pictureSize() const;
     void setVideoSink(QVideoSink *sink);
     int myCountValue() const { return m_count; }
     void setMyCountValue(int count);
@@ -125,6 +129,7 @@ Q_SIGNALS:
     void isReceivingVideoChange();
     void pictureShownChanged();
     void videoSinkChanged();
+    void pictureSizeChanged();
     void myCountValueChanged();
     // The own camera is missing: the no-webcam notice should show.
     void noWebcamFound();

@@ -11,6 +11,10 @@ Rectangle {
     required property ParticipantDisplay host
     property bool tapped: false
     readonly property bool nameRevealed: !skin.host.small || hover.hovered || skin.tapped
+    readonly property string seat: skin.host.seat
+    // "width x height" of the seat's last picture; empty before the first.
+    readonly property string pictureSize: skin.host.pictureSize.width > 0
+        ? skin.host.pictureSize.width + "x" + skin.host.pictureSize.height : ""
 
     objectName: "webcamTile"
     color: Theme.surfaceRaised

@@ -3,8 +3,10 @@
 #include "controls/PopUpLayer.h"
 #include "features/devices/WebcamManager.h"
 #include "features/webcams/Logging.h"
+#include "features/webcams/MultiCameraSelector.h"
 #include "features/webcams/NoWebcamFoundModal.h"
 #include "features/webcams/ParticipantDisplay.h"
+#include "features/webcams/PrivacyPanels.h"
 #include "features/webcams/VideoPreviewer.h"
 #include "platform/rtmp/Connection.h"
 #include "session/MeetingEvent.h"
@@ -60,11 +62,19 @@ VideoContainer::VideoContainer(QObject *parent) : QAbstractListModel(parent)
     bus.listen(MeetingEvent::ON_BUTTON_BROADCAST, this, [this](const BusEvent &) { onBroadcastButton(); });
     bus.listen(MeetingEvent::ON_VIDEO_PREVIEW_START_BROADCASTING, this, [this](const BusEvent &) { onPreviewStart(); });
     bus.listen(MeetingEvent::ON_VIDEO_PREVIEW_CANCEL, this, [this](const BusEvent &) { removeVideoPreviewer(); });
+    listenForDialogs();
     bus.listen(MeetingEvent::ON_PRIVACY_DENY, this, [this](const BusEvent &) { stopWebcam(); });
     // However the meeting ends for this participant, the camera goes off.
     for (QStringView end :
          {EndOfMeetingEvent::END_OF_MEETING, EndOfMeetingEvent::KICKED_FROM_MEETING, MeetingEvent::ON_DISCONNECTED})
         bus.listen(end, this, [this](const BusEvent &) { meetingEnded(); });
+
+    if (auto *cameras = devices::WebcamManager::getInstance()) {
+        // A remembered answer of the privacy panel holds from the start.
+        cameras->access().load(m->plLocalSharedObject());
+        if (auto *layer = controls::PopUpLayer::main())
+            m_privacyPanels = std::make_unique<PrivacyPanels>(*layer, cameras->access());
+    }
 
     auto *net = qobject_cast<session::PL_NetConnection *>(m->plNetConnection());
     if (net && net->connected())
@@ -75,6 +85,16 @@ VideoContainer::VideoContainer(QObject *parent) : QAbstractListModel(parent)
 }
 
 VideoContainer::~VideoContainer() { meetingEnded(); }
+
+QUrl VideoContainer::skin() { return QUrl(u"qrc:/Velmora/Webcams/VideoContainerSkin.qml"_s); }
+
+QList<QObject *> VideoContainer::vidContainer() const
+{
+    QList<QObject *> tiles;
+    for (const auto &tile : m_tiles)
+        tiles.append(tile.get());
+    return tiles;
+}
 
 int VideoContainer::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_tiles.size()); }
 
@@ -283,14 +303,18 @@ void VideoContainer::onBroadcastButton()
         auto previewer = std::make_unique<VideoPreviewer>();
         m_videoPreviewer = previewer.get();
         previewer->previewParticipantDisplay()->connectLocalCamera();
-        previewer->creationComplete();
+        VideoPreviewer *opened = previewer.get();
         if (auto *layer = controls::PopUpLayer::main())
             layer->open(std::move(previewer), QUrl(u"qrc:/Velmora/Webcams/VideoPreviewerSkin.qml"_s));
         else
             m_heldPreviewer = std::move(previewer);
+        // Shown first: the privacy panel it may ask for opens over it.
+        opened->creationComplete();
     }
     m_isVideoPreviewerBeingShown = true;
 }
+
+ParticipantDisplay *VideoContainer::myBroadcastingSeat() const { return m_own; }
 
 VideoPreviewer *VideoContainer::videoPreviewer() const { return m_videoPreviewer; }
 
@@ -343,6 +367,8 @@ void VideoContainer::meetingEnded()
         tile->stopReceive();
     removeAll();
     removeVideoPreviewer();
+    removeTalkPreviewer();
+    m_privacyPanels.reset();
     if (auto *cameras = devices::WebcamManager::getInstance())
         cameras->releaseCamera();
 }

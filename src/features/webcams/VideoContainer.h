@@ -13,6 +13,7 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -27,7 +28,9 @@ class BusEvent;
 
 namespace webcams {
 
+class MultiCameraSelector;
 class ParticipantDisplay;
+class PrivacyPanels;
 class VideoPreviewer;
 
 class VideoContainer : public QAbstractListModel
@@ -38,6 +41,8 @@ class VideoContainer : public QAbstractListModel
     Q_PROPERTY(SizeState sizeState READ sizeState WRITE setSizeState NOTIFY sizeStateChanged)
     Q_PROPERTY(bool isMaxBroadcasters READ isMaxBroadcasters NOTIFY isMaxBroadcastersChanged)
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+    Q_PROPERTY(QUrl skin READ skin CONSTANT)
+    Q_PROPERTY(QList<QObject *> vidContainer READ vidContainer NOTIFY countChanged)
 
 public:
     enum Role { TileRole = Qt::UserRole + 1, SeatRole };
@@ -57,16 +62,27 @@ public:
     // Where the tile of `row` goes in a strip of that size.
     Q_INVOKABLE QRectF tileRect(int row, double width, double height) const;
 
+    static QUrl skin();
+    // The tiles in display order.
+    QList<QObject *> vidContainer() const;
+
     void stopWebcam();
     void loadConferencingState(bool clear = false);
-    int getNumberOfVideosShowing() const { return int(m_tiles.size()); }
+    Q_INVOKABLE int getNumberOfVideosShowing() const { return int(m_tiles.size()); }
     bool canPublish() const { return getNumberOfVideosShowing() < maxVideosShowing; }
     bool isBroadcasting() const;
     bool isMaxBroadcasters() const { return m_isMaxBroadcasters; }
-    ParticipantDisplay *myBroadcastingSeat() const { return m_own; }
+    ParticipantDisplay *myBroadcastingSeat() const;
     ParticipantDisplay *tileAt(int row) const;
     // The open preview dialog, or null.
     VideoPreviewer *videoPreviewer() const;
+    // The device selection dialog while it is open, or null; `fromVideoPreview`
+    // says whether the preview asked for it.
+    MultiCameraSelector *displayCameraSelector(bool fromVideoPreview = false);
+    void removeCameraSelector();
+    MultiCameraSelector *camSelect() const;
+    // The audio set-up dialog, while it is held.
+    QObject *talkPreviewer() const { return m_talkPreviewer; }
     QString ownSeat() const;
 
     SizeState sizeState() const { return m_sizeState; }
@@ -89,6 +105,9 @@ private:
     void onBroadcastButton();
     void onPreviewStart();
     void removeVideoPreviewer();
+    void showMicPreviewer();
+    void removeTalkPreviewer();
+    void listenForDialogs();
     void addToContainer(std::unique_ptr<ParticipantDisplay> tile);
     void removeAll();
     void meetingEnded();
@@ -107,6 +126,10 @@ private:
     std::unique_ptr<VideoPreviewer> m_heldPreviewer; // while no pop-up layer shows it
     bool m_ended = false;
     QPointer<rtmp::Connection> m_connection;
+    QPointer<MultiCameraSelector> m_camSelect;
+    QPointer<QObject> m_talkPreviewer;
+    bool m_isTalkPreviewerBeingShown = false;
+    std::unique_ptr<PrivacyPanels> m_privacyPanels;
 };
 
 } // namespace webcams

@@ -12,7 +12,7 @@ DialogFrame {
 
     objectName: "videoPreviewer"
     title: qsTr("Prepare For Webcam Broadcast")
-    width: Math.min(525, parent ? parent.width - 2 * Theme.spacing : 525)
+    implicitWidth: 525
     onCloseRequested: skin.host.pressClose()
 
     ColumnLayout {
@@ -74,14 +74,27 @@ DialogFrame {
                 text: qsTr("Connection")
                 wrapMode: Text.NoWrap
             }
-            Basic.ComboBox {
+            // The connection types side by side: one touch picks one.
+            RowLayout {
                 objectName: "bandwidthSelectionCB"
                 Layout.fillWidth: true
-                implicitHeight: Theme.touchTarget
-                model: skin.host.connectionTypes
-                currentIndex: skin.host.connectionTypeIndex
+                spacing: Theme.spacingSmall
+                Accessible.role: Accessible.RadioButton
                 Accessible.name: qsTr("Connection")
-                onActivated: index => skin.host.connectionTypeIndex = index
+                Repeater {
+                    model: skin.host.connectionTypes
+                    delegate: TouchButton {
+                        required property int index
+                        required property string modelData
+                        objectName: "connectionType" + modelData
+                        Layout.fillWidth: true
+                        kind: index === skin.host.connectionTypeIndex ? TouchButton.Kind.Primary
+                                                                      : TouchButton.Kind.Secondary
+                        text: modelData
+                        Accessible.checked: index === skin.host.connectionTypeIndex
+                        onClicked: skin.host.connectionTypeIndex = index
+                    }
+                }
             }
         }
 

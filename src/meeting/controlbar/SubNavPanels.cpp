@@ -74,8 +74,12 @@ SharingOptionsSmall::SharingOptionsSmall(SubNavPeers &peers, QObject *parent)
 {
     setObjectName(u"sharingOptionsSmall"_s);
     session::MessageTarget *bus = m_model->messageTarget();
-    for (QStringView type :
-         {MeetingEvent::CONTENT_ON, MeetingEvent::SCREEN_SHARING_ON, MeetingEvent::ON_SCREEN_SHARE_PUBLISH_STARTED})
+    // The applet's test result decides the screen button too: without it a result that comes after the
+    // panel would leave the button hidden until some content changed.
+    for (QStringView type : {MeetingEvent::CONTENT_ON,
+                             MeetingEvent::SCREEN_SHARING_ON,
+                             MeetingEvent::ON_SCREEN_SHARE_PUBLISH_STARTED,
+                             MeetingEvent::ON_JAVA_SYSTEM_TEST_STATUS})
         bus->listen(type, this, [this](const session::BusEvent &) { checkLayout(); });
     bus->listen(MeetingEvent::FLEX_PAPER_BUTTON_CLICK, this, [this](const session::BusEvent &) { shareSlides(); });
     checkLayout();

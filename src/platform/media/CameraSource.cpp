@@ -9,8 +9,8 @@ using namespace Qt::StringLiterals;
 
 namespace media {
 
-CameraSource::CameraSource(device::Scheduler &scheduler, bool withTestPicture)
-    : m_scheduler(scheduler), m_withTestPicture(withTestPicture)
+CameraSource::CameraSource(device::Scheduler &scheduler, bool withTestPicture, QString testPictureLabel)
+    : m_scheduler(scheduler), m_withTestPicture(withTestPicture), m_testPictureLabel(std::move(testPictureLabel))
 {}
 
 QString CameraSource::testPictureName() { return u"Test picture"_s; }
@@ -22,7 +22,7 @@ QStringList CameraSource::names() const
     for (const QCameraDevice &camera : cameras)
         names.append(camera.description());
     if (m_withTestPicture)
-        names.append(testPictureName());
+        names.append(m_testPictureLabel.isEmpty() ? testPictureName() : m_testPictureLabel);
     return names;
 }
 

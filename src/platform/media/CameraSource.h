@@ -21,7 +21,9 @@ class Camera;
 class CameraSource
 {
 public:
-    CameraSource(device::Scheduler &scheduler, bool withTestPicture);
+    // `testPictureLabel` lists the test picture under another name (as the
+    // screen-capture driver's camera, on machines without the driver).
+    CameraSource(device::Scheduler &scheduler, bool withTestPicture, QString testPictureLabel = {});
 
     static QString testPictureName();
 
@@ -32,6 +34,7 @@ public:
 private:
     device::Scheduler &m_scheduler;
     bool m_withTestPicture;
+    QString m_testPictureLabel;
 };
 
 } // namespace media

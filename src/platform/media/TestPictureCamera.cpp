@@ -58,6 +58,19 @@ QImage TestPictureCamera::draw(qint64 ms) const
     gradient.setColorAt(1, QColor::fromHsvF(float(std::fmod(phase + 0.5, 1.0)), 0.6f, 0.5f));
     painter.fillRect(image.rect(), gradient);
 
+    // A band of fine, drifting detail keeps an encoder as busy as a real scene would.
+    const int cell = 4;
+    const int band = m_size.height() / 3;
+    const int shift = int(ms / 40);
+    for (int y = 0; y < band; y += cell) {
+        for (int x = 0; x < m_size.width(); x += cell) {
+            const quint32 seed = quint32((x / cell + shift) * 73856093) ^ quint32((y / cell) * 19349663);
+            const quint32 mixed = (seed ^ (seed >> 13)) * 0x5bd1e995u;
+            painter.fillRect(QRect(x, m_size.height() - band + y, cell, cell),
+                             QColor::fromRgb(mixed & 0xff, (mixed >> 8) & 0xff, (mixed >> 16) & 0xff));
+        }
+    }
+
     const int barWidth = std::max(m_size.width() / 12, 2);
     const int x = int(double(ms % 2000) / 2000.0 * (m_size.width() + barWidth)) - barWidth;
     painter.fillRect(QRect(x, 0, barWidth, m_size.height()), QColor(255, 255, 255, 160));

@@ -2,7 +2,8 @@
 
 // A camera that films a generated picture: a gradient that drifts, a bar that
 // sweeps across and the time of day, so that a viewer sees at once whether the
-// picture is live. It stands in on machines without a camera.
+// picture is live, over a band of fine moving detail that makes an encoder
+// work as hard as a real scene does. It stands in on machines without a camera.
 
 #include "platform/media/Camera.h"
 

@@ -1,6 +1,7 @@
 #include "platform/media/VideoEncoder.h"
 
 #include "platform/device/Scheduler.h"
+#include "platform/media/AvcFormat.h"
 #include "platform/media/BoundedQueue.h"
 #include "platform/media/CameraPicture.h"
 #include "platform/media/Ffmpeg.h"
@@ -64,9 +65,11 @@ private:
         m_lastPts = -1;
         m_credit = 0; // no head start: the ceiling holds from the first second
         m_lastMs = -1;
-        const AVCodec *codec = avcodec_find_encoder(AV_CODEC_ID_FLV1);
+        m_configurationSent = false;
+        const AVCodec *codec = avcodec_find_encoder(settings.h264 ? AV_CODEC_ID_H264 : AV_CODEC_ID_FLV1);
         if (!codec) {
-            qCWarning(lcMedia) << "This FFmpeg has no Sorenson H.263 encoder; the camera is not published";
+            qCWarning(lcMedia) << "This FFmpeg has no" << (settings.h264 ? "H.264" : "Sorenson H.263")
+                               << "encoder; the camera is not published";
             return false;
         }
         ff::CodecContext context(avcodec_alloc_context3(codec));
@@ -80,7 +83,21 @@ private:
         context->framerate = AVRational{fps, 1};
         context->gop_size = std::max(settings.keyFrameInterval, 1);
         context->max_b_frames = 0;
-        if (settings.quality > 0 || settings.bandwidth <= 0) {
+        AVDictionary *options = nullptr;
+        if (settings.h264) {
+            // The parameter sets once, in the configuration record; pictures leave as soon as they are made.
+            context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+            context->profile = FF_PROFILE_H264_CONSTRAINED_BASELINE;
+            context->thread_count = 1;
+            av_dict_set(&options, "preset", "veryfast", 0);
+            av_dict_set(&options, "tune", "zerolatency", 0);
+            av_dict_set(&options, "profile", "baseline", 0);
+        }
+        if (settings.h264 && (settings.quality > 0 || settings.bandwidth <= 0)) {
+            const int quality = settings.quality > 0 ? settings.quality : kDefaultQuality;
+            // Quality 100 is H.264's finest useful quantiser, 1 its coarsest.
+            av_dict_set_int(&options, "crf", std::clamp(51 - quality * 33 / 100, 18, 51), 0);
+        } else if (settings.quality > 0 || settings.bandwidth <= 0) {
             const int quality = settings.quality > 0 ? settings.quality : kDefaultQuality;
             context->flags |= AV_CODEC_FLAG_QSCALE;
             context->global_quality = FF_QP2LAMBDA * quantiserFor(quality);
@@ -92,7 +109,8 @@ private:
             context->rc_buffer_size = bitRate;
             context->bit_rate_tolerance = bitRate / fps;
         }
-        const int result = avcodec_open2(context.get(), codec, nullptr);
+        const int result = avcodec_open2(context.get(), codec, &options);
+        av_dict_free(&options);
         if (result < 0) {
             qCWarning(lcMedia) << "Cannot open the video encoder at" << settings.size << ":" << ff::errorText(result);
             return false;
@@ -107,8 +125,10 @@ private:
             if (!open(job.settings))
                 return;
         }
-        // With a fixed quality the bandwidth is a ceiling: pictures are skipped while it is spent.
-        if (m_settings.quality > 0 && m_settings.bandwidth > 0) {
+        // The bandwidth is a ceiling: pictures are skipped while it is spent, with a
+        // fixed quality always and otherwise where the picture is too busy for the
+        // rate control to hold it at the coarsest quantiser.
+        if (m_settings.bandwidth > 0) {
             if (m_lastMs >= 0)
                 m_credit = std::min<double>(m_credit + m_settings.bandwidth * (job.ms - m_lastMs) / 1000.0,
                                             m_settings.bandwidth);
@@ -125,26 +145,55 @@ private:
         picture->pts = pts;
         if (m_context->flags & AV_CODEC_FLAG_QSCALE)
             picture->quality = m_context->global_quality;
-        if (avcodec_send_frame(m_context.get(), picture.get()) < 0)
+        if (m_settings.h264 && !m_configurationSent) {
+            const QByteArray record = avcDecoderConfiguration(QByteArray(
+                reinterpret_cast<const char *>(m_context->extradata), m_context->extradata_size));
+            if (record.isEmpty()) {
+                qCWarning(lcMedia) << "The H.264 encoder gave no parameter sets; nothing is published";
+                m_context.reset();
+                return;
+            }
+            QByteArray payload;
+            payload.append(char((quint8(VideoFrameType::Key) << 4) | quint8(VideoCodecId::Avc)));
+            payload.append(char(0)); // configuration
+            payload.append(3, char(0));
+            payload.append(record);
+            m_configurationSent = true;
+            post(job.ms, payload);
+        }
+        if (const int sent = avcodec_send_frame(m_context.get(), picture.get()); sent < 0) {
+            if (++m_failures <= 3)
+                qCWarning(lcMedia) << "Cannot encode a picture:" << ff::errorText(sent);
             return;
+        }
         for (;;) {
             const int received = avcodec_receive_packet(m_context.get(), m_packet.get());
             if (received < 0)
                 break;
             const bool key = m_packet->flags & AV_PKT_FLAG_KEY;
-            QByteArray payload;
-            payload.reserve(m_packet->size + 1);
-            payload.append(char((quint8(key ? VideoFrameType::Key : VideoFrameType::Inter) << 4) |
-                                quint8(VideoCodecId::SorensonH263)));
-            payload.append(reinterpret_cast<const char *>(m_packet->data), m_packet->size);
+            const QByteArray picture(reinterpret_cast<const char *>(m_packet->data), m_packet->size);
             av_packet_unref(m_packet.get());
+            QByteArray payload;
+            const auto frameType = quint8(key ? VideoFrameType::Key : VideoFrameType::Inter) << 4;
+            if (m_settings.h264) {
+                payload.append(char(frameType | quint8(VideoCodecId::Avc)));
+                payload.append(char(1)); // pictures, shown as they come: no composition offset
+                payload.append(3, char(0));
+                payload.append(avcLengthPrefixed(picture));
+            } else {
+                payload.reserve(picture.size() + 1);
+                payload.append(char(frameType | quint8(VideoCodecId::SorensonH263)));
+                payload.append(picture);
+            }
             m_credit -= payload.size();
-            const qint64 ms = job.ms;
-            QMetaObject::invokeMethod(
-                m_owner,
-                [owner = m_owner, ms, payload] { Q_EMIT owner->tagEncoded(ms, payload); },
-                Qt::QueuedConnection);
+            post(job.ms, payload);
         }
+    }
+
+    void post(qint64 ms, const QByteArray &payload)
+    {
+        QMetaObject::invokeMethod(
+            m_owner, [owner = m_owner, ms, payload] { Q_EMIT owner->tagEncoded(ms, payload); }, Qt::QueuedConnection);
     }
 
     // Safe to use from the worker: the owner joins the thread before it is destroyed,
@@ -159,6 +208,8 @@ private:
     qint64 m_lastPts = -1;
     double m_credit = 0;
     qint64 m_lastMs = -1;
+    bool m_configurationSent = false;
+    int m_failures = 0;
     std::unique_ptr<QThread> m_thread;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Encodes the pictures of a camera for publishing, as Sorenson H.263 video
-// tags. The camera may deliver more pictures than the stream wants: pictures
+// Encodes the pictures of a camera for publishing, as Sorenson H.263 or
+// H.264 video tags (H.264 opens with its decoder configuration). The camera may deliver more pictures than the stream wants: pictures
 // are dropped here to reach the frame rate, and on the worker, which keeps
 // only the newest waiting picture, when encoding falls behind. Tags come back
 // on the interface thread with their time in milliseconds since the first one.
@@ -25,6 +25,7 @@ struct EncoderSettings
     int bandwidth = 25600;      // bytes a second; 0 leaves the size to the quality
     int quality = 0;            // 1 to 100 holds the picture quality; 0 lets it vary to hold the bandwidth
     int keyFrameInterval = 150; // pictures from one key frame to the next
+    bool h264 = false;          // H.264 (baseline, no delay) in place of Sorenson H.263
 
     bool operator==(const EncoderSettings &) const = default;
 };

@@ -197,7 +197,7 @@ TEST_F(WebcamStream, FfmpegDecodesWhatWePublishAtThePresetsSizeAndBandwidth)
         const char *name;
         double bandwidth, quality, keyframe, frames;
     };
-    for (const Preset &preset : {Preset{"low", 12800, 0, 100, 5}}) {
+    for (const Preset &preset : {Preset{"low", 12800, 0, 100, 5}, Preset{"medium", 25600, 0, 150, 15}}) {
         SCOPED_TRACE(preset.name);
         model().setCAM_BANDWIDTH(preset.bandwidth);
         model().setCAM_QUALITY(preset.quality);

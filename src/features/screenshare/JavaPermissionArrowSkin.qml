@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Layouts
+import Velmora.Controls
+import Velmora.ScreenShare
+
+// The capture applet may not run yet: what to do, and one button.
+DialogFrame {
+    id: skin
+    required property JavaPermissionArrow host
+
+    objectName: "JavaPermissionArrow"
+    title: host.title
+    implicitWidth: Math.min(450, parent ? parent.width - 2 * Theme.spacing : 450)
+    implicitHeight: Math.max(250, implicitContentHeight)
+    readonly property int implicitContentHeight: Theme.touchTarget + Theme.spacingSmall + body.implicitHeight + button.implicitHeight + 3 * Theme.spacingLarge
+    onCloseRequested: host.pressButton()
+
+    PlainText {
+        id: body
+        objectName: "permissionBody"
+        Layout.fillWidth: true
+        text: skin.host.body
+    }
+    Item { Layout.fillHeight: true }
+    TouchButton {
+        id: button
+        objectName: "btnPermissionOk"
+        Layout.alignment: Qt.AlignRight
+        text: qsTr("OK")
+        onClicked: skin.host.pressButton()
+    }
+}

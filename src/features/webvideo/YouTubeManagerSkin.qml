@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Layouts
+import Velmora.Controls
+import Velmora.WebVideo
+
+// The shared web video on the stage: the player, and below it the link entry
+// for presenters or a line for viewers. A presenter whose player another
+// presenter holds sees its controls locked, with a note why.
+Rectangle {
+    id: skin
+    required property YouTubeManager host
+    readonly property bool presenter: host.state === YouTubeManager.Presenter
+    objectName: "youTubeManager"
+    color: Theme.stage
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: Theme.spacing
+        spacing: Theme.spacing
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumWidth: 80
+            Layout.minimumHeight: 60
+
+            EmbeddedVideoPlayerSkin {
+                id: player
+                objectName: "objYouTubePlayer"
+                anchors.fill: parent
+                host: skin.host.player
+                opacity: skin.host.playerShown ? 1 : 0
+            }
+            HoverHandler {
+                enabled: skin.presenter
+                onHoveredChanged: if (hovered) skin.host.pointerOntoPlayer()
+            }
+            Column {
+                anchors.centerIn: parent
+                spacing: Theme.spacingSmall
+                visible: !skin.host.videoLoaded
+                Icon {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: "smart_display"
+                    size: 48
+                    color: Theme.textMutedOnDark
+                }
+                PlainText {
+                    objectName: "noVideo"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: skin.presenter ? qsTr("Paste the link of a video below to share it")
+                                         : qsTr("The presenter is choosing a video")
+                    color: Theme.textMutedOnDark
+                }
+            }
+        }
+
+        RowLayout {
+            objectName: "controlLocked"
+            Layout.fillWidth: true
+            visible: skin.presenter && skin.host.videoLoaded && !skin.host.player.controlsEnabled
+            spacing: Theme.spacingSmall
+            Icon { name: "lock"; color: Theme.attention }
+            PlainText {
+                Layout.fillWidth: true
+                text: qsTr("Another presenter is using the player")
+                color: Theme.textOnDark
+            }
+        }
+
+        Loader {
+            objectName: "presenterControl"
+            Layout.fillWidth: true
+            active: skin.host.presenterControl !== null
+            visible: skin.presenter
+            sourceComponent: YouTubePresenterControlSkin {
+                host: skin.host.presenterControl
+            }
+        }
+
+        PlainText {
+            objectName: "viewerGroup"
+            Layout.fillWidth: true
+            visible: !skin.presenter && skin.host.videoLoaded
+            horizontalAlignment: Text.AlignHCenter
+            text: qsTr("The presenter plays this video for everybody")
+            color: Theme.textMutedOnDark
+            font.pixelSize: Theme.fontSmall
+        }
+    }
+}

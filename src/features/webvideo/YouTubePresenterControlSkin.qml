@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import QtQuick.Layouts
+import Velmora.Controls
+import Velmora.WebVideo
+
+// The link entry: a hint, the link box, Load and Close. On the dark stage
+// it is a slim bar; inside the dialog it sits on the light card.
+ColumnLayout {
+    id: skin
+    required property YouTubePresenterControl host
+    readonly property bool onDark: !host.inModal
+    spacing: Theme.spacingSmall
+
+    PlainText {
+        objectName: "howToCopyLabel"
+        Layout.fillWidth: true
+        text: skin.host.howToCopyLabel
+        color: skin.onDark ? Theme.textMutedOnDark : Theme.textMuted
+        font.pixelSize: Theme.fontSmall
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: Theme.spacingSmall
+        Basic.TextField {
+            id: txtLoadURL
+            objectName: "txtLoadURL"
+            Layout.fillWidth: true
+            Layout.minimumWidth: 160
+            implicitHeight: Theme.touchTarget
+            text: skin.host.linkText
+            placeholderText: qsTr("Link of the video")
+            inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontBody
+            Accessible.name: qsTr("Link of the video")
+            onTextEdited: skin.host.linkText = text
+            onAccepted: skin.host.load()
+        }
+        TouchButton {
+            objectName: "btnLoad"
+            text: qsTr("Load")
+            iconName: "play_arrow"
+            onClicked: skin.host.load()
+        }
+        TouchButton {
+            objectName: "btnClose"
+            kind: TouchButton.Kind.Quiet
+            onDark: skin.onDark
+            text: skin.host.inModal ? qsTr("Close") : qsTr("Stop sharing")
+            iconName: skin.host.inModal ? "" : "stop"
+            onClicked: skin.host.close()
+        }
+    }
+}
