@@ -427,7 +427,15 @@ void Velmora::onEndOfMeeting(const session::BusEvent &event)
     Q_EMIT textsChanged();
 }
 
-void Velmora::pressRetry() { connectToServer(); }
+void Velmora::pressRetry()
+{
+    // Without the meeting library nothing was started: asking for it again says so again.
+    if (!m_module) {
+        main();
+        return;
+    }
+    connectToServer();
+}
 
 void Velmora::pressOpenMeetingPage()
 {

@@ -17,7 +17,8 @@ Item {
     property font font: Qt.font({ family: Theme.fontFamily, pixelSize: Theme.fontBody, weight: Font.DemiBold })
     property real leftPadding: text.length > 0 ? Theme.spacingLarge : Theme.spacingSmall
     property real rightPadding: leftPadding
-    readonly property bool down: tap.pressed || keyDown
+    readonly property bool pressed: tap.pressed || keyDown
+    readonly property bool down: pressed
     readonly property bool hovered: hover.hovered
     // A button takes the focus from the keyboard or from code, never from a tap.
     readonly property bool visualFocus: activeFocus

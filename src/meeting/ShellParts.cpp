@@ -2,8 +2,8 @@
 
 #include "features/participants/AttendeeList.h"
 #include "features/screenshare/ScreenSharingManager.h"
-#include "features/webvideo/YouTubeManager.h"
 #include "features/webcams/VideoContainer.h"
+#include "features/webvideo/YouTubeManager.h"
 #include "meeting/MeetingPeers.h"
 #include "meeting/controlbar/PL_SessionControl.h"
 #include "meeting/controlbar/SessionControlSubNav.h"
@@ -56,8 +56,7 @@ ConnectedApplication::Parts featureParts(std::function<void()> leave)
         return ConnectedApplication::Part{std::move(panel), QUrl(u"qrc:/Velmora/WebVideo/YouTubeManagerSkin.qml"_s)};
     };
     parts.videoConference = [](QObject *) {
-        return ConnectedApplication::Part{std::make_unique<webcams::VideoContainer>(),
-                                          webcams::VideoContainer::skin()};
+        return ConnectedApplication::Part{std::make_unique<webcams::VideoContainer>(), webcams::VideoContainer::skin()};
     };
     return parts;
 }
