@@ -4,6 +4,7 @@
 #include "MediaServer.h"
 #include "ServiceLog.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -80,7 +81,46 @@ std::vector<double> Attendees::ids(const MeetingRoom &room) const
         if (it != m_ids.end())
             out.push_back(it->second);
     }
+    if (const auto callers = m_callers.find(&room); callers != m_callers.end())
+        out.insert(out.end(), callers->second.begin(), callers->second.end());
     return out;
+}
+
+bool Attendees::isCaller(const MeetingRoom &room, double id) const
+{
+    const auto callers = m_callers.find(&room);
+    return callers != m_callers.end() &&
+        std::find(callers->second.begin(), callers->second.end(), id) != callers->second.end();
+}
+
+bool Attendees::callerMuted(MeetingRoom &room, const amf::Value &record) const
+{
+    const unsigned mode = audioMode(room);
+    return mode == 3 || record[u"isPresenterMuted"].toBool() || record[u"isSelfMuted"].toBool() ||
+        (mode == 2 && record[u"isQAMuted"].toBool());
+}
+
+double Attendees::addCaller(MeetingRoom &room, const QString &member)
+{
+    const double id = ++m_nextId;
+    m_callers[&room].push_back(id);
+    amf::Value record = amf::Value::object({
+        {u"status"_s, 0},
+        {u"priority"_s, 20},
+        {u"userType"_s, 3},
+        {u"uniqueID"_s, id},
+        {u"name"_s, u"Caller %1"_s.arg(id)},
+        {u"allowSharing"_s, false},
+        {u"hasSelectedPhone"_s, true},
+        {u"freeSwitchMemberID"_s, member},
+        {u"isQAMuted"_s, audioMode(room) == 2},
+        {u"deviceType"_s, u"phone"_s},
+    });
+    record.set(u"isFreeSwitchMuted"_s, callerMuted(room, record));
+    room.sharedObjects.setSlot(kList, slotName(id), record);
+    countCallers(room);
+    qCInfo(lcService) << "telephone" << member << "joined as caller" << id;
+    return id;
 }
 
 double Attendees::idOf(const ClientSession &session) const
@@ -206,6 +246,10 @@ std::optional<amf::Value> Attendees::guardList(ClientSession &from, const QStrin
             continue;
         stored.set(field, v);
     }
+    if (isCaller(*room, target)) {
+        stored.set(u"isFreeSwitchMuted"_s, callerMuted(*room, stored));
+        m_scheduler.after(this, 0, [this, room] { countCallers(*room); });
+    }
     return stored;
 }
 
@@ -304,9 +348,15 @@ void Attendees::registerCalls()
             }
             room->sharedObjects.setSlot(kMain, u"meetingAudioMutingState"_s, int(mode));
             for (double id : ids(*room)) {
-                if (!isPresenter(*room, id))
-                    update(*room, id, [mode](amf::Value &r) { r.set(u"isQAMuted"_s, mode == 2); });
+                if (isPresenter(*room, id))
+                    continue;
+                update(*room, id, [this, room, id, mode](amf::Value &r) {
+                    r.set(u"isQAMuted"_s, mode == 2);
+                    if (isCaller(*room, id))
+                        r.set(u"isFreeSwitchMuted"_s, callerMuted(*room, r));
+                });
             }
+            countCallers(*room);
             session.reply(incoming, true);
         });
 }

@@ -50,6 +50,9 @@ public:
     // Counts the paired, unmuted telephones into the main object's "unmutedCallerCount".
     void countCallers(MeetingRoom &room);
     unsigned audioMode(MeetingRoom &room) const;
+    // A telephone that dialled in without a participant's PIN: a caller of its
+    // own, with a record but no client, so the bridge applies its muting itself.
+    double addCaller(MeetingRoom &room, const QString &member);
 
 private:
     void joined(ClientSession *session, MeetingRoom *room);
@@ -62,10 +65,14 @@ private:
     void onTarget(const QString &method, bool presenterOnly,
                   std::function<void(MeetingRoom &room, double caller, double target)> action);
     ClientSession *sessionOf(MeetingRoom &room, double id) const;
+    bool isCaller(const MeetingRoom &room, double id) const;
+    // Whether the bridge holds a caller's telephone muted, by its flags and the audio mode.
+    bool callerMuted(MeetingRoom &room, const amf::Value &record) const;
 
     MediaServer &m_server;
     device::Scheduler &m_scheduler;
     std::map<const ClientSession *, double> m_ids;
+    std::map<const MeetingRoom *, std::vector<double>> m_callers;
     double m_nextId = 100;
 };
 

@@ -5,6 +5,7 @@
 #include "MediaServer.h"
 #include "ServiceLog.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -82,6 +83,16 @@ bool PhoneBridge::dialIn(const QString &pin)
     });
     m_attendees.countCallers(*room);
     qCInfo(lcService) << "telephone" << member << "paired with participant" << id;
+    return true;
+}
+
+bool PhoneBridge::callIn(const QString &eventKey)
+{
+    const auto room = std::find_if(
+        m_rooms.begin(), m_rooms.end(), [&eventKey](const MeetingRoom *r) { return r->eventKey == eventKey; });
+    if (room == m_rooms.end())
+        return false;
+    m_attendees.addCaller(**room, u"member-"_s + QString::number(++m_nextMember));
     return true;
 }
 

@@ -4,7 +4,8 @@
 // shared object "PL_ConferenceCall", telephones that dial in with a
 // participant's PIN and are paired with that participant's record, and the
 // mute and unmute of a telephone leg. A test or the demo dials in and hangs
-// up through dialIn and hangUp (the web side's loopback-only control).
+// up through dialIn and hangUp, or calls in with no PIN through callIn (the
+// web side's loopback-only control).
 
 #include <QObject>
 #include <QString>
@@ -41,6 +42,9 @@ public:
     double participantOf(const QString &pin) const;
     // A telephone dials in with a PIN: false when no participant of a room has that id.
     bool dialIn(const QString &pin);
+    // A telephone dials in to a meeting with no PIN, as a caller of its own: false
+    // when no room of that meeting is open.
+    bool callIn(const QString &eventKey);
     // The telephone of that PIN hangs up: false when none is paired.
     bool hangUp(const QString &pin);
 

@@ -11,6 +11,7 @@
 #include "platform/device/QtScheduler.h"
 #include "platform/web/Tls.h"
 #include "session/Deployment.h"
+#include "session/NetConnectionEventHandler.h"
 #include "session/PL_ModelLocator.h"
 #include "session/PL_RootVariableVO.h"
 
@@ -92,6 +93,10 @@ int main(int argc, char **argv)
     session::PL_ModelLocator::Environment environment;
     environment.scheduler = &scheduler;
     environment.hostParameters = options.launchParameters;
+    // Each model after a reconnection needs its own bridge, or no bus event reaches the server again.
+    environment.makeNetConnectionHandler = [](session::PL_ModelLocator &model) -> QObject * {
+        return new session::NetConnectionEventHandler(model);
+    };
     if (options.hostBridge)
         environment.hostBridge = std::make_shared<device::JsonLineHostBridge>(STDIN_FILENO, STDOUT_FILENO);
     session::PL_ModelLocator::configure(std::move(environment));

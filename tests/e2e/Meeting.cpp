@@ -34,4 +34,10 @@ std::unique_ptr<ClientProcess> Meeting::join(const QString &key, const QString &
     return client(extra + QStringList{launchString(key, name, ++nextId)}, name);
 }
 
+bool Meeting::closeAudioSetUp(ClientProcess &client, int timeoutMs)
+{
+    return client.waitForVisible(u"talkPreviewer"_s, timeoutMs) && client.tap(u"talkPreviewer/btnClose"_s) &&
+        client.waitForVisible(u"talkPreviewer"_s, timeoutMs, false);
+}
+
 } // namespace testing_support

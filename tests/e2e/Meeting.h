@@ -31,6 +31,10 @@ public:
     // A client opened from a meeting link, as `name`.
     std::unique_ptr<ClientProcess> join(const QString &key, const QString &name, const QStringList &extra = {});
 
+    // Without a microphone a participant starts on the telephone, with the audio set-up dialog
+    // showing the dial-in information; this closes it, as a person who has read it would.
+    static bool closeAudioSetUp(ClientProcess &client, int timeoutMs = 15000);
+
 private:
     ServiceProcess m_service;
     bool m_started = false;

@@ -41,6 +41,7 @@ protected:
         auto client = meeting.join(u"demo"_s, name, extra);
         EXPECT_TRUE(client->started()) << client->log().toStdString();
         EXPECT_TRUE(client->waitForVisible(u"groupAppContainer"_s, kJoinMs)) << client->log().toStdString();
+        EXPECT_TRUE(Meeting::closeAudioSetUp(*client)) << client->log().toStdString();
         return client;
     }
 

@@ -27,6 +27,7 @@ std::unique_ptr<ClientProcess> joinWithCamera(Meeting &meeting, const QString &n
     auto client = meeting.join(u"demo"_s, name, {u"--camera"_s, u"test-picture"_s});
     // The stage, with the strip that answers the webcam button, follows the attendee list.
     EXPECT_TRUE(inMeeting(*client) && client->waitForVisible(u"rightPanel"_s, kJoinMs)) << client->log().toStdString();
+    EXPECT_TRUE(Meeting::closeAudioSetUp(*client)) << client->log().toStdString();
     return client;
 }
 
@@ -157,6 +158,33 @@ TEST(Webcams, OneParticipantsTestPictureMovesInAnothersTile)
     ASSERT_TRUE(ada->tap(u"btnWebcam"_s));
     EXPECT_TRUE(bruno->waitForVisible(u"webcamTile"_s, 15000, false));
     EXPECT_TRUE(ada->waitForVisible(u"webcamTile"_s, 15000, false));
+}
+
+// However the meeting ends, the camera goes off the air before the line does.
+TEST(Webcams, TheEndOfTheMeetingTakesTheCameraOffTheAir)
+{
+    Meeting meeting;
+    ASSERT_TRUE(meeting.started());
+    auto ada = joinWithCamera(meeting, u"Ada"_s);
+    auto bruno = joinWithCamera(meeting, u"Bruno"_s);
+    ASSERT_EQ(goOnAir(*ada), "");
+    const QString seat = seatShownBy(*bruno);
+    ASSERT_FALSE(seat.isEmpty());
+
+    ASSERT_TRUE(meeting.service().control(u"end?meeting=demo"_s));
+    ASSERT_TRUE(ada->waitForVisible(u"endedScreen"_s, kJoinMs));
+    EXPECT_FALSE(ada->isVisible(u"webcamTile"_s));
+    const QString unpublished = u'"' + seat + u"\" is no longer published"_s;
+    ASSERT_TRUE(testing_support::waitFor(
+        [&] {
+            const QString log = meeting.service().log();
+            return log.contains(unpublished) && log.contains(u"the meeting ended"_s);
+        },
+        10000));
+    // The client itself stopped it: the service had not hung up yet.
+    const QString log = meeting.service().log();
+    EXPECT_LT(log.indexOf(unpublished), log.indexOf(u"the meeting ended"_s)) << log.toStdString();
+    EXPECT_TRUE(ada->log().contains("the camera is released"));
 }
 
 TEST(Webcams, FfmpegDecodesWhatWePublishAtThePresetsSizeAndBandwidth)

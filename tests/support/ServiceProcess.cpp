@@ -77,10 +77,17 @@ QString ServiceProcess::log()
     return QString::fromUtf8(m_stderr);
 }
 
-bool ServiceProcess::control(const QString &what, int timeoutMs)
+bool ServiceProcess::control(const QString &what, int timeoutMs) { return post(u"/_control/"_s + what, timeoutMs); }
+
+bool ServiceProcess::phone(const QString &action, const QString &argument, int timeoutMs)
+{
+    return post(u"/_phone/"_s + action + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(argument)), timeoutMs);
+}
+
+bool ServiceProcess::post(const QString &path, int timeoutMs)
 {
     QNetworkAccessManager network;
-    QNetworkRequest request(QUrl(u"http://127.0.0.1:%1/_control/%2"_s.arg(m_http).arg(what)));
+    QNetworkRequest request(QUrl(u"http://127.0.0.1:%1%2"_s.arg(m_http).arg(path)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, "text/plain"_ba);
     QNetworkReply *reply = network.post(request, QByteArray());
     const bool finished = waitFor([reply] { return reply->isFinished(); }, timeoutMs);

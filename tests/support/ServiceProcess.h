@@ -39,10 +39,14 @@ public:
     // POSTs to the control endpoint ("drop", "refuse", "stall", "rubbish", "normal");
     // true when the service said yes.
     bool control(const QString &what, int timeoutMs = 5'000);
+    // POSTs to the phone bridge's control: "dial" or "hangup" with a PIN, "call" with a meeting's key.
+    bool phone(const QString &action, const QString &argument, int timeoutMs = 5'000);
 
     static QString executable();
 
 private:
+    bool post(const QString &path, int timeoutMs);
+
     QTemporaryDir m_dir;
     QProcess m_process;
     QByteArray m_stderr;

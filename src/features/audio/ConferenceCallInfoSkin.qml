@@ -8,12 +8,19 @@ ColumnLayout {
     id: skin
     required property ConferenceCallInfo host
     readonly property bool onPhone: host.state === ConferenceCallInfo.ListenOnPhone
+    // A dialog that offers the choice itself shows only what to dial.
+    property bool choiceShown: true
 
     objectName: "conferenceCallInfo"
     spacing: onPhone ? 25 : 20
 
-    PlainText { text: qsTr("How do you want to hear the meeting?"); Layout.alignment: Qt.AlignHCenter }
+    PlainText {
+        visible: skin.choiceShown
+        text: qsTr("How do you want to hear the meeting?")
+        Layout.alignment: Qt.AlignHCenter
+    }
     RowLayout {
+        visible: skin.choiceShown
         Layout.alignment: Qt.AlignHCenter
         TouchButton {
             objectName: "radioListenTelephone"; text: qsTr("By telephone"); iconName: "phone"

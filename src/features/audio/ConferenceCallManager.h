@@ -50,7 +50,7 @@ public:
     static ConferenceCallManager *of(const session::PL_ModelLocator &model);
 
     // Joins the bridge's shared object (not in playback or the recorder instance).
-    void connect();
+    Q_INVOKABLE void connect();
     // One change set of the bridge's shared object.
     void synchronise(const std::vector<rtmp::SharedObject::Change> &changes, const SlotReader &slots);
 

@@ -9,6 +9,9 @@ DialogFrame {
     required property TalkPreviewer host
 
     objectName: "talkPreviewer"
+    // One size for both tabs, so the dialog stays put when the tab changes.
+    implicitWidth: 525
+    implicitHeight: 575
     title: qsTr("Audio")
     onCloseRequested: host.pressClose()
 
@@ -34,8 +37,10 @@ DialogFrame {
     ConferenceCallInfoSkin {
         visible: skin.host.selectedTab === 1
         host: skin.host.cci
+        choiceShown: false
         Layout.alignment: Qt.AlignHCenter
     }
+    Item { Layout.fillHeight: true } // the buttons stand at the bottom, the content at the top
     TouchButton {
         objectName: "btnClose"; text: qsTr("Close"); Layout.alignment: Qt.AlignRight
         onClicked: skin.host.pressClose()

@@ -10,6 +10,9 @@ DialogFrame {
     readonly property bool joinCall: host.state === "JoinTheCall"
 
     objectName: "welcomeScreen"
+    // One size for both pages, so the dialog stays put when its page changes.
+    implicitWidth: 600
+    implicitHeight: 510
     title: host.title
     closable: joinCall
     onCloseRequested: host.pressClose()
@@ -24,11 +27,16 @@ DialogFrame {
         text: qsTr("Choose how you want to hear the meeting.")
         Layout.fillWidth: true
     }
-    Loader {
-        active: skin.joinCall && skin.host.callInfo !== null
-        Layout.alignment: Qt.AlignHCenter
-        sourceComponent: ConferenceCallInfoSkin { host: skin.host.callInfo }
+    // The dial-in panel, made when its page is first shown, laid out as the column's own child.
+    Repeater {
+        model: skin.joinCall && skin.host.callInfo !== null ? [skin.host.callInfo] : []
+        ConferenceCallInfoSkin {
+            required property ConferenceCallInfo modelData
+            host: modelData
+            Layout.alignment: Qt.AlignHCenter
+        }
     }
+    Item { Layout.fillHeight: true } // the buttons stand at the bottom, the content at the top
     RowLayout {
         Layout.alignment: Qt.AlignRight
         TouchButton {

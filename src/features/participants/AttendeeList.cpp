@@ -1,11 +1,13 @@
 #include "AttendeeList.h"
 
 #include "Logging.h"
+#include "MeetingAudioMutingStates.h"
 #include "MuteActions.h"
 #include "MutingRules.h"
 #include "RemoteSlotStore.h"
 #include "UserSlot.h"
 #include "controls/CustomAlert.h"
+#include "features/devices/PrivacyPermissionsModalManager.h"
 #include "platform/device/Scheduler.h"
 #include "session/Constants.h"
 #include "session/KissMetrics.h"
@@ -66,7 +68,10 @@ AttendeeList::AttendeeList(Opener opener, QObject *parent)
     listen(Event::CONFERENCE_CALL_MODE_CHANGED,
            [this] { patchOwnSlot(u"hasSelectedPhone", m_model->isListeningTelephone()); });
     // The rows show the muting state under the meeting's audio mode.
-    listen(Event::MEETING_AUDIO_MUTING_STATE, [this] { m_rows.refreshAll(); });
+    listen(Event::MEETING_AUDIO_MUTING_STATE, [this] {
+        m_rows.refreshAll();
+        Q_EMIT audioModeChanged();
+    });
 
     QObject::connect(m_model, &session::PL_ModelLocator::isPresenterChanged, this, &AttendeeList::roleChanged);
     QObject::connect(
@@ -96,6 +101,23 @@ void AttendeeList::dispatch(QStringView type, const amf::Value &data)
 }
 
 bool AttendeeList::isPresenter() const { return m_model && m_model->isPresenter(); }
+int AttendeeList::audioMode() const { return m_model ? int(m_model->meetingAudioMutingState()) : 1; }
+
+void AttendeeList::count()
+{
+    int presenters = 0, telephones = 0;
+    for (int row = 0; row < m_rows.rowCount(); ++row) {
+        const session::User &u = *m_rows.at(row);
+        presenters += u.priority() == 1 || u.priority() == 2;
+        telephones += u.hasSelectedPhone() && u.isPaired();
+    }
+    if (presenters == m_presenters && telephones == m_telephones && m_rows.rowCount() == m_counted)
+        return;
+    m_presenters = presenters;
+    m_telephones = telephones;
+    m_counted = m_rows.rowCount();
+    Q_EMIT countsChanged();
+}
 bool AttendeeList::isPrivate() const { return m_model && m_model->isAttendeeListPrivate(); }
 bool AttendeeList::soundNotificationOn() const { return m_model && m_model->isAttendeeListSoundNotificationOn(); }
 bool AttendeeList::hidden() const { return m_model && m_model->rootVariableVO()->isRecordingApp(); }
@@ -158,6 +180,9 @@ void AttendeeList::upsertEntry(const QString &name, const amf::Value &record, bo
     session::User &current = *m_model->currentUser();
     if (!session::sameValue(current.freeSwitchMemberID(), row.freeSwitchMemberID()))
         dispatch(row.isPaired() ? Event::ON_CONF_CALL_JOINED : Event::ON_CONF_CALL_LEFT);
+    // The bridge's actual state of the leg, which only the server writes: the forced checks of the
+    // current participant (a change of the audio mode, of the role) decide by it.
+    current.setIsFreeSwitchMuted(row.isFreeSwitchMuted());
     MuteActions::setCurrentUserMicOrPhoneState(row, false);
     current.setStatus(row.status());
     if (m_model->myAllowSharing() != row.allowSharing()) {
@@ -183,6 +208,7 @@ void AttendeeList::merge(const std::vector<rtmp::SharedObject::Change> &changes)
         }
     }
     m_rows.endBatch();
+    count();
 
     if (m_model->isPresenter()) {
         m_model->scheduler().nextFrame(this, [this] {
@@ -246,7 +272,7 @@ void AttendeeList::pressMute(double uniqueID)
         if (MutingRules::isMuted(*u, meeting).isMuted() && !MutingRules::getCanUnmuteSelf(*u, meeting))
             return;
         if (!u->allowedFlashPermission() && !u->hasSelectedPhone()) {
-            Q_EMIT permissionRequested();
+            devices::PrivacyPermissionsModalManager::getInstance()->showPermissionDialogUsingSecurityPanel();
             return;
         }
         session::KissMetrics::recordEvent(u"Meeting - Talk");
@@ -284,7 +310,7 @@ void AttendeeList::pressPresenterOnly()
 
 void AttendeeList::pressSoundNotification(bool on) { m_model->setIsAttendeeListSoundNotificationOn(on); }
 
-void AttendeeList::pressMeetingOptions() { Q_EMIT meetingOptionsRequested(); }
+void AttendeeList::pressMeetingOptions() { MeetingAudioMutingStates::open(); }
 
 void AttendeeList::showListInControlBar() { setDockedAndShowing(true); }
 

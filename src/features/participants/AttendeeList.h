@@ -33,6 +33,12 @@ class AttendeeList : public QObject
     Q_PROPERTY(bool soundNotificationOn READ soundNotificationOn NOTIFY soundNotificationChanged)
     Q_PROPERTY(bool isDockedAndShowing READ isDockedAndShowing NOTIFY dockedChanged)
     Q_PROPERTY(bool hidden READ hidden CONSTANT)
+    // The line of counts: presenters, attendees, and participants on the telephone.
+    Q_PROPERTY(int presenterCount READ presenterCount NOTIFY countsChanged)
+    Q_PROPERTY(int attendeeCount READ attendeeCount NOTIFY countsChanged)
+    Q_PROPERTY(int telephoneCount READ telephoneCount NOTIFY countsChanged)
+    // The meeting's audio mode (1 everyone unmuted, 2 questions and answers, 3 listen only).
+    Q_PROPERTY(int audioMode READ audioMode NOTIFY audioModeChanged)
 
 public:
     static constexpr QStringView CONNECT_CALL = u"PLPeopleList.peoplelist_mc.connect";
@@ -56,6 +62,10 @@ public:
     bool isDockedAndShowing() const { return m_docked; }
     bool hidden() const;
     bool firstChangeOccurred() const { return m_firstChangeOccurred; }
+    int presenterCount() const { return m_presenters; }
+    int attendeeCount() const { return m_rows.rowCount() - m_presenters; }
+    int telephoneCount() const { return m_telephones; }
+    int audioMode() const;
 
     // The connect step: the connect call, then the shared object.
     void onConnect();
@@ -84,12 +94,10 @@ Q_SIGNALS:
     void privacyChanged();
     void soundNotificationChanged();
     void dockedChanged();
+    void countsChanged();
+    void audioModeChanged();
     // Each upsert and delete entry, while the sound is on; plays overlap.
     void notifySound();
-    // The shell opens the meeting options dialog.
-    void meetingOptionsRequested();
-    // The camera and microphone permission is to be asked (the permission prompt's job).
-    void permissionRequested();
 
 private:
     void openSharedObject();
@@ -99,6 +107,7 @@ private:
     void writeCurrentUser();
     void dispatch(QStringView type, const amf::Value &data = amf::Value::null());
     void listen(QStringView type, std::function<void()> handler);
+    void count();
 
     QPointer<session::PL_ModelLocator> m_model;
     Opener m_opener;
@@ -106,6 +115,9 @@ private:
     QPointer<SlotStore> m_store;
     bool m_firstChangeOccurred = false;
     bool m_docked = false;
+    int m_presenters = 0;
+    int m_telephones = 0;
+    int m_counted = 0;
 };
 
 } // namespace participants

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import QtMultimedia
 import Velmora.Controls
 import Velmora.Participants
 
@@ -17,6 +18,22 @@ Rectangle {
     implicitHeight: 480
     Accessible.role: Accessible.List
     Accessible.name: qsTr("Attendees")
+
+    // The sound of a change to the list, when it is switched on: each change starts
+    // one, without waiting for the one before, up to four at a time.
+    SoundEffect { id: sound0; source: "qrc:/Velmora/Participants/attendee.wav" }
+    SoundEffect { id: sound1; source: sound0.source }
+    SoundEffect { id: sound2; source: sound0.source }
+    SoundEffect { id: sound3; source: sound0.source }
+    Connections {
+        target: skin.host
+        property int next: 0
+        function onNotifySound() {
+            const sounds = [sound0, sound1, sound2, sound3]
+            sounds[next].play()
+            next = (next + 1) % sounds.length
+        }
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -62,6 +79,23 @@ Rectangle {
                 Accessible.name: qsTr("Meeting options")
                 onClicked: skin.host.pressMeetingOptions()
             }
+        }
+
+        RowLayout {
+            objectName: "attendeeCounts"
+            Layout.fillWidth: true
+            spacing: Theme.spacing
+            PlainText { text: qsTr("%1 presenting").arg(skin.host.presenterCount); color: Theme.textMutedOnDark }
+            PlainText { text: qsTr("%1 attending").arg(skin.host.attendeeCount); color: Theme.textMutedOnDark }
+            PlainText { text: qsTr("%1 by phone").arg(skin.host.telephoneCount); color: Theme.textMutedOnDark }
+        }
+        PlainText {
+            objectName: "meetingAudioStateLabel"
+            visible: skin.host.isPresenter
+            text: [qsTr("Everyone unmuted"), qsTr("Questions and answers"), qsTr("Listen only")][skin.host.audioMode - 1]
+                  ?? qsTr("Everyone unmuted")
+            color: Theme.textMutedOnDark
+            Layout.fillWidth: true
         }
 
         ListView {

@@ -48,6 +48,13 @@ Rectangle {
                 maximumLineCount: 1
                 Layout.fillWidth: true
                 Accessible.description: row.nameToolTip
+                // A long name in full, under the label.
+                TooltipArea {
+                    active: row.nameToolTip.length > 0
+                    text: row.nameToolTip
+                    direction: "top left"
+                    offsetY: 20
+                }
             }
             Icon { objectName: "icon"; visible: row.showingMood; name: row.moodIcon; color: Theme.attention }
             Icon { objectName: "imgNoJava"; visible: row.badJava; name: "warning"; color: Theme.warning }
@@ -61,6 +68,8 @@ Rectangle {
                 iconName: row.muteIcon
                 Accessible.name: row.muteToolTip.replace(/<[^>]*>/g, " ")
                 onClicked: row.list.pressMute(row.uniqueID)
+                // What the muting state is and what a tap does.
+                TooltipArea { text: row.muteToolTip }
             }
         }
         RowLayout {

@@ -29,6 +29,13 @@ MeetingAudioMutingStates::MeetingAudioMutingStates(QObject *parent) : QObject(pa
         QObject::connect(&m, signal, this, &MeetingAudioMutingStates::switchesChanged);
 }
 
+void MeetingAudioMutingStates::open()
+{
+    if (auto *layer = controls::PopUpLayer::main())
+        layer->open(std::make_unique<MeetingAudioMutingStates>(),
+                    QUrl(u"qrc:/Velmora/Participants/MeetingAudioMutingStatesSkin.qml"_s));
+}
+
 void MeetingAudioMutingStates::showMode()
 {
     auto *slots = qobject_cast<session::SharedSlots *>(model().plMainSharedObject());

@@ -28,6 +28,8 @@ public:
     static constexpr QStringView ListenOnlyModeDesc = u"All Attendees are muted and cannot unmute themselves.";
 
     explicit MeetingAudioMutingStates(QObject *parent = nullptr);
+    // Opens a new dialog over the main view.
+    static void open();
 
     QString state() const;
     QString description() const;
