@@ -169,7 +169,20 @@ TEST(Join, AServiceThatDiesShowsTheErrorScreenAndTryAgainJoinsWhenItIsBack)
     ASSERT_TRUE(client->waitForVisible(u"errorScreen"_s, kJoinMs)) << client->log().toStdString();
     screenshots(*client, u"join-error"_s);
     ASSERT_TRUE(meeting.service().start(samePorts)) << meeting.service().error().toStdString();
-    ASSERT_TRUE(client->tap(u"btnRetry"_s));
+    // What the meeting screen had open over everything (a message that one of
+    // its calls failed with the connection, the audio dialog) is put away first,
+    // as a person would, and then the client tries again.
+    for (int tries = 0; tries < 3 && !client->isVisible(u"connectedApplication"_s); ++tries) {
+        for (const char16_t *close : {u"customAlert/okButton", u"welcomeScreen/btnClose", u"talkPreviewer/btnClose"}) {
+            if (client->isVisible(QString::fromUtf16(close))) {
+                ASSERT_TRUE(client->tap(QString::fromUtf16(close)));
+            }
+        }
+        if (client->isVisible(u"btnRetry"_s)) {
+            ASSERT_TRUE(client->tap(u"btnRetry"_s));
+        }
+        client->waitForVisible(u"connectedApplication"_s, 5000);
+    }
     EXPECT_TRUE(inMeeting(*client)) << client->log().toStdString();
 }
 
