@@ -28,8 +28,8 @@ const QString kSession = u"demo/1"_s; // the demo meeting's key and session id
 double difference(const QImage &a, const QImage &b)
 {
     const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32).scaled(x.size(), Qt::IgnoreAspectRatio,
-                                                                    Qt::SmoothTransformation);
+    const QImage y =
+        b.convertToFormat(QImage::Format_RGB32).scaled(x.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     double sum = 0;
     int n = 0;
     for (int row = 2; row < x.height() - 2; row += 4) {
@@ -44,9 +44,8 @@ double difference(const QImage &a, const QImage &b)
 
 QRect sceneRect(ClientProcess &client, const QString &name)
 {
-    const QJsonArray r = client.command({{u"cmd"_s, u"get"_s}, {u"name"_s, name}, {u"property"_s, u"x"_s}})
-                             .value(u"rect"_s)
-                             .toArray();
+    const QJsonArray r =
+        client.command({{u"cmd"_s, u"get"_s}, {u"name"_s, name}, {u"property"_s, u"x"_s}}).value(u"rect"_s).toArray();
     return r.size() == 4 ? QRectF(r[0].toDouble(), r[1].toDouble(), r[2].toDouble(), r[3].toDouble()).toRect()
                          : QRect();
 }
@@ -66,7 +65,6 @@ protected:
         auto client = meeting.join(u"demo"_s, name, QStringList{u"--param"_s, u"p=1"_s, u"--host-bridge"_s} + extra);
         EXPECT_TRUE(client->started()) << client->log().toStdString();
         EXPECT_TRUE(client->waitForVisible(u"groupAppContainer"_s, kJoinMs)) << client->log().toStdString();
-        EXPECT_TRUE(testing_support::Meeting::closeAudioSetUp(*client)) << client->log().toStdString();
         return client;
     }
     std::unique_ptr<ClientProcess> joinAsViewer(const QString &name)
@@ -90,8 +88,9 @@ protected:
     {
         const QString path = dir.filePath(u"source.png"_s);
         QProcess ffmpeg;
-        ffmpeg.start(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s, host.source(),
-                                   u"-frames:v"_s, u"1"_s, path});
+        ffmpeg.start(
+            u"ffmpeg"_s,
+            {u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s, host.source(), u"-frames:v"_s, u"1"_s, path});
         EXPECT_TRUE(ffmpeg.waitForFinished(30000));
         return QImage(path);
     }
@@ -118,6 +117,8 @@ TEST_F(Share, AnAppletShareOf1080pH264FromStartToStopInEveryMode)
     auto viewer = joinAsViewer(u"Vera"_s);
     auto presenter = joinAsPresenter(u"Pia"_s);
     AppletHost host(*presenter, meeting.service().rtmpPort(), kSession, {});
+    // The audio set-up dialog the presenter starts with, read and closed.
+    ASSERT_TRUE(testing_support::Meeting::closeAudioSetUp(*presenter)) << presenter->log().toStdString();
     startSharing(*presenter);
     ASSERT_TRUE(presenter->waitForVisible(u"btnStopScreenSharing"_s, kPictureMs)) << presenter->log().toStdString();
     presenter->screenshot(u"share-presenter-applet-sharing"_s);
@@ -169,8 +170,9 @@ TEST_F(Share, AScreenVideoShareMatchesItsSource)
 {
     auto viewer = joinAsViewer(u"Vera"_s);
     auto presenter = joinAsPresenter(u"Pia"_s);
-    AppletHost host(*presenter, meeting.service().rtmpPort(), kSession,
-                    {QSize(1280, 720), u"flashsv"_s, u"flv"_s});
+    AppletHost host(*presenter, meeting.service().rtmpPort(), kSession, {QSize(1280, 720), u"flashsv"_s, u"flv"_s});
+    // The audio set-up dialog the presenter starts with, read and closed.
+    ASSERT_TRUE(testing_support::Meeting::closeAudioSetUp(*presenter)) << presenter->log().toStdString();
     startSharing(*presenter);
     const QImage shown = shownPicture(*viewer, u"share-viewer-screen-video"_s);
     ASSERT_FALSE(shown.isNull()) << viewer->log().toStdString();
@@ -181,6 +183,8 @@ TEST_F(Share, TheAppletsFailuresAreTold)
 {
     auto presenter = joinAsPresenter(u"Pia"_s);
     AppletHost host(*presenter, meeting.service().rtmpPort(), kSession, {});
+    // The audio set-up dialog the presenter starts with, read and closed.
+    ASSERT_TRUE(testing_support::Meeting::closeAudioSetUp(*presenter)) << presenter->log().toStdString();
     host.setAnswer(AppletHost::Answer::FailToConnect);
     startSharing(*presenter);
     ASSERT_TRUE(presenter->waitForVisible(u"customAlert"_s, kPictureMs)) << presenter->log().toStdString();
@@ -205,6 +209,8 @@ TEST_F(Share, ADriverShareFromStartToStopSeenByASecondClient)
     auto presenter = joinAsPresenter(u"Pia"_s, {u"--camera"_s, u"capture-test"_s});
     AppletHost host(*presenter, meeting.service().rtmpPort(), kSession, {});
     host.invoke(u"VMCDPlugin_getSettings"_s, u"{\"MonitorIndex\":0,\"CaptureWidth\":1280,\"CaptureHeight\":720}"_s);
+    // The audio set-up dialog the presenter starts with, read and closed.
+    ASSERT_TRUE(testing_support::Meeting::closeAudioSetUp(*presenter)) << presenter->log().toStdString();
     ASSERT_TRUE(presenter->waitForVisible(u"btnScreen"_s)) << presenter->log().toStdString();
     ASSERT_TRUE(presenter->tap(u"btnScreen"_s));
     ASSERT_TRUE(presenter->waitForVisible(u"screenSharingPreferencesModal"_s));

@@ -26,8 +26,7 @@ std::unique_ptr<ClientProcess> joinWithCamera(Meeting &meeting, const QString &n
 {
     auto client = meeting.join(u"demo"_s, name, {u"--camera"_s, u"test-picture"_s});
     // The stage, with the strip that answers the webcam button, follows the attendee list.
-    EXPECT_TRUE(inMeeting(*client) && client->waitForVisible(u"rightPanel"_s, kJoinMs))
-        << client->log().toStdString();
+    EXPECT_TRUE(inMeeting(*client) && client->waitForVisible(u"rightPanel"_s, kJoinMs)) << client->log().toStdString();
     EXPECT_TRUE(Meeting::closeAudioSetUp(*client)) << client->log().toStdString();
     return client;
 }
@@ -72,9 +71,16 @@ QImage grab(ClientProcess &client, const QString &name)
 // The input with which ffmpeg's tools play a seat of the demo meeting, as a participant.
 QStringList playing(quint16 port, const QString &seat)
 {
-    return {u"-rtmp_app"_s, u"VelmoraV1/demo/1"_s, u"-rtmp_playpath"_s, seat, u"-rtmp_live"_s, u"live"_s,
-            u"-rtmp_conn"_s, u"S:Player S:player@velmora.example N:4999 N:3 B:1 S:127.0.0.1 S:desktop"_s,
-            u"-i"_s, u"rtmp://127.0.0.1:%1/VelmoraV1/demo/1"_s.arg(port)};
+    return {u"-rtmp_app"_s,
+            u"VelmoraV1/demo/1"_s,
+            u"-rtmp_playpath"_s,
+            seat,
+            u"-rtmp_live"_s,
+            u"live"_s,
+            u"-rtmp_conn"_s,
+            u"S:Player S:player@velmora.example N:4999 N:3 B:1 S:127.0.0.1 S:desktop"_s,
+            u"-i"_s,
+            u"rtmp://127.0.0.1:%1/VelmoraV1/demo/1"_s.arg(port)};
 }
 
 struct Probe
@@ -91,8 +97,14 @@ Probe probe(quint16 port, const QString &seat, int seconds)
 {
     Probe result;
     QProcess ffprobe;
-    QStringList args{u"-v"_s, u"error"_s, u"-show_entries"_s, u"stream=codec_name,width,height:packet=pts_time,size"_s,
-                     u"-of"_s, u"csv=p=0"_s, u"-read_intervals"_s, u"%+"_s + QString::number(seconds)};
+    QStringList args{u"-v"_s,
+                     u"error"_s,
+                     u"-show_entries"_s,
+                     u"stream=codec_name,width,height:packet=pts_time,size"_s,
+                     u"-of"_s,
+                     u"csv=p=0"_s,
+                     u"-read_intervals"_s,
+                     u"%+"_s + QString::number(seconds)};
     ffprobe.start(u"ffprobe"_s, args + playing(port, seat));
     ffprobe.waitForFinished(seconds * 3000);
     double bytes = 0, first = -1, last = 0, lastSize = 0;
@@ -196,8 +208,18 @@ TEST(Webcams, WhatFfmpegPublishesInEitherCodecShowsInATile)
         const QString seat = u"vidConf"_s + (codec == u"flv" ? u"7001"_s : u"7002"_s) + u"_mc"_s;
         QProcess ffmpeg;
         ffmpeg.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QStringList args{u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-re"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                         u"testsrc=size=320x240:rate=15"_s, u"-t"_s, u"30"_s, u"-c:v"_s, codec};
+        QStringList args{u"-hide_banner"_s,
+                         u"-loglevel"_s,
+                         u"error"_s,
+                         u"-re"_s,
+                         u"-f"_s,
+                         u"lavfi"_s,
+                         u"-i"_s,
+                         u"testsrc=size=320x240:rate=15"_s,
+                         u"-t"_s,
+                         u"30"_s,
+                         u"-c:v"_s,
+                         codec};
         if (codec == u"libx264")
             args << u"-tune"_s << u"zerolatency"_s << u"-pix_fmt"_s << u"yuv420p"_s << u"-g"_s << u"15"_s;
         args << u"-f"_s << u"flv"_s << u"-rtmp_app"_s << u"VelmoraV1/demo/1"_s << u"-rtmp_playpath"_s << seat
@@ -205,9 +227,8 @@ TEST(Webcams, WhatFfmpegPublishesInEitherCodecShowsInATile)
              << u"rtmp://127.0.0.1:%1/VelmoraV1/demo/1"_s.arg(meeting.service().rtmpPort());
         ffmpeg.start(u"ffmpeg"_s, args);
         ASSERT_TRUE(ffmpeg.waitForStarted());
-        const double id =
-            holder.call(u"FCAVPresence."_s + seat + u".startPublish"_s,
-                        {amf::Value(seat), amf::Value(true), amf::Value(false), amf::Value(QString())});
+        const double id = holder.call(u"FCAVPresence."_s + seat + u".startPublish"_s,
+                                      {amf::Value(seat), amf::Value(true), amf::Value(false), amf::Value(QString())});
         const auto answer = holder.awaitResult(id);
         ASSERT_TRUE(answer && answer->arguments.size() > 0 && answer->arguments.back().toBool());
 
@@ -249,7 +270,8 @@ TEST(Webcams, TheSeventhBroadcasterIsToldThatSixAreOnAir)
     ASSERT_TRUE(greta->waitForProperty(u"btnStartBroadcasting"_s, u"text"_s, u"I'm ready! Broadcast my webcam!"_s));
     ASSERT_TRUE(greta->tap(u"btnStartBroadcasting"_s));
     ASSERT_TRUE(greta->waitForVisible(u"customAlert"_s, 15000)) << greta->log().toStdString();
-    EXPECT_EQ(greta->property(u"message"_s, u"text"_s).toString(), u"Only 6 people can share their mic and webcam at once.");
+    EXPECT_EQ(greta->property(u"message"_s, u"text"_s).toString(),
+              u"Only 6 people can share their mic and webcam at once.");
     greta->screenshot(u"webcams-seventh"_s);
 }
 
