@@ -35,6 +35,22 @@ ChatServer::ChatServer(MediaServer &server) : m_server(server)
                           [this](ClientSession &session, const IncomingCall &call) { sendMessage(session, call); });
     server.registry().add(u"FCChat.chat_mc.clearHistory"_s,
                           [this](ClientSession &session, const IncomingCall &) { clearHistory(session); });
+    guardPresenterSlots(server, {u"chat_status"_s, u"chat_private"_s, u"chat_private_participants"_s});
+}
+
+void ChatServer::guardPresenterSlots(MediaServer &server, QStringList keys)
+{
+    QObject::connect(&server, &MediaServer::roomOpened, &server, [keys](MeetingRoom *room) {
+        room->sharedObjects.addWriteGuard(
+            [keys](ClientSession &from, const QString &object, const QString &key, const amf::Value &value) {
+                if (object == QLatin1String(MeetingRoom::kMainSharedObject) && keys.contains(key) &&
+                    !from.isPresenter()) {
+                    qCInfo(lcService) << from.identity().screenName << "is no presenter and may not write" << key;
+                    return std::optional<amf::Value>();
+                }
+                return std::optional<amf::Value>(value);
+            });
+    });
 }
 
 bool ChatServer::isPresenter(const ClientSession &session) { return session.isPresenter(); }
@@ -49,6 +65,7 @@ bool ChatServer::mayReceive(const ClientSession &session, const Line &line)
 void ChatServer::connect(ClientSession &session)
 {
     MeetingRoom *room = m_server.room(session);
+    qCInfo(lcService) << "chat: connect of" << session.identity().screenName << (room ? "in" : "outside") << "a room";
     if (!room)
         return;
     amf::Elements history;

@@ -9,6 +9,7 @@
 #include "platform/amf/Value.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     explicit ChatServer(MediaServer &server);
 
     static bool isPresenter(const ClientSession &session);
+    // Refuses every write of these main slots by a participant who is no presenter.
+    static void guardPresenterSlots(MediaServer &server, QStringList keys);
 
 private:
     struct Line

@@ -164,7 +164,9 @@ void ClientSession::onConnect(const rtmp::Command &command)
     const auto identity = ClientIdentity::fromConnectArguments(command.arguments);
 
     SessionHost::Admission admission;
-    if (!identity)
+    if (!identity && m_host.admitsWithoutIdentity(m_app))
+        admission = m_host.admit(*this, m_app);
+    else if (!identity)
         admission.description =
             u"The connect call needs the participant's %1 arguments."_s.arg(ClientIdentity::kArgumentCount);
     else {

@@ -51,6 +51,8 @@ public:
 
     virtual ~SessionHost() = default;
     virtual Admission admit(ClientSession &session, const QString &app) = 0;
+    // Applications that anybody may connect to without a participant's arguments.
+    virtual bool admitsWithoutIdentity(const QString &) const { return false; }
     virtual const CallRegistry &calls() const = 0;
     virtual void sharedObjectMessage(ClientSession &session, const rtmp::Message &message) = 0;
     virtual void mediaMessage(ClientSession &session, const rtmp::Message &message) = 0;

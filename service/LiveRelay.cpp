@@ -58,6 +58,8 @@ bool LiveRelay::publish(ClientSession &session, quint32 streamId, const QString 
     qCInfo(lcServiceRtmp) << session.peerName() << "publishes" << name;
     session.sendUserControl(rtmp::UserControl::StreamBegin, streamId);
     session.sendStatus(streamId, u"NetStream.Publish.Start"_s, name + u" is now published."_s);
+    if (m_tap.published)
+        m_tap.published(name);
     for (const Player &player : stream.players) {
         if (player.session)
             player.session->sendStatus(
@@ -157,6 +159,8 @@ void LiveRelay::drop(ClientSession &session)
 void LiveRelay::unpublish(const QString &name, Stream &stream)
 {
     qCInfo(lcServiceRtmp) << name << "is no longer published";
+    if (m_tap.unpublished)
+        m_tap.unpublished(name);
     stream.publisher = nullptr;
     stream.publisherStream = 0;
     stream.metadata.reset();
@@ -199,7 +203,8 @@ void LiveRelay::setReceiving(ClientSession &session, quint32 streamId, quint8 me
 
 void LiveRelay::media(ClientSession &session, const rtmp::Message &incoming)
 {
-    Stream *stream = publishedBy(session, incoming.streamId);
+    QString name;
+    Stream *stream = publishedBy(session, incoming.streamId, &name);
     if (!stream)
         return; // media on a stream that does not publish
     rtmp::Message message = incoming;
@@ -228,6 +233,8 @@ void LiveRelay::media(ClientSession &session, const rtmp::Message &incoming)
         keepVideo(*stream, message);
     }
 
+    if (m_tap.media)
+        m_tap.media(name, message);
     for (const Player &player : stream->players) {
         if (!player.session)
             continue;
@@ -244,6 +251,29 @@ void LiveRelay::forward(const Player &player, const rtmp::Message &message) cons
     copy.streamId = player.streamId;
     copy.chunkStreamId = 0;
     player.session->send(copy);
+}
+
+std::vector<rtmp::Message> LiveRelay::configs(const QString &name) const
+{
+    std::vector<rtmp::Message> out;
+    const auto it = m_streams.find(name);
+    if (it == m_streams.end())
+        return out;
+    for (const auto &cached : {it->second.videoConfig, it->second.audioConfig}) {
+        if (cached)
+            out.push_back(*cached);
+    }
+    return out;
+}
+
+std::vector<QString> LiveRelay::publishedNames() const
+{
+    std::vector<QString> names;
+    for (const auto &[name, stream] : m_streams) {
+        if (stream.publisher)
+            names.push_back(name);
+    }
+    return names;
 }
 
 bool LiveRelay::isPublished(const QString &name) const

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -39,6 +40,19 @@ public:
 
     // Audio, video or data from a publisher: kept when it configures, passed on to the players.
     void media(ClientSession &session, const rtmp::Message &incoming);
+
+    // Follows every published stream: its start, its media and its end. One tap at a time.
+    struct Tap
+    {
+        std::function<void(const QString &name)> published;
+        std::function<void(const QString &name, const rtmp::Message &message)> media;
+        std::function<void(const QString &name)> unpublished;
+    };
+    void setTap(Tap tap) { m_tap = std::move(tap); }
+    // The codec configurations a decoder that comes in now needs first.
+    std::vector<rtmp::Message> configs(const QString &name) const;
+    // The names now published.
+    std::vector<QString> publishedNames() const;
 
     bool isPublished(const QString &name) const;
     int playerCount(const QString &name) const;
@@ -73,6 +87,7 @@ private:
     void dropIfUnused(const QString &name);
 
     std::map<QString, Stream> m_streams;
+    Tap m_tap;
 };
 
 } // namespace service

@@ -32,7 +32,7 @@ qint64 attendeeId(double number) { return std::isfinite(number) && number >= 0 &
 MediaServer::MediaServer(MeetingDirectory &meetings, const Attendance &attendance, device::Scheduler &scheduler,
                          Misbehaviour &misbehaviour, Settings settings, QObject *parent)
     : QObject(parent), m_meetings(meetings), m_attendance(attendance), m_scheduler(scheduler),
-      m_misbehaviour(misbehaviour), m_settings(std::move(settings))
+      m_misbehaviour(misbehaviour), m_settings(std::move(settings)), m_recorded(scheduler)
 {
     registerStreamCommands();
     registerMeetingCalls();
@@ -108,8 +108,23 @@ void MediaServer::applyMode()
     }
 }
 
+QString MediaServer::recordingsEventKey(const QString &app)
+{
+    static const QRegularExpression pattern(
+        u"^%1/([A-Za-z0-9_][A-Za-z0-9_\\-]{0,127})/?$"_s.arg(QString::fromLatin1(kRecordingsApplication)));
+    const QRegularExpressionMatch match = pattern.match(app);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+bool MediaServer::admitsWithoutIdentity(const QString &app) const { return !recordingsEventKey(app).isEmpty(); }
+
 SessionHost::Admission MediaServer::admit(ClientSession &session, const QString &app)
 {
+    // Recorded streams are served to any player: ours, or another program's.
+    if (const QString key = recordingsEventKey(app); !key.isEmpty()) {
+        m_playbackOf[&session] = key;
+        return {true, {}};
+    }
     static const QRegularExpression pattern(
         u"^%1([^/]+)/([^/]+)/([^/?]+)/?(\\?.*)?$"_s.arg(QString::fromLatin1(kApplicationName)));
     const QRegularExpressionMatch match = pattern.match(app);
@@ -197,6 +212,8 @@ void MediaServer::mediaMessage(ClientSession &session, const rtmp::Message &mess
 
 void MediaServer::onClosed(ClientSession *session)
 {
+    m_recorded.drop(*session);
+    m_playbackOf.erase(session);
     if (MeetingRoom *r = room(*session)) {
         Q_EMIT sessionLeft(session, r);
         r->sharedObjects.release(*session);
@@ -236,13 +253,17 @@ void MediaServer::registerStreamCommands()
     m_calls.add(u"getStreamLength"_s, [](ClientSession &session, const IncomingCall &call) {
         session.reply(call, 0.0); // live streams have no length
     });
-    m_calls.add(u"deleteStream"_s,
-                withRoom([argument](MeetingRoom &r, ClientSession &session, const IncomingCall &call) {
-                    r.relay.stop(session, quint32(argument(call, 0).toNumber()));
-                }));
-    m_calls.add(u"closeStream"_s, withRoom([](MeetingRoom &r, ClientSession &session, const IncomingCall &call) {
-                    r.relay.stop(session, call.streamId);
-                }));
+    m_calls.add(u"deleteStream"_s, [this, withRoom, argument](ClientSession &session, const IncomingCall &call) {
+        m_recorded.stop(session, quint32(argument(call, 0).toNumber()));
+        withRoom([argument](MeetingRoom &r, ClientSession &s, const IncomingCall &c) {
+            r.relay.stop(s, quint32(argument(c, 0).toNumber()));
+        })(session, call);
+    });
+    m_calls.add(u"closeStream"_s, [this, withRoom](ClientSession &session, const IncomingCall &call) {
+        m_recorded.stop(session, call.streamId);
+        withRoom([](MeetingRoom &r, ClientSession &s, const IncomingCall &c) { r.relay.stop(s, c.streamId); })(session,
+                                                                                                               call);
+    });
     m_calls.add(u"publish"_s, withRoom([argument](MeetingRoom &r, ClientSession &session, const IncomingCall &call) {
                     if (!session.hasStream(call.streamId))
                         return;
@@ -254,18 +275,49 @@ void MediaServer::registerStreamCommands()
                     }
                     r.relay.publish(session, call.streamId, name);
                 }));
-    m_calls.add(u"play"_s, withRoom([argument](MeetingRoom &r, ClientSession &session, const IncomingCall &call) {
-                    if (!session.hasStream(call.streamId))
-                        return;
-                    const QString name = streamName(argument(call, 0));
-                    if (name.isEmpty()) {
-                        session.sendStatus(
-                            call.streamId, u"NetStream.Play.StreamNotFound"_s, u"No stream name."_s, u"error"_s);
+    // Recordings clients have no room: their stream commands go to the recorded streams.
+    const auto recorded = [this](ClientSession &session) -> const QString * {
+        const auto it = m_playbackOf.find(&session);
+        return it == m_playbackOf.end() ? nullptr : &it->second;
+    };
+    m_calls.add(u"seek"_s, [this, recorded, argument](ClientSession &session, const IncomingCall &call) {
+        if (recorded(session))
+            m_recorded.seek(session, call.streamId, argument(call, 0).toNumber());
+    });
+    m_calls.add(u"pause"_s, [this, recorded, argument](ClientSession &session, const IncomingCall &call) {
+        if (recorded(session))
+            m_recorded.pause(session, call.streamId, argument(call, 0).toBool(), argument(call, 1).toNumber());
+    });
+    m_calls.add(u"play"_s,
+                [this,
+                 recorded,
+                 argument,
+                 live = withRoom([argument](MeetingRoom &r, ClientSession &session, const IncomingCall &call) {
+                     if (!session.hasStream(call.streamId))
+                         return;
+                     const QString name = streamName(argument(call, 0));
+                     if (name.isEmpty()) {
+                         session.sendStatus(
+                             call.streamId, u"NetStream.Play.StreamNotFound"_s, u"No stream name."_s, u"error"_s);
+                         return;
+                     }
+                     // The meeting's application plays live streams only, whatever the start.
+                     r.relay.play(session, call.streamId, name);
+                 })](ClientSession &session, const IncomingCall &call) {
+                    const QString *eventKey = recorded(session);
+                    if (!eventKey) {
+                        live(session, call);
                         return;
                     }
-                    // Every start offset plays live here: there are no recordings to seek in.
-                    r.relay.play(session, call.streamId, name);
-                }));
+                    if (!session.hasStream(call.streamId))
+                        return;
+                    const amf::Value start = argument(call, 1);
+                    m_recorded.play(session,
+                                    call.streamId,
+                                    *eventKey,
+                                    streamName(argument(call, 0)),
+                                    start.isMissing() ? 0.0 : start.toNumber());
+                });
     for (const auto &entry : {std::pair{u"receiveAudio"_s, quint8(rtmp::MessageType::Audio)},
                               std::pair{u"receiveVideo"_s, quint8(rtmp::MessageType::Video)}}) {
         const quint8 type = entry.second;

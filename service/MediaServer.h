@@ -8,6 +8,7 @@
 #include "CallRegistry.h"
 #include "ClientSession.h"
 #include "MeetingRoom.h"
+#include "RecordedStreams.h"
 
 #include <QObject>
 #include <QTcpServer>
@@ -28,6 +29,8 @@ class MediaServer : public QObject, private SessionHost
     Q_OBJECT
 public:
     static constexpr auto kApplicationName = "VelmoraV";
+    // The application that plays recorded streams: "<this>/<event key>".
+    static constexpr auto kRecordingsApplication = "pelorinRecorderFlex";
 
     struct Settings
     {
@@ -55,6 +58,8 @@ public:
     // The room of a meeting application, while it is open.
     MeetingRoom *room(const QString &app);
     int sessionCount() const { return int(m_sessions.size()); }
+    // Plays the recorded streams to clients of the recordings application.
+    RecordedStreams &recordedStreams() { return m_recorded; }
 
     // Ends the meeting: its status becomes completed, every participant hears
     // ncEndPresentation and is hung up, and nobody joins it again. False for an unknown meeting.
@@ -73,6 +78,9 @@ Q_SIGNALS:
 
 private:
     Admission admit(ClientSession &session, const QString &app) override;
+    bool admitsWithoutIdentity(const QString &app) const override;
+    // The event key of a recordings application, or empty.
+    static QString recordingsEventKey(const QString &app);
     const CallRegistry &calls() const override { return m_calls; }
     void sharedObjectMessage(ClientSession &session, const rtmp::Message &message) override;
     void mediaMessage(ClientSession &session, const rtmp::Message &message) override;
@@ -95,6 +103,8 @@ private:
     std::vector<QPointer<ClientSession>> m_sessions;
     std::map<QString, std::unique_ptr<MeetingRoom>> m_rooms;
     std::map<const ClientSession *, MeetingRoom *> m_roomOf;
+    RecordedStreams m_recorded;
+    std::map<const ClientSession *, QString> m_playbackOf; // recordings clients, by event key
 };
 
 } // namespace service

@@ -50,10 +50,6 @@ void MediaServer::registerMeetingCalls()
                       amf::Value::object({{u"serverTime"_s, amf::Value::date(double(now.toMSecsSinceEpoch()))},
                                           {u"serverTimeZoneOffset"_s, -now.offsetFromUtc() / 60}}));
     });
-    // This stand-in records nothing: no recording exists and none is running.
-    m_calls.add(u"client_getRecordingStatus"_s, [](ClientSession &session, const IncomingCall &call) {
-        session.reply(call, amf::Value::array({amf::Value(0), amf::Value(false), amf::Value(false)}));
-    });
 
     m_calls.add(u"client_SetSessionStatus"_s, [this](ClientSession &session, const IncomingCall &call) {
         const MeetingRoom *r = room(session);

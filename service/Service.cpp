@@ -2,11 +2,13 @@
 
 #include "Attendees.h"
 #include "ChatServer.h"
+#include "DemoRecording.h"
 #include "Invitations.h"
 #include "MediaServer.h"
 #include "MobileWebService.h"
 #include "PhoneBridge.h"
 #include "PollServer.h"
+#include "Recordings.h"
 #include "ScreenShares.h"
 #include "SelfSignedCertificate.h"
 #include "ServiceLog.h"
@@ -71,6 +73,8 @@ bool Service::start(QString *error)
     m_screenShares = std::make_unique<ScreenShares>(*m_media);
     addInvitationCall(*m_media);
     addSessionStatusCalls(*m_media);
+    m_recordings = std::make_unique<Recordings>(*m_media, m_scheduler, m_options.recordingsPath);
+    m_media->recordedStreams().setRoot(m_recordings->root());
     m_slides = std::make_unique<SlideLibrary>(*m_media, m_scheduler);
     connect(m_media.get(), &MediaServer::roomOpened, this, [this](MeetingRoom *room) { m_slides->roomOpened(*room); });
     m_webcams = std::make_unique<WebcamSeats>(*m_media);
@@ -93,7 +97,10 @@ bool Service::start(QString *error)
                                                                QString::fromLatin1(kAppVersion),
                                                                QString::fromLatin1(kAppPath)});
     m_web = std::make_unique<WebFront>(*m_webService, m_misbehaviour, m_tunnel.get(), m_media.get());
-    m_web->addRoutes([this](QHttpServer &server) { m_slides->addRoutes(server); });
+    m_web->addRoutes([this](QHttpServer &server) {
+        m_slides->addRoutes(server);
+        m_recordings->addRoutes(server);
+    });
     m_videoHost = std::make_unique<VideoHost>();
     m_web->addRoutes([this](QHttpServer &server) { m_videoHost->addRoutes(server); });
     m_web->setPhoneControl([bridge = m_phoneBridge.get()](const QString &action, const QString &pin) {
@@ -112,6 +119,14 @@ bool Service::start(QString *error)
     }
     m_webService->setWebHost(u"127.0.0.1:"_s + QString::number(m_httpPort));
     m_slides->setDocumentBase(QUrl(u"http://127.0.0.1:"_s + QString::number(m_httpPort)));
+    if (const Meeting *demo = m_meetings.find(u"demo"_s)) {
+        const QString folder = m_recordings->folderOf(demo->eventKey, demo->sessionId);
+        const QUrl slides(
+            u"http://127.0.0.1:%1/streams/%2/%3/slides.swf"_s.arg(m_httpPort).arg(demo->eventKey, demo->sessionId));
+        QString problem;
+        if (!folder.isEmpty() && !demo::write(folder, demo->eventKey, demo->sessionId, slides, &problem))
+            qCWarning(lcService) << "no demo recording:" << problem;
+    }
     m_httpsPort = m_web->listenHttps(m_options.httpsPort, certificate->certificate, certificate->privateKey);
     if (!m_httpsPort) {
         *error = u"cannot listen for HTTPS on port %1"_s.arg(m_options.httpsPort);

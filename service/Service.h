@@ -23,6 +23,7 @@ namespace service {
 class Attendees;
 class ChatServer;
 class PollServer;
+class Recordings;
 class ScreenShares;
 class MediaServer;
 class PhoneBridge;
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<SlideLibrary> m_slides;
     std::unique_ptr<WebcamSeats> m_webcams;
     std::unique_ptr<ScreenShares> m_screenShares;
+    std::unique_ptr<Recordings> m_recordings;
     std::unique_ptr<VideoHost> m_videoHost;
     std::unique_ptr<WebFront> m_web;
     quint16 m_httpPort = 0;

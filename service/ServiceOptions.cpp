@@ -85,7 +85,13 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList &arguments
                                   u"10000"_s);
     const QCommandLineOption expiry(
         u"tunnel-expiry"_s, u"Milliseconds after which a silent tunnel session ends."_s, u"ms"_s, u"30000"_s);
-    parser.addOptions({http, https, rtmp, certificate, meeting, state, presenter, misbehave, ping, expiry});
+    const QCommandLineOption recordings(u"recordings"_s,
+                                        u"The directory of the meetings' recordings: their command scripts and"
+                                        " recorded streams, one folder a meeting session (default: recordings in"
+                                        " the working directory)."_s,
+                                        u"path"_s,
+                                        u"recordings"_s);
+    parser.addOptions({http, https, rtmp, certificate, meeting, state, presenter, misbehave, ping, expiry, recordings});
 
     const auto fail = [exitCode](const QString &message) -> std::optional<ServiceOptions> {
         print(stderr, message + u"\n"_s);
@@ -112,6 +118,9 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList &arguments
     options.httpsPort = *httpsPort;
     options.rtmpPort = *rtmpPort;
     options.certificatePath = parser.value(certificate);
+    options.recordingsPath = parser.value(recordings);
+    if (options.recordingsPath.trimmed().isEmpty())
+        return fail(u"the recordings directory needs a path"_s);
 
     for (const QString &text : parser.values(meeting)) {
         const auto parsed = MeetingDirectory::parse(text);

@@ -123,6 +123,7 @@ void SharedObjectHost::handle(ClientSession &from, const rtmp::Message &message)
                     continue;
                 }
                 ++obj->version;
+                notify(Change::Kind::Slot, so->name, key, value);
                 const bool asWritten = value == written;
                 for (const Subscriber &s : obj->subscribers) {
                     if (s.session == &from)
@@ -137,6 +138,7 @@ void SharedObjectHost::handle(ClientSession &from, const rtmp::Message &message)
                 if (!obj->remove(key))
                     continue;
                 ++obj->version;
+                notify(Change::Kind::Removed, so->name, key, {});
                 for (const Subscriber &s : obj->subscribers) {
                     if (s.session)
                         out[s.session].push_back(keyed(Event::Remove, key));
@@ -144,6 +146,7 @@ void SharedObjectHost::handle(ClientSession &from, const rtmp::Message &message)
             }
             break;
         case Event::SendMessage:
+            notify(Change::Kind::Message, so->name, e.handler, {}, e.arguments);
             for (const Subscriber &s : obj->subscribers) {
                 if (s.session)
                     out[s.session].push_back(e);
@@ -237,6 +240,7 @@ void SharedObjectHost::setSlot(const QString &name, const QString &key, const am
         return;
     obj->keptByServer = true;
     ++obj->version;
+    notify(Change::Kind::Slot, name, key, value);
     Outbox out;
     for (const Subscriber &s : obj->subscribers) {
         if (s.session)
@@ -251,6 +255,7 @@ void SharedObjectHost::removeSlot(const QString &name, const QString &key)
     if (!obj || !obj->remove(key))
         return;
     ++obj->version;
+    notify(Change::Kind::Removed, name, key, {});
     Outbox out;
     for (const Subscriber &s : obj->subscribers) {
         if (s.session)
@@ -263,6 +268,7 @@ void SharedObjectHost::sendMessage(const QString &name, const QString &handler,
                                    const std::vector<amf::Value> &arguments)
 {
     Object *obj = object(name, false, false);
+    notify(Change::Kind::Message, name, handler, {}, arguments);
     if (!obj)
         return;
     rtmp::SharedObjectEvent e = event(Event::SendMessage);
@@ -286,6 +292,19 @@ amf::Value SharedObjectHost::slot(const QString &name, const QString &key) const
             return s.value;
     }
     return {};
+}
+
+std::vector<SharedObjectHost::Slot> SharedObjectHost::slots(const QString &name) const
+{
+    const auto it = m_objects.find(name);
+    return it == m_objects.end() ? std::vector<Slot>{} : it->second.slots;
+}
+
+void SharedObjectHost::notify(Change::Kind kind, const QString &object, const QString &key, const amf::Value &value,
+                              const std::vector<amf::Value> &arguments) const
+{
+    if (m_observer)
+        m_observer(Change{kind, object, key, value, arguments});
 }
 
 int SharedObjectHost::subscriberCount(const QString &name) const

@@ -42,6 +42,24 @@ public:
                                                                const QString &key, const amf::Value &value)>;
     void addWriteGuard(WriteGuard guard) { m_guards.push_back(std::move(guard)); }
 
+    // What changed on an object, by a client or by the server: a slot's kept
+    // value, a removed slot or a message. The meeting's recorder follows it.
+    struct Change
+    {
+        enum class Kind { Slot, Removed, Message };
+        Kind kind = Kind::Slot;
+        QString object;
+        QString key; // the slot, or the message's handler
+        amf::Value value;
+        std::vector<amf::Value> arguments; // of a message
+    };
+    using Observer = std::function<void(const Change &change)>;
+    // One observer at a time; an empty one ends it.
+    void setObserver(Observer observer) { m_observer = std::move(observer); }
+
+    // Every slot of an object, in the order they were first written.
+    std::vector<Slot> slots(const QString &name) const;
+
     // A message from a client on one of the objects.
     void handle(ClientSession &from, const rtmp::Message &message);
     // The client has gone: it leaves every object.
@@ -89,6 +107,9 @@ private:
 
     std::map<QString, Object> m_objects;
     std::vector<WriteGuard> m_guards;
+    Observer m_observer;
+    void notify(Change::Kind kind, const QString &object, const QString &key, const amf::Value &value,
+                const std::vector<amf::Value> &arguments = {}) const;
     std::optional<amf::Value> guarded(ClientSession &from, const QString &object, const QString &key,
                                       const amf::Value &value) const;
 };

@@ -35,14 +35,14 @@ std::optional<std::pair<qint64, qint64>> byteRange(const QByteArray &header, qin
     const std::pair<qint64, qint64> unservable{-1, -1};
     if (!header.startsWith("bytes=") || header.contains(',') || size <= 0)
         return unservable;
-    const QByteArray spec = header.mid(6).trimmed();
-    const qsizetype dash = spec.indexOf('-');
+    const QByteArray wanted = header.mid(6).trimmed();
+    const qsizetype dash = wanted.indexOf('-');
     if (dash < 0)
         return unservable;
     bool okFirst = false;
     bool okLast = false;
-    const QByteArray firstText = spec.left(dash);
-    const QByteArray lastText = spec.mid(dash + 1);
+    const QByteArray firstText = wanted.left(dash);
+    const QByteArray lastText = wanted.mid(dash + 1);
     if (firstText.isEmpty()) {
         // The last N bytes.
         const qint64 suffix = lastText.toLongLong(&okLast);

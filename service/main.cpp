@@ -6,6 +6,7 @@
 #include "platform/device/QtScheduler.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QJsonDocument>
 
 #include <csignal>
@@ -15,7 +16,10 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Pictures with text (the demo recording's) need fonts, and so a GUI
+    // application; the service never shows a window, so it needs no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"velmora-service"_s);
     qSetMessagePattern(u"%{time hh:mm:ss.zzz} %{category} %{type}: %{message}"_s);
     // A client that vanishes mid-write must not take the service with it.

@@ -36,8 +36,10 @@ ParseResult parseOptions(const QStringList &arguments, const QHash<QString, QStr
                                  "VELMORA_<NAME> variables give the same."_s,
                                  u"name=value"_s);
     const QCommandLineOption camera(
-        u"camera"_s, u"Use the named camera; \"test-picture\" is a moving test picture, \"capture-test\" the same "
-        "picture as the screen-capture driver's camera."_s, u"name"_s);
+        u"camera"_s,
+        u"Use the named camera; \"test-picture\" is a moving test picture, \"capture-test\" the same "
+        "picture as the screen-capture driver's camera."_s,
+        u"name"_s);
     const QCommandLineOption hostBridge(u"host-bridge"_s,
                                         u"Talk to the program that started the client as its host page: "
                                         "one JSON message a line on standard input and output."_s);

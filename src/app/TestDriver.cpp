@@ -27,6 +27,18 @@ QQuickItem *findIn(QQuickItem *item, const QString &name, bool visibleOnly)
     return nullptr;
 }
 
+// The visible items whose text reads `text`, in the order they are drawn.
+void findByText(QQuickItem *item, const QString &text, QList<QQuickItem *> &found)
+{
+    if (!item || !item->isVisible())
+        return;
+    if (item->property("text").toString() == text)
+        found.append(item);
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        findByText(child, text, found);
+}
+
 QJsonObject failure(const QString &why) { return {{u"ok"_s, false}, {u"error"_s, why}}; }
 
 Qt::KeyboardModifiers modifiersOf(const QJsonArray &names)
@@ -144,6 +156,19 @@ QJsonObject TestDriver::run(const QJsonObject &command)
                 QTest::sendKeyEvent(QTest::Click, m_window.data(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
         }
         return {{u"ok"_s, true}};
+    }
+    if (cmd == u"tapText") {
+        // For controls that carry no name of ours, such as those of the
+        // toolkit's own dialogs: the one drawn on top that can be pressed.
+        QList<QQuickItem *> found;
+        findByText(m_window->contentItem(), command.value(u"text"_s).toString(), found);
+        for (auto it = found.crbegin(); it != found.crend(); ++it) {
+            if ((*it)->isEnabled()) {
+                touchAt((*it)->mapToScene(QPointF((*it)->width() / 2, (*it)->height() / 2)));
+                return {{u"ok"_s, true}};
+            }
+        }
+        return failure(u"no visible, enabled item reads "_s + command.value(u"text"_s).toString());
     }
     if (cmd == u"geometry") {
         QQuickItem *item = find(name, true);

@@ -14,6 +14,7 @@
 #include "platform/media/CameraSource.h"
 #include "platform/web/Tls.h"
 #include "session/Deployment.h"
+#include "session/NetConnectionEventHandler.h"
 #include "session/PL_ModelLocator.h"
 #include "session/PL_RootVariableVO.h"
 
@@ -101,6 +102,10 @@ int main(int argc, char **argv)
     session::PL_ModelLocator::Environment environment;
     environment.scheduler = &scheduler;
     environment.hostParameters = options.launchParameters;
+    // Each model after a reconnection needs its own bridge, or no bus event reaches the server again.
+    environment.makeNetConnectionHandler = [](session::PL_ModelLocator &model) -> QObject * {
+        return new session::NetConnectionEventHandler(model);
+    };
     if (options.hostBridge)
         environment.hostBridge = std::make_shared<device::JsonLineHostBridge>(STDIN_FILENO, STDOUT_FILENO);
     session::PL_ModelLocator::configure(std::move(environment));
@@ -108,8 +113,8 @@ int main(int argc, char **argv)
     app::ScreenAwake awake;
     // "capture-test": the test picture stands in for the screen-capture driver's camera.
     const bool captureTest = options.camera == u"capture-test";
-    const bool testPicture = captureTest || options.camera == u"test-picture" ||
-        options.camera == media::CameraSource::testPictureName();
+    const bool testPicture =
+        captureTest || options.camera == u"test-picture" || options.camera == media::CameraSource::testPictureName();
     const media::CameraSource cameras(
         scheduler, testPicture, captureTest ? u"Velmora screen capture (test picture)"_s : QString());
     const devices::MediaCameraDevices cameraDevices(cameras);

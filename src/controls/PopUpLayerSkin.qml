@@ -5,12 +5,14 @@ import Velmora.Controls
 // pop-up puts a scrim behind it that takes every press, so the view beneath is
 // blocked; each pop-up is centred and kept inside the view when it resizes.
 Item {
-    id: layer
+    // Not "layer": inside an item that name is the item's own layer property.
+    id: popUps
+    objectName: "popUpLayer"
     required property PopUpLayer host
     anchors.fill: parent
 
     Repeater {
-        model: layer.host
+        model: popUps.host
         delegate: Item {
             id: slot
             required property QtObject host
@@ -24,17 +26,17 @@ Item {
                 color: Theme.scrim
                 MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: (w) => w.accepted = true }
             }
+            // The pop-up keeps its own size, following its content, but never
+            // outgrows the view; the loader gives its item the size it takes.
             Loader {
                 id: loader
+                objectName: "popUpSlot"
                 anchors.centerIn: parent
+                width: item ? Math.min(item.implicitWidth, popUps.width - 2 * Theme.spacing) : 0
+                height: item ? Math.min(item.implicitHeight, popUps.height - 2 * Theme.spacing) : 0
                 focus: true
                 Component.onCompleted: setSource(slot.skin, { host: slot.host })
-                onLoaded: {
-                    // The pop-up keeps its own size but never outgrows the view.
-                    item.width = Qt.binding(() => Math.min(item.implicitWidth, layer.width - 2 * Theme.spacing))
-                    item.height = Qt.binding(() => Math.min(item.implicitHeight, layer.height - 2 * Theme.spacing))
-                    item.forceActiveFocus()
-                }
+                onLoaded: item.forceActiveFocus()
             }
         }
     }

@@ -75,7 +75,8 @@ Item {
         width: tipItem ? tipItem.implicitWidth : 0
         height: tipItem ? tipItem.implicitHeight : 0
         padding: 0
-        margins: -1
+        // A tip beside a control at the window's edge stays wholly inside the window.
+        margins: Theme.spacingSmall
         background: null
         focus: false
         // A tap anywhere else puts the tip away.

@@ -1,6 +1,7 @@
 #include "meeting/AppLayoutManager.h"
 
 #include "meeting/MainSlots.h"
+#include "platform/device/Scheduler.h"
 #include "session/MeetingEvent.h"
 #include "session/PL_ModelLocator.h"
 
@@ -14,7 +15,9 @@ session::PL_ModelLocator &model() { return *session::PL_ModelLocator::getInstanc
 bool inPlayback() { return model().rootVariableVO()->isRecordingPlayback(); }
 } // namespace
 
-AppLayoutManager::AppLayoutManager(QObject *parent) : QObject(parent) {}
+AppLayoutManager::AppLayoutManager(device::Scheduler &scheduler, QObject *parent)
+    : QObject(parent), m_scheduler(scheduler)
+{}
 
 void AppLayoutManager::init()
 {
@@ -29,6 +32,7 @@ void AppLayoutManager::init()
         };
         bus->listen(MeetingEvent::MAKE_PRESENTER_SCREEN, this, update);
         bus->listen(MeetingEvent::MAKE_VIEWER_SCREEN, this, update);
+        bus->listen(MeetingEvent::TAB_FULLSCREEN_LOCAL, this, [this](const BusEvent &) { toggleFullScreenShare(); });
     }
     if (inPlayback()) {
         m_listShown = m_chatShown = false;
@@ -44,7 +48,10 @@ void AppLayoutManager::toggleAttendance()
     if (inPlayback()) {
         m_listShown = false;
     } else {
-        m_listDocked = model().isAttendeeListPrivate();
+        const bool docked = model().isAttendeeListPrivate();
+        if (docked != m_listDocked)
+            moved(Panel::AttendeeList, docked);
+        m_listDocked = docked;
         // A docked panel stays closed until its bar button opens it.
         m_listShown = !m_listDocked;
     }
@@ -57,11 +64,35 @@ void AppLayoutManager::toggleChat()
     if (inPlayback()) {
         m_chatShown = false;
     } else {
-        m_chatDocked = !mainSlot(MeetingEvent::CHAT_VISIBLE_STATUS).toBool();
+        const bool docked = !mainSlot(MeetingEvent::CHAT_VISIBLE_STATUS).toBool();
+        if (docked != m_chatDocked)
+            moved(Panel::Chat, docked);
+        m_chatDocked = docked;
         m_chatShown = !m_chatDocked;
     }
     checkLeftPanel();
     Q_EMIT placementChanged();
+}
+
+void AppLayoutManager::toggleFullScreenShare()
+{
+    // The event's data is not read: the model says whether the screen is full.
+    const bool full = model().isFullScreen();
+    if (full == m_screenShareFullScreen)
+        return;
+    m_screenShareFullScreen = full;
+    Q_EMIT placementChanged();
+}
+
+void AppLayoutManager::moved(Panel panel, bool intoDock)
+{
+    // Never cancelled: two quick moves play both flights, in their order.
+    m_scheduler.after(this, kFlightDelayMs, [this, panel, intoDock] {
+        if (intoDock)
+            Q_EMIT movedToDock(panel);
+        else
+            Q_EMIT movedFromDock(panel);
+    });
 }
 
 void AppLayoutManager::checkLeftPanel()

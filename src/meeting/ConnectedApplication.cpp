@@ -1,5 +1,6 @@
 #include "meeting/ConnectedApplication.h"
 
+#include "features/recording/RecordingAppManager.h"
 #include "meeting/EasterEggModal.h"
 #include "meeting/LogDisplay.h"
 #include "session/LogManager.h"
@@ -88,6 +89,8 @@ void ConnectedApplication::enterState(State state)
     if (state == State::Viewer) {
         if (inRecorder()) {
             m_controlBarAreaVisible = false;
+            // The recorder's host page hears of the recording and tells the server of its sessions.
+            recording::RecordingAppManager::forRecorderWithHost();
             return;
         }
         if (!inPlayback() && !model().sessionMainControls())
@@ -164,8 +167,11 @@ void ConnectedApplication::user_init()
         bus->dispatchEvent(MeetingEvent(session::NetConnectionEventHandler::CLIENT_SERVER_TIME, true, false));
         bus->dispatchEvent(MeetingEvent(session::NetConnectionEventHandler::GET_RECORDING_STATUS, true, false));
     }
+    // After the stage: the poll manager may show a running poll over it at once.
+    if (m_parts.polls)
+        m_parts.polls(this);
 
-    m_layout = std::make_unique<AppLayoutManager>();
+    m_layout = std::make_unique<AppLayoutManager>(m_scheduler);
     m.setAppLayoutManager(m_layout.get());
     connect(&m, &session::PL_ModelLocator::isLeftPanelVisibleChanged, this, &ConnectedApplication::leftPanelChanged);
     m_layout->init();

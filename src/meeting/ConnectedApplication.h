@@ -67,6 +67,8 @@ public:
         std::function<Part(QObject *shell)> subNavigation;
         std::function<Part(QObject *shell)> attendeeList;
         std::function<Part(QObject *shell)> chat;
+        // The polls: the process's one poll manager, set to this screen's model and pop-ups.
+        std::function<void(QObject *shell)> polls;
         // The content area's panels: a shared screen, the web video, slides.
         std::function<Part(QObject *shell)> screenShare;
         std::function<Part(QObject *shell)> webVideo;

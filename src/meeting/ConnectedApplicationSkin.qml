@@ -54,7 +54,11 @@ FocusScope {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            readonly property bool panelHasContent: skin.host.userListScreen !== null || skin.host.chatScreen !== null
+            readonly property QtObject layout: skin.host.layoutManager
+            // Only what stands in the panel counts: a docked list leaves no empty column behind.
+            readonly property bool panelHasContent:
+                (skin.host.userListScreen !== null && !(layout && layout.attendeeListDocked))
+                || (skin.host.chatScreen !== null && !(layout && layout.chatDocked))
             readonly property bool panelInLayout: skin.host.leftPanelShown && panelHasContent
             readonly property int panelWidth: Math.max(210, Math.min(280, Math.round(width * 0.28)))
 
@@ -73,17 +77,21 @@ FocusScope {
                     anchors.fill: parent
                     spacing: 1
                     Loader {
+                        id: userListScreen
                         objectName: "userListScreen"
                         Layout.fillWidth: true
                         Layout.fillHeight: true
+                        visible: active
                         active: skin.host.userListScreen !== null && !(skin.host.layoutManager && skin.host.layoutManager.attendeeListDocked)
                         onActiveChanged: if (active) setSource(skin.host.userListSkin, { host: skin.host.userListScreen })
                         Component.onCompleted: if (active) setSource(skin.host.userListSkin, { host: skin.host.userListScreen })
                     }
                     Loader {
+                        id: chatScreen
                         objectName: "chatScreen"
                         Layout.fillWidth: true
                         Layout.fillHeight: true
+                        visible: active
                         active: skin.host.chatScreen !== null && !(skin.host.layoutManager && skin.host.layoutManager.chatDocked)
                         onActiveChanged: if (active) setSource(skin.host.chatSkin, { host: skin.host.chatScreen })
                         Component.onCompleted: if (active) setSource(skin.host.chatSkin, { host: skin.host.chatScreen })
@@ -114,14 +122,92 @@ FocusScope {
                 anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
                 anchors.left: leftPanel.visible ? leftPanel.right : parent.left
                 active: skin.host.rightPanel !== null
-                sourceComponent: RightPanelSkin { host: skin.host.rightPanel }
+                sourceComponent: RightPanelSkin {
+                    host: skin.host.rightPanel
+                    maximizedContainer: maximizedStateContainer
+                    screenShareMaximized: skin.host.layoutManager !== null && skin.host.layoutManager.screenShareFullScreen
+                }
             }
+
+            // The docked attendee list and chat hang under the control bar,
+            // tucked away until their bar button slides them out.
             Item {
-                id: maximizedStateContainer
-                objectName: "maximizedStateContainer"
-                anchors.fill: parent
+                id: dock
+                objectName: "dock"
+                anchors { left: parent.left; right: parent.right; top: parent.top }
+                height: Math.round(skin.height / 3)
+                clip: true
+                z: 3
+
+                component DockedPanel: Rectangle {
+                    id: frame
+                    required property QtObject panel
+                    required property url panelSkin
+                    required property bool docked
+                    readonly property bool open: docked && panel !== null && panel.isDockedAndShowing
+                    readonly property Item content: loader.item
+                    // Wide enough for the list's header with its three switches.
+                    width: Math.min(264, dock.width / 2 - Theme.spacing)
+                    height: dock.height
+                    y: open ? 0 : -height
+                    // Tucked away above the clip, still drawn for the bar's picture of it.
+                    radius: Theme.radius
+                    color: Theme.surface
+                    border.color: Theme.divider
+                    Behavior on y { NumberAnimation { duration: Theme.durationNormal; easing.type: Easing.OutCubic } }
+                    Loader {
+                        id: loader
+                        anchors { fill: parent; margins: 1 }
+                        active: frame.docked && frame.panel !== null
+                        onActiveChanged: if (active) setSource(frame.panelSkin, { host: frame.panel })
+                        Component.onCompleted: if (active) setSource(frame.panelSkin, { host: frame.panel })
+                    }
+                }
+                DockedPanel {
+                    id: dockedList
+                    objectName: "dockedAttendeeList"
+                    x: dock.width / 2 - width - Theme.spacingSmall
+                    panel: skin.host.userListScreen
+                    panelSkin: skin.host.userListSkin
+                    docked: skin.host.layoutManager !== null && skin.host.layoutManager.attendeeListDocked
+                }
+                DockedPanel {
+                    id: dockedChat
+                    objectName: "dockedChat"
+                    x: dock.width / 2 + Theme.spacingSmall
+                    panel: skin.host.chatScreen
+                    panelSkin: skin.host.chatSkin
+                    docked: skin.host.layoutManager !== null && skin.host.layoutManager.chatDocked
+                }
             }
         }
+    }
+
+    // A moment after a panel moves, the bar flies a picture of it into its
+    // button, or out of the button to the panel's new place.
+    Connections {
+        target: skin.host.layoutManager
+        function onMovedToDock(panel) {
+            const bar = skin.host.controlBar
+            const list = panel === AppLayoutManager.AttendeeList
+            if (bar)
+                bar.moveToDock(list ? dockedList : dockedChat, list ? bar.btnAttendees : bar.btnChat)
+        }
+        function onMovedFromDock(panel) {
+            const bar = skin.host.controlBar
+            const list = panel === AppLayoutManager.AttendeeList
+            const placed = list ? userListScreen.item : chatScreen.item
+            if (bar && placed)
+                bar.moveFromDock(placed, list ? bar.btnAttendees : bar.btnChat, list ? leftPanel : placed)
+        }
+    }
+
+    // The shared screen in full screen: over the whole meeting screen, bar included.
+    Item {
+        id: maximizedStateContainer
+        objectName: "maximizedStateContainer"
+        anchors.fill: parent
+        visible: skin.host.initComplete
     }
 
     Item {
@@ -135,6 +221,41 @@ FocusScope {
         anchors.fill: parent
         host: skin.host.attendeeWaitingScreen
         visible: !skin.host.initComplete && opacity > 0
+    }
+
+    // The docked panels hang in the bar's dock containers, opened under the bar
+    // with its Attendees and Chat buttons.
+    Loader {
+        id: dockedUserList
+        objectName: "dockedUserList"
+        readonly property bool docked: skin.host.userListScreen !== null && skin.host.layoutManager !== null
+                                       && skin.host.layoutManager.attendeeListDocked
+        readonly property bool showing: docked && skin.host.userListScreen.isDockedAndShowing
+        parent: skin.host.controlBar && skin.host.controlBar.attendeeListContainer
+                ? skin.host.controlBar.attendeeListContainer : skin
+        width: parent ? parent.width : 0
+        height: Math.max(320, Math.round(skin.height / 3))
+        y: showing ? sessionControls.height + 10 : -height - 48
+        z: 50
+        visible: showing
+        active: docked
+        onActiveChanged: if (active) setSource(skin.host.userListSkin, { host: skin.host.userListScreen })
+    }
+    Loader {
+        id: dockedChat
+        objectName: "dockedChat"
+        readonly property bool docked: skin.host.chatScreen !== null && skin.host.layoutManager !== null
+                                       && skin.host.layoutManager.chatDocked
+        readonly property bool showing: docked && skin.host.chatScreen.isDockedAndShowing
+        parent: skin.host.controlBar && skin.host.controlBar.chatContainer ? skin.host.controlBar.chatContainer : skin
+        width: parent ? parent.width : 0
+        // A third of the screen as it is now, but never too short for a few lines above the input.
+        height: Math.max(320, Math.round(skin.height / 3))
+        y: showing ? skin.host.chatScreen.panelY : -height - 48
+        z: 50
+        visible: showing
+        active: docked
+        onActiveChanged: if (active) setSource(skin.host.chatSkin, { host: skin.host.chatScreen })
     }
 
     PopUpLayerSkin {

@@ -9,6 +9,8 @@ import Velmora.Meeting
 Item {
     id: skin
     required property ContentSharing host
+    property Item maximizedContainer: null
+    property bool screenShareMaximized: false
     objectName: "contentShare"
 
     readonly property QtObject shownPanel: host.state === ContentSharing.ScreenSharingOn ? host.screenShare
@@ -28,6 +30,8 @@ Item {
 
     PanelLoader {
         objectName: "screenShare"
+        // In full screen the shared screen leaves the area for the whole meeting screen.
+        parent: skin.screenShareMaximized && skin.maximizedContainer ? skin.maximizedContainer : skin
         panel: skin.host.screenShare
         panelSkin: skin.host.screenShareSkin
         shownIn: ContentSharing.ScreenSharingOn

@@ -1,24 +1,65 @@
 #include "meeting/MeetingPeers.h"
 
+#include "features/audio/ConferenceCallManager.h"
+#include "features/chat/PL_TextChat.h"
+#include "features/invite/Invite.h"
 #include "features/participants/AttendeeList.h"
 #include "features/participants/MeetingAudioMutingStates.h"
 #include "features/participants/MuteActions.h"
 #include "features/participants/MutingRules.h"
+#include "features/polls/PollManager.h"
+#include "features/recording/RecordingModal.h"
+#include "features/slides/SlidesPart.h"
 #include "features/webvideo/YouTubeLoaderModal.h"
 #include "meeting/ConnectedApplication.h"
+#include "meeting/controlbar/PL_SessionControl.h"
 #include "session/Deployment.h"
 #include "session/PL_ModelLocator.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
 
 namespace meeting {
 
 namespace {
 session::PL_ModelLocator &model() { return *session::PL_ModelLocator::getInstance(); }
 participants::MutingContext context() { return participants::MutingContext::fromModel(model()); }
+polls::PollManager *pollManager() { return qobject_cast<polls::PollManager *>(model().pollManagerInstance()); }
 } // namespace
 
 MeetingPeers::MeetingPeers(ConnectedApplication &shell, std::function<void()> leave)
     : QObject(&shell), m_shell(shell), m_leave(std::move(leave))
-{}
+{
+    // The layout manager comes with the start sequence.
+    connect(&shell, &ConnectedApplication::initCompleteChanged, this, [this] {
+        if (AppLayoutManager *layout = m_shell.layoutManager()) {
+            connect(layout,
+                    &AppLayoutManager::placementChanged,
+                    this,
+                    &MeetingPeers::followPlacement,
+                    Qt::UniqueConnection);
+            followPlacement();
+        }
+    });
+}
+
+void MeetingPeers::followPlacement()
+{
+    const AppLayoutManager *layout = m_shell.layoutManager();
+    if (!layout)
+        return;
+    if (layout->attendeeListDocked() != m_listDocked) {
+        m_listDocked = layout->attendeeListDocked();
+        hideListInControlBar(Panel::AttendeeList);
+    }
+    if (layout->chatDocked() != m_chatDocked) {
+        m_chatDocked = layout->chatDocked();
+        hideListInControlBar(Panel::Chat);
+        PL_SessionControl *bar = PL_SessionControl::sessionHandler();
+        if (m_chatDocked && bar && bar->btnChat())
+            bar->btnChat()->setNotificationCount(0);
+    }
+}
 
 MeetingPeers &MeetingPeers::of(ConnectedApplication &shell, const std::function<void()> &leave)
 {
@@ -74,22 +115,46 @@ bool MeetingPeers::isDockedAndShowing(Panel which) const
 
 void MeetingPeers::showListInControlBar(Panel which)
 {
-    if (auto *list = qobject_cast<participants::AttendeeList *>(panel(which)))
+    if (auto *list = qobject_cast<participants::AttendeeList *>(panel(which))) {
         list->showListInControlBar();
+    } else if (auto *chat = qobject_cast<chat::PL_TextChat *>(panel(which))) {
+        // The panel hangs in the bar's dock, so the bar's own place is its origin.
+        const QQuickItem *bar =
+            PL_SessionControl::sessionHandler() ? PL_SessionControl::sessionHandler()->barItem() : nullptr;
+        const qreal barHeight = bar ? bar->height() : ConnectedApplication::kControlBarHeight;
+        const qreal appHeight = bar && bar->window() ? bar->window()->height() : 0;
+        chat->showListInControlBar(appHeight, 0, barHeight);
+    }
 }
 
 void MeetingPeers::hideListInControlBar(Panel which)
 {
     if (auto *list = qobject_cast<participants::AttendeeList *>(panel(which)))
         list->hideListInControlBar();
+    else if (auto *chat = qobject_cast<chat::PL_TextChat *>(panel(which)))
+        chat->hideListInControlBar(0);
 }
 
 amf::Value MeetingPeers::myBroadcastingSeat() const { return amf::Value(); }
 
 void MeetingPeers::openDialog(Dialog dialog)
 {
-    if (dialog == Dialog::MeetingOptions)
+    if (dialog == Dialog::MeetingOptions) {
         participants::MeetingAudioMutingStates::open();
+        return;
+    }
+    if (dialog == Dialog::Recording) {
+        recording::RecordingModal::open(m_shell.popUpLayer());
+        return;
+    }
+    if (dialog != Dialog::Invite)
+        return;
+    invite::Invite::Settings settings{{}, {}, session::Deployment::current().publicSite};
+    if (const auto *bridge = qobject_cast<const audio::ConferenceCallManager *>(model().conferenceCallManager())) {
+        settings.dialInNumber = bridge->ConfCallNumber();
+        settings.accessCode = bridge->AttendeePassCode();
+    }
+    invite::InviteModal::open(std::move(settings), m_shell.popUpLayer());
 }
 
 controls::PopUpLayer *MeetingPeers::meetingPopUps() { return m_shell.popUpLayer(); }
@@ -106,11 +171,34 @@ QUrl MeetingPeers::supportSite() const { return QUrl(session::Deployment::curren
 
 void MeetingPeers::openLoader(Loader loader)
 {
+    if (loader == Loader::Document) {
+        if (auto *last = qobject_cast<slides::DocumentLoaderModal *>(m_documentLoader.data()))
+            last->close();
+        m_documentLoader = slides::DocumentLoaderModal::open(model().scheduler(), slides::meetingLibrarySettings());
+    }
     if (loader == Loader::WebVideo) {
         if (m_webVideoLoader)
             m_webVideoLoader->close();
         m_webVideoLoader = webvideo::YouTubeLoaderModal::open(*m_shell.popUpLayer());
     }
+}
+
+bool MeetingPeers::isPollWindowShown() const
+{
+    const polls::PollManager *manager = pollManager();
+    return manager && manager->popUpReference();
+}
+
+void MeetingPeers::displayPollPopup()
+{
+    if (polls::PollManager *manager = pollManager())
+        manager->displayPollPopup();
+}
+
+void MeetingPeers::hidePollPopup()
+{
+    if (polls::PollManager *manager = pollManager())
+        manager->hidePollPopup();
 }
 
 } // namespace meeting

@@ -49,15 +49,21 @@ public:
     QUrl supportSite() const override;
 
     void openLoader(Loader loader) override;
-    bool isPollWindowShown() const override { return false; }
-    void displayPollPopup() override {}
-    void hidePollPopup() override {}
+    bool isPollWindowShown() const override;
+    void displayPollPopup() override;
+    void hidePollPopup() override;
 
 private:
     QObject *panel(Panel panel) const;
+    // A panel that moves into the dock or out of it starts closed there.
+    void followPlacement();
 
     ConnectedApplication &m_shell;
     std::function<void()> m_leave;
+    // The document dialog opened last, which the next opening replaces.
+    QPointer<QObject> m_documentLoader;
+    bool m_listDocked = false;
+    bool m_chatDocked = false;
     // The web video's loader dialog opened last; each opening replaces it.
     QPointer<webvideo::YouTubeLoaderModal> m_webVideoLoader;
 };

@@ -180,7 +180,8 @@ void RightPanel::setCorrectState()
         Q_EMIT stateChanged();
     }
     // The strip is a grid of its own while it has the stage, one row above content.
-    if (QObject *strip = videoConference(); strip && (m_state == State::VideoOnly || m_state == State::BothVideoAndContent))
+    if (QObject *strip = videoConference();
+        strip && (m_state == State::VideoOnly || m_state == State::BothVideoAndContent))
         strip->setProperty("sizeState", m_state == State::VideoOnly ? 0 : 1);
     session::LogManager::debugLog(u"currentState: "_s + nameOf(m_state), kCategory);
 }

@@ -8,6 +8,9 @@ import Velmora.Meeting
 Item {
     id: skin
     required property RightPanel host
+    // Where the shared screen goes in full screen, and whether it is there.
+    property Item maximizedContainer: null
+    property bool screenShareMaximized: false
     objectName: "rightPanel"
     clip: true
 
@@ -51,6 +54,8 @@ Item {
         }
         ContentSharingSkin {
             host: skin.host.contentShare
+            maximizedContainer: skin.maximizedContainer
+            screenShareMaximized: skin.screenShareMaximized
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: skin.contentOn

@@ -26,6 +26,7 @@ Deployment Deployment::fromSettings(const QHash<QString, QString> &settings)
     }
     d.supportSite = u"https://support.velmora.example"_s;
     d.supportAddress = u"support@velmora.example"_s;
+    d.publicSite = u"https://www.velmora.example"_s;
     d.audioPinPrefix = u"1"_s;
     d.audioPinOffset = 0;
     d.videoHost = u"www.youtube.com"_s;
@@ -45,6 +46,8 @@ Deployment Deployment::fromSettings(const QHash<QString, QString> &settings)
             d.supportSite = value;
         else if (key == u"support.address")
             d.supportAddress = value;
+        else if (key == u"public.site")
+            d.publicSite = value;
         else if (key == u"audio.pin.prefix")
             d.audioPinPrefix = value;
         else if (key == u"audio.pin.offset")

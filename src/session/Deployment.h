@@ -26,6 +26,8 @@ struct Deployment
     QStringList webDomains;
     QString supportSite;
     QString supportAddress;
+    // The service's public web address, which closes a mailed invitation.
+    QString publicSite;
     // The phone bridge's PIN: the prefix, then the attendee id plus the offset.
     QString audioPinPrefix;
     qint64 audioPinOffset = 0;

@@ -86,8 +86,18 @@ void AppletHost::publish(const QString &ordinal)
 {
     const QString app = u"VelmoraV1/"_s + m_sessionPath;
     const QString name = u"Sharing"_s + m_sessionPath.section(u'/', 1) + u"_"_s + ordinal;
-    QStringList args{u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-re"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                     source() + u":duration=120"_s, u"-c:v"_s, m_screen.codec, u"-g"_s, u"15"_s};
+    QStringList args{u"-hide_banner"_s,
+                     u"-loglevel"_s,
+                     u"error"_s,
+                     u"-re"_s,
+                     u"-f"_s,
+                     u"lavfi"_s,
+                     u"-i"_s,
+                     source() + u":duration=120"_s,
+                     u"-c:v"_s,
+                     m_screen.codec,
+                     u"-g"_s,
+                     u"15"_s};
     if (m_screen.codec == u"libx264")
         args << u"-preset"_s << u"ultrafast"_s << u"-tune"_s << u"zerolatency"_s << u"-pix_fmt"_s << u"yuv420p"_s;
     args << u"-f"_s << u"flv"_s << u"-rtmp_app"_s << app << u"-rtmp_playpath"_s << name << u"-rtmp_conn"_s

@@ -44,10 +44,23 @@ double difference(const QImage &a, const QImage &b)
 
 QRect sceneRect(ClientProcess &client, const QString &name)
 {
-    const QJsonArray r =
-        client.command({{u"cmd"_s, u"get"_s}, {u"name"_s, name}, {u"property"_s, u"x"_s}}).value(u"rect"_s).toArray();
-    return r.size() == 4 ? QRectF(r[0].toDouble(), r[1].toDouble(), r[2].toDouble(), r[3].toDouble()).toRect()
-                         : QRect();
+    const QJsonObject g = client.command({{u"cmd"_s, u"geometry"_s}, {u"name"_s, name}});
+    return QRectF(g.value(u"x"_s).toDouble(),
+                  g.value(u"y"_s).toDouble(),
+                  g.value(u"width"_s).toDouble(),
+                  g.value(u"height"_s).toDouble())
+        .toRect();
+}
+
+// A tap shows the strip. The X server's own pointer may leave the window
+// meanwhile (another client's window opening over it), which hides it again.
+bool showStrip(ClientProcess &viewer)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (viewer.tap(u"screenShareDisplay"_s) && viewer.waitForVisible(u"btnFitScreen"_s, 3000))
+            return true;
+    }
+    return false;
 }
 
 class Share : public ::testing::Test
@@ -130,15 +143,8 @@ TEST_F(Share, AnAppletShareOf1080pH264FromStartToStopInEveryMode)
     EXPECT_NEAR(double(fitted.width()) / fitted.height(), 16.0 / 9.0, 0.02);
     EXPECT_LT(difference(fitted, source), 8.0);
 
-    // A late joiner gets one start record and the stream's configuration, and sees the same.
-    auto late = joinAsViewer(u"Lio"_s);
-    const QImage lateShown = shownPicture(*late, u"share-late-joiner"_s);
-    ASSERT_FALSE(lateShown.isNull()) << late->log().toStdString();
-    EXPECT_LT(difference(lateShown, source), 8.0);
-
     // A tap shows the strip; actual size shows the screen's own pixels, panned in the scroll area.
-    ASSERT_TRUE(viewer->tap(u"screenShareDisplay"_s));
-    ASSERT_TRUE(viewer->waitForVisible(u"btnFitScreen"_s));
+    ASSERT_TRUE(showStrip(*viewer));
     ASSERT_TRUE(viewer->tap(u"btnFitScreen"_s));
     ASSERT_TRUE(viewer->waitForProperty(u"scrollArea"_s, u"contentWidth"_s, 1920));
     EXPECT_EQ(viewer->property(u"scrollArea"_s, u"contentHeight"_s).toDouble(), 1080);
@@ -157,6 +163,28 @@ TEST_F(Share, AnAppletShareOf1080pH264FromStartToStopInEveryMode)
     ASSERT_FALSE(full.isNull());
     EXPECT_LT(difference(full, source), 8.0);
     ASSERT_TRUE(viewer->tap(u"btnMaximize"_s));
+
+    // The three modes at each window size, to be looked at.
+    for (const QSize size : {QSize(1280, 800), QSize(1024, 768), QSize(800, 1280)}) {
+        const QString suffix = u"-%1x%2"_s.arg(size.width()).arg(size.height());
+        ASSERT_TRUE(viewer->resize(size.width(), size.height()));
+        EXPECT_FALSE(shownPicture(*viewer, u"share-viewer-fitted"_s + suffix).isNull());
+        ASSERT_TRUE(showStrip(*viewer));
+        ASSERT_TRUE(viewer->tap(u"btnFitScreen"_s));
+        ASSERT_TRUE(viewer->waitForProperty(u"scrollArea"_s, u"contentWidth"_s, 1920));
+        EXPECT_FALSE(shownPicture(*viewer, u"share-viewer-actual-size"_s + suffix).isNull());
+        ASSERT_TRUE(viewer->tap(u"btnMaximize"_s));
+        ASSERT_TRUE(viewer->waitForProperty(u"backgroundContainer"_s, u"opacity"_s, 1));
+        EXPECT_FALSE(shownPicture(*viewer, u"share-viewer-full-screen"_s + suffix).isNull());
+        ASSERT_TRUE(viewer->tap(u"btnMaximize"_s));
+        ASSERT_TRUE(viewer->tap(u"btnFitScreen"_s));
+    }
+
+    // A late joiner gets one start record and the stream's configuration, and sees the same.
+    auto late = joinAsViewer(u"Lio"_s);
+    const QImage lateShown = shownPicture(*late, u"share-late-joiner"_s);
+    ASSERT_FALSE(lateShown.isNull()) << late->log().toStdString();
+    EXPECT_LT(difference(lateShown, source), 8.0);
 
     // The presenter stops: the applet stops publishing, and the viewers' share ends.
     ASSERT_TRUE(presenter->tap(u"btnStopScreenSharing"_s));

@@ -160,6 +160,33 @@ TEST(Webcams, OneParticipantsTestPictureMovesInAnothersTile)
     EXPECT_TRUE(ada->waitForVisible(u"webcamTile"_s, 15000, false));
 }
 
+// However the meeting ends, the camera goes off the air before the line does.
+TEST(Webcams, TheEndOfTheMeetingTakesTheCameraOffTheAir)
+{
+    Meeting meeting;
+    ASSERT_TRUE(meeting.started());
+    auto ada = joinWithCamera(meeting, u"Ada"_s);
+    auto bruno = joinWithCamera(meeting, u"Bruno"_s);
+    ASSERT_EQ(goOnAir(*ada), "");
+    const QString seat = seatShownBy(*bruno);
+    ASSERT_FALSE(seat.isEmpty());
+
+    ASSERT_TRUE(meeting.service().control(u"end?meeting=demo"_s));
+    ASSERT_TRUE(ada->waitForVisible(u"endedScreen"_s, kJoinMs));
+    EXPECT_FALSE(ada->isVisible(u"webcamTile"_s));
+    const QString unpublished = u'"' + seat + u"\" is no longer published"_s;
+    ASSERT_TRUE(testing_support::waitFor(
+        [&] {
+            const QString log = meeting.service().log();
+            return log.contains(unpublished) && log.contains(u"the meeting ended"_s);
+        },
+        10000));
+    // The client itself stopped it: the service had not hung up yet.
+    const QString log = meeting.service().log();
+    EXPECT_LT(log.indexOf(unpublished), log.indexOf(u"the meeting ended"_s)) << log.toStdString();
+    EXPECT_TRUE(ada->log().contains("the camera is released"));
+}
+
 TEST(Webcams, FfmpegDecodesWhatWePublishAtThePresetsSizeAndBandwidth)
 {
     Meeting meeting;

@@ -1,12 +1,14 @@
 #include "MeetingFixture.h"
 #include "controls/PopUpLayer.h"
 #include "meeting/AppLayoutManager.h"
+
 #include "meeting/AttendeeWaitingScreen.h"
 #include "meeting/ConnectedApplication.h"
 #include "meeting/EasterEggModal.h"
 #include "meeting/LogDisplay.h"
 #include "meeting/NothingSharedScreen.h"
 #include "session/NetConnectionEventHandler.h"
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -244,16 +246,31 @@ TEST_F(ShellTest, LeftPanelFollowsTheSwitchesAndTheSwipe)
     EXPECT_FALSE(layout.attendeeListDocked());
     EXPECT_TRUE(model().isLeftPanelVisible());
 
+    scheduler.advance(meeting::AppLayoutManager::kFlightDelayMs); // the chat's first move, into the dock
+    QSignalSpy intoDock(&layout, &meeting::AppLayoutManager::movedToDock);
+    QSignalSpy outOfDock(&layout, &meeting::AppLayoutManager::movedFromDock);
     setSlot(u"attendance_private"_s, amf::Value(true));
     model().setIsAttendeeListPrivate(true); // the attendee list mirrors the slot before the manager hears it
     raise(MeetingEvent::ATTENDANCE_PRIVATE, amf::Value(true));
     EXPECT_TRUE(layout.attendeeListDocked());
+    // The bar's flight comes a moment after the move, and only for a move.
+    raise(MeetingEvent::ATTENDANCE_PRIVATE, amf::Value(true));
+    scheduler.advance(meeting::AppLayoutManager::kFlightDelayMs - 1);
+    EXPECT_EQ(intoDock.count(), 0);
+    scheduler.advance(1);
+    ASSERT_EQ(intoDock.count(), 1);
+    EXPECT_EQ(intoDock.at(0).at(0).value<meeting::AppLayoutManager::Panel>(),
+              meeting::AppLayoutManager::Panel::AttendeeList);
     EXPECT_FALSE(model().isLeftPanelVisible());
     EXPECT_FALSE(shell->leftPanelShown());
 
     setSlot(u"chat_status"_s, amf::Value(true));
     EXPECT_FALSE(layout.chatDocked());
     EXPECT_TRUE(shell->leftPanelShown());
+    scheduler.advance(meeting::AppLayoutManager::kFlightDelayMs);
+    ASSERT_EQ(outOfDock.count(), 1);
+    EXPECT_EQ(outOfDock.at(0).at(0).value<meeting::AppLayoutManager::Panel>(), meeting::AppLayoutManager::Panel::Chat);
+    EXPECT_EQ(intoDock.count(), 1);
 
     shell->swipeLeftPanel(-80);
     EXPECT_FALSE(shell->leftPanelShown());

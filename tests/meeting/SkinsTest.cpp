@@ -1,18 +1,23 @@
 #include "MeetingFixture.h"
 #include "QuickHarness.h"
 #include "controls/Fonts.h"
+#include "features/slides/SlidesPart.h"
 #include "meeting/ConnectedApplication.h"
 #include "meeting/EasterEggModal.h"
 #include "meeting/ShellParts.h"
 
 #include <QFile>
+#include <QHttpServer>
+#include <QHttpServerResponse>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Velmora_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_MeetingPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_SlidesPlugin)
 
 using namespace Qt::StringLiterals;
 using meeting::ConnectedApplication;
@@ -25,6 +30,29 @@ const QSize kSizes[] = {{1280, 800}, {1024, 768}, {800, 1280}};
 
 QString sizeName(QSize size) { return QString::number(size.width()) + u'x' + QString::number(size.height()); }
 
+// Serves a converted deck of the real converter on loopback, as the service does.
+class DeckServer
+{
+public:
+    DeckServer()
+    {
+        QFile file(QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/slides/review.swf"));
+        if (file.open(QIODevice::ReadOnly))
+            m_deck = file.readAll();
+        m_server.route(u"/review.swf"_s, [this] {
+            return QHttpServerResponse(QByteArrayLiteral("application/x-shockwave-flash"), m_deck);
+        });
+        m_port = m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    QString url() const { return u"http://127.0.0.1:%1/review.swf"_s.arg(m_port); }
+    static constexpr int kPages = 6;
+
+private:
+    QHttpServer m_server;
+    QByteArray m_deck;
+    quint16 m_port = 0;
+};
+
 class MeetingSkinsTest : public testing_support::MeetingTest
 {
 protected:
@@ -33,10 +61,10 @@ protected:
     std::unique_ptr<ConnectedApplication> startShell(bool presenter)
     {
         model().setIsPresenter(presenter);
-        ConnectedApplication::Parts parts;
-        // The strip of the sub-navigation is drawn by the control bar's folder; an empty one holds its place here.
-        parts.subNavigation = [](QObject *) { return ConnectedApplication::Part{std::make_unique<QObject>(), {}}; };
-        auto shell = std::make_unique<ConnectedApplication>(scheduler, std::move(parts));
+        // The parts the running client makes: the bar, the strip, the attendee list, the slides.
+        auto shell = std::make_unique<ConnectedApplication>(scheduler, meeting::featureParts({}));
+        if (presenter)
+            raise(MeetingEvent::MAKE_PRESENTER_SCREEN); // the bar takes its role
         setSlot(u"meeting_title"_s, amf::Value(u"Quarterly planning with the regional teams"_s));
         setSlot(u"meeting_host"_s, amf::Value(u"Ada Lindqvist"_s));
         setSlot(u"meeting_date"_s, amf::Value(u"Tuesday, 29 December"_s));
@@ -45,7 +73,39 @@ protected:
     }
     QQuickItem *show(QuickHarness &harness, ConnectedApplication &shell)
     {
-        return harness.show(ConnectedApplication::skin(), {{u"host"_s, QVariant::fromValue(&shell)}});
+        QQuickItem *skin = harness.show(ConnectedApplication::skin(), {{u"host"_s, QVariant::fromValue(&shell)}});
+        // The pointer rests on the stage, not on a bar button whose tip would cover the picture.
+        QTest::mouseMove(&harness.view(), QPoint(harness.view().width() * 2 / 3, harness.view().height() / 2));
+        return skin;
+    }
+    // Shares the deck at `page`, as a presenter opening it in the library does.
+    void shareSlides(int page = 1)
+    {
+        setSlot(MeetingEvent::FLEX_PAPER_SHARING_ON.toString(), amf::Value(true));
+        setSlot(
+            MeetingEvent::FLEX_PAPER_URL.toString(),
+            amf::Value::object({{u"Name"_s, u"Quarterly review.pdf"_s}, {u"Url"_s, deck.url()}, {u"Status"_s, 50}}));
+        setSlot(MeetingEvent::FLEX_PAPER_PAGE.toString(), amf::Value(page));
+    }
+    // Waits until the slide panel shows the picture of `page`.
+    bool slideShown(QuickHarness &harness, int page)
+    {
+        return QuickHarness::waitFor(
+            [&] {
+                // The shared page applies a moment after the document is ready.
+                scheduler.advance(slides::FlexPaperManager::kPageDelayMs);
+                QQuickItem *view = harness.find(u"slideView"_s);
+                return view && view->isVisible() && view->property("shownPage").toInt() == page;
+            },
+            15000);
+    }
+    // Taps the control named `name` inside the item named `within`: names repeat across panels.
+    static bool tapWithin(QuickHarness &harness, const QString &within, const QString &name)
+    {
+        QQuickItem *outer = harness.find(within);
+        QQuickItem *item = outer ? outer->findChild<QQuickItem *>(name) : nullptr;
+        return item && item->isVisible() &&
+            harness.tapAt(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
     }
     static bool visibleItem(QuickHarness &harness, const QString &name)
     {
@@ -61,6 +121,8 @@ protected:
         const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         return QRectF(QPointF(0, 0), harness.view().size()).contains(box.adjusted(1, 1, -1, -1));
     }
+
+    DeckServer deck;
 };
 
 TEST_F(MeetingSkinsTest, WaitingScreenUntilTheWorkingAreaShows)
@@ -108,14 +170,22 @@ TEST_F(MeetingSkinsTest, FourStageStatesForBothRoles)
                     QuickHarness harness(size);
                     raise(MeetingEvent::ATTENDANCE_LIST_INIT);
                     model().setIsBroadcastingVideo(look.video);
-                    setSlot(MeetingEvent::FLEX_PAPER_SHARING_ON.toString(), amf::Value(look.content));
+                    if (look.content)
+                        shareSlides(2);
                     raise(MeetingEvent::VID_CONF_LIVE_STATE);
                     ASSERT_EQ(shell->rightPanel()->state(), look.state);
                     show(harness, *shell);
                     scheduler.runFrame();
+                    scheduler.advance(ConnectedApplication::kLeftPanelDelayMs);
                     ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"rightPanel"_s); }));
+                    EXPECT_TRUE(QuickHarness::waitFor([&] { return harness.find(u"leftPanel"_s)->x() == 0; }));
                     EXPECT_EQ(visibleItem(harness, u"nothingSharedScreen"_s), !look.video && !look.content);
                     EXPECT_EQ(visibleItem(harness, u"contentShare"_s), look.content);
+                    if (look.content) {
+                        EXPECT_TRUE(slideShown(harness, 2));
+                        EXPECT_TRUE(inside(harness, u"txtCurrSlide"_s));
+                        EXPECT_EQ(visibleItem(harness, u"btnNext"_s), presenter);
+                    }
                     if (!look.video && !look.content) {
                         EXPECT_TRUE(inside(harness, u"lnkAudioSetup"_s));
                         EXPECT_TRUE(inside(harness, u"lnkDialIn"_s));
@@ -163,6 +233,8 @@ TEST_F(MeetingSkinsTest, WithTheFeaturesThatExist)
             {
                 model().setIsPresenter(presenter);
                 auto shell = std::make_unique<ConnectedApplication>(scheduler, meeting::featureParts({}));
+                if (presenter)
+                    raise(MeetingEvent::MAKE_PRESENTER_SCREEN); // the bar takes its role
                 setSlot(u"meeting_title"_s, amf::Value(u"Quarterly planning"_s));
                 raise(MeetingEvent::ATTENDANCE_LIST_INIT);
                 if (presenter)
@@ -230,15 +302,41 @@ TEST_F(MeetingSkinsTest, ContentAreaShowsThePanelOfWhatIsShared)
             }
         }
     }
+
+    // Full screen takes the shared screen over the whole meeting screen, and back.
+    setSlot(u"PLScreenShare_on"_s, amf::Value(true));
+    const auto standsIn = [&](const QString &container) {
+        QQuickItem *item = harness.find(u"screenPanel"_s);
+        for (QQuickItem *p = item ? item->parentItem() : nullptr; p; p = p->parentItem())
+            if (p->objectName() == container)
+                return true;
+        return false;
+    };
+    const auto screenArea = [&] {
+        QQuickItem *item = harness.find(u"screenPanel"_s);
+        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+    };
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"screenPanel"_s); }));
+    EXPECT_TRUE(standsIn(u"contentShare"_s));
+    model().setIsFullScreen(true);
+    raise(MeetingEvent::TAB_FULLSCREEN_LOCAL, amf::Value(true));
+    EXPECT_TRUE(QuickHarness::waitFor([&] { return standsIn(u"maximizedStateContainer"_s); }));
+    EXPECT_TRUE(visibleItem(harness, u"screenPanel"_s));
+    harness.view().resize(1024, 768);
+    EXPECT_TRUE(QuickHarness::waitFor([&] { return screenArea() == QRectF(0, 0, 1024, 768); }));
+    model().setIsFullScreen(false);
+    raise(MeetingEvent::TAB_FULLSCREEN_LOCAL, amf::Value(false));
+    EXPECT_TRUE(QuickHarness::waitFor([&] { return standsIn(u"contentShare"_s); }));
 }
 
 TEST_F(MeetingSkinsTest, IdleMeetingScreenDrawsNoFrames)
 {
     auto shell = startShell(true);
     raise(MeetingEvent::ATTENDANCE_LIST_INIT);
-    setSlot(MeetingEvent::FLEX_PAPER_SHARING_ON.toString(), amf::Value(true));
+    shareSlides();
     QuickHarness harness;
     show(harness, *shell);
+    ASSERT_TRUE(slideShown(harness, 1));
     scheduler.advance(ConnectedApplication::kLeftPanelDelayMs + meeting::RightPanel::kFirstHideMs);
     int frames = 0;
     QObject::connect(&harness.view(), &QQuickWindow::frameSwapped, &harness.view(), [&frames] { ++frames; });
@@ -266,7 +364,7 @@ TEST_F(MeetingSkinsTest, HiddenDialogsAtEverySize)
             ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"easterEggModal"_s); }));
             EXPECT_TRUE(inside(harness, u"easterEggModal"_s));
             harness.screenshot(u"meeting-easter-egg-"_s + sizeName(size));
-            ASSERT_TRUE(harness.tap(u"btnClose"_s));
+            ASSERT_TRUE(tapWithin(harness, u"easterEggModal"_s, u"btnClose"_s));
             EXPECT_TRUE(QuickHarness::waitFor([&] { return shell->easterEggDisplay() == nullptr; }));
 
             session::LogManager::createLog();
@@ -275,6 +373,85 @@ TEST_F(MeetingSkinsTest, HiddenDialogsAtEverySize)
             ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"logDisplay"_s); }));
             EXPECT_TRUE(inside(harness, u"btnSendLog"_s));
             harness.screenshot(u"meeting-log-"_s + sizeName(size));
+        }
+        TearDown();
+    }
+}
+
+TEST_F(MeetingSkinsTest, SlidesDialogsOverTheMeetingAtEverySize)
+{
+    for (QSize size : kSizes) {
+        SetUp();
+        {
+            auto shell = startShell(true);
+            controls::PopUpLayer::setMain(shell->popUpLayer());
+            QuickHarness harness(size);
+            raise(MeetingEvent::ATTENDANCE_LIST_INIT);
+            shareSlides(3);
+            const auto record = [](const QString &name, int status, int percent, const QString &message) {
+                return amf::Value::object({{u"Name"_s, name},
+                                           {u"Url"_s, u""_s},
+                                           {u"Status"_s, status},
+                                           {u"PercentConverted"_s, percent},
+                                           {u"Message"_s, message}});
+            };
+            setSlot(u"content_array"_s,
+                    amf::Value::array({record(u"Quarterly review.pdf"_s, 50, 100, {}),
+                                       record(u"Roadmap for the next three years, all regions.pptx"_s, 20, 45, {}),
+                                       record(u"Broken.pdf"_s, 26, 0, u"The file is not a PDF document."_s),
+                                       record(u"Team notes.ppt"_s, 50, 100, {})}));
+            show(harness, *shell);
+            ASSERT_TRUE(slideShown(harness, 3));
+            scheduler.advance(ConnectedApplication::kLeftPanelDelayMs);
+            EXPECT_TRUE(QuickHarness::waitFor([&] { return harness.find(u"leftPanel"_s)->x() == 0; }));
+
+            // The library, from the panel's Load, over the slides.
+            ASSERT_TRUE(harness.tap(u"btnLoadDocument"_s));
+            ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"documentRow3"_s); }));
+            EXPECT_TRUE(inside(harness, u"documentLoaderModal"_s));
+            for (const QString &control : {u"btnUpload"_s, u"btnOpenSelectedFile"_s, u"btnCancel"_s})
+                EXPECT_TRUE(inside(harness, control)) << control.toStdString();
+            ASSERT_TRUE(harness.tap(u"documentRow1"_s));
+            harness.screenshot(u"meeting-slides-library-"_s + sizeName(size));
+
+            // The server's own words on a conversion that failed.
+            ASSERT_TRUE(harness.tap(u"btnMoreInfo"_s));
+            ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"customAlert"_s); }));
+            EXPECT_TRUE(inside(harness, u"customAlert"_s));
+            harness.screenshot(u"meeting-slides-file-error-"_s + sizeName(size));
+        }
+        controls::PopUpLayer::setMain(nullptr);
+        TearDown();
+    }
+}
+
+TEST_F(MeetingSkinsTest, ADockedAttendeeListSlidesOutUnderTheBar)
+{
+    for (QSize size : kSizes) {
+        SetUp();
+        {
+            auto shell = startShell(true);
+            QuickHarness harness(size);
+            raise(MeetingEvent::ATTENDANCE_LIST_INIT);
+            shareSlides();
+            setSlot(u"chat_status"_s, amf::Value(true));
+            setSlot(u"attendance_private"_s, amf::Value(true));
+            model().setIsAttendeeListPrivate(true);
+            raise(MeetingEvent::ATTENDANCE_PRIVATE, amf::Value(true));
+            show(harness, *shell);
+            ASSERT_TRUE(slideShown(harness, 1));
+            scheduler.advance(ConnectedApplication::kLeftPanelDelayMs);
+            QQuickItem *docked = harness.find(u"dockedAttendeeList"_s);
+            ASSERT_TRUE(docked);
+            EXPECT_LT(docked->y(), 0); // tucked away until the bar opens it
+
+            ASSERT_TRUE(harness.tap(u"btnAttendees"_s));
+            ASSERT_TRUE(QuickHarness::waitFor([&] { return docked->y() == 0; }));
+            EXPECT_TRUE(inside(harness, u"dockedAttendeeList"_s));
+            EXPECT_TRUE(visibleItem(harness, u"attendeeList"_s));
+            harness.screenshot(u"meeting-docked-attendee-list-"_s + sizeName(size));
+            ASSERT_TRUE(harness.tap(u"btnAttendees"_s));
+            EXPECT_TRUE(QuickHarness::waitFor([&] { return docked->y() == -docked->height(); }));
         }
         TearDown();
     }

@@ -113,6 +113,17 @@ TEST_F(ChatServerTest, PrivateMessagesReachTheTwoConcernedAndHistoryOnlyWhatAJoi
     EXPECT_TRUE(receivesPrivate(*presenter, u"question"_s));
     EXPECT_TRUE(receivesPrivate(*ann, u"question"_s));
     EXPECT_FALSE(bob->awaitCall(u"ncChatMessageToFrom"_s, 300));
+    // The switches are the presenters': an attendee's write of one is undone, and the chat stays open.
+    ann->sendSharedObject(main, {RtmpTestPeer::event(rtmp::SharedObjectEventType::Use)});
+    ASSERT_TRUE(ann->awaitSharedObject(main));
+    // Either write, if kept, would refuse the attendee's next message to everybody.
+    ann->sendSharedObject(
+        main,
+        {RtmpTestPeer::event(rtmp::SharedObjectEventType::RequestChange, u"chat_status"_s, amf::Value(false)),
+         RtmpTestPeer::event(rtmp::SharedObjectEventType::RequestChange, u"chat_private"_s, amf::Value(true))});
+    ann->notify(u"FCChat.chat_mc.sendMessage"_s, {u"still open"_s, u"-1"_s});
+    const auto stillOpen = bob->awaitSharedObject(QString::fromLatin1(service::ChatServer::kSharedObject));
+    ASSERT_TRUE(stillOpen);
     // Attendees may not write to each other until the group-chat switch is on.
     ann->notify(u"FCChat.chat_mc.sendMessage"_s, {u"psst"_s, u"3"_s});
     EXPECT_FALSE(bob->awaitCall(u"ncChatMessageToFrom"_s, 300));
@@ -120,7 +131,7 @@ TEST_F(ChatServerTest, PrivateMessagesReachTheTwoConcernedAndHistoryOnlyWhatAJoi
     ann->notify(u"FCChat.chat_mc.connect"_s);
     const auto annHistory = ann->awaitCall(u"receiveHistory"_s);
     ASSERT_TRUE(annHistory);
-    EXPECT_EQ(annHistory->arguments[0].size(), 3);
+    EXPECT_EQ(annHistory->arguments[0].size(), 4);
 }
 
 } // namespace

@@ -265,7 +265,7 @@ TEST_F(MeetingCourseTest, SpeedTestAndStatisticsOverTheProgramsOwnConnection)
     EXPECT_NEAR(clock[u"serverTime"].dateValue(), double(QDateTime::currentMSecsSinceEpoch()), 60'000);
     EXPECT_TRUE(clock[u"serverTimeZoneOffset"].isNumber());
     ASSERT_EQ(recording.size(), 3);
-    EXPECT_EQ(recording.at(1), amf::Value(false));
+    EXPECT_EQ(recording.at(1), amf::Value(true)); // the demo meeting has the service's demo recording
     EXPECT_EQ(recording.at(2), amf::Value(false));
 }
 

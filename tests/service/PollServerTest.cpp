@@ -6,6 +6,7 @@
 #include "service/Attendance.h"
 #include "service/MediaServer.h"
 #include "service/MeetingDirectory.h"
+#include "service/MeetingRoom.h"
 #include "service/Misbehaviour.h"
 #include "service/PollServer.h"
 
@@ -107,6 +108,26 @@ TEST_F(PollServerTest, PresentersKeepAndRunPollsAndAttendeesVote)
     ASSERT_TRUE(votes);
     EXPECT_EQ(votes->toNumber(), 1);
     EXPECT_FALSE(awaitSlot(*presenter, service::PollServer::kRunningPoll, u"3"_s, 300));
+
+    // The poll's status is the presenters' to write: an attendee's write is undone for the writer
+    // and reaches nobody else.
+    const char *main = service::MeetingRoom::kMainSharedObject;
+    for (RtmpTestPeer *peer : {presenter.get(), ann.get()}) {
+        peer->sendSharedObject(QString::fromLatin1(main), {RtmpTestPeer::event(rtmp::SharedObjectEventType::Use)});
+        ASSERT_TRUE(peer->awaitSharedObject(QString::fromLatin1(main)));
+    }
+    presenter->sendSharedObject(
+        QString::fromLatin1(main),
+        {RtmpTestPeer::event(rtmp::SharedObjectEventType::RequestChange, u"poll_status"_s, 3.0)});
+    const auto running = awaitSlot(*ann, main, u"poll_status"_s);
+    ASSERT_TRUE(running);
+    EXPECT_EQ(running->toNumber(), 3);
+    ann->sendSharedObject(QString::fromLatin1(main),
+                          {RtmpTestPeer::event(rtmp::SharedObjectEventType::RequestChange, u"poll_status"_s, 1.0)});
+    const auto undone = awaitSlot(*ann, main, u"poll_status"_s);
+    ASSERT_TRUE(undone);
+    EXPECT_EQ(undone->toNumber(), 3);
+    EXPECT_FALSE(awaitSlot(*presenter, main, u"poll_status"_s, 300));
 }
 
 } // namespace

@@ -125,6 +125,36 @@ TEST_F(RelayTest, PlayersGetThePublishersMediaAndLateOnesTheConfigurationFirst)
     EXPECT_TRUE(late.awaitStatus(lateStream, u"NetStream.Play.UnpublishNotify"_s));
 }
 
+// A webcam sends a key frame only every several seconds: a late player gets
+// the pictures since the last one at once, and then the live ones.
+TEST_F(RelayTest, ALatePlayerStartsAtTheLastKeyFrame)
+{
+    const QByteArray key = QByteArray::fromHex("12000084");   // Sorenson H.263 key frame
+    const QByteArray inter = QByteArray::fromHex("22000086"); // and an inter frame
+    const quint32 out = presenter.createStream();
+    presenter.call(u"publish"_s, {u"cam"_s, u"live"_s}, out);
+    ASSERT_TRUE(presenter.awaitStatus(out, u"NetStream.Publish.Start"_s));
+    presenter.send(media(rtmp::MessageType::Video, out, 0, inter)); // nothing to build on yet
+    play(early);
+    EXPECT_FALSE(early.await(ofType(rtmp::MessageType::Video), 200));
+
+    for (quint32 time : {40u, 80u, 120u, 160u})
+        presenter.send(media(rtmp::MessageType::Video, out, time, time == 40 || time == 120 ? key : inter));
+    ASSERT_TRUE(
+        early.await([](const rtmp::Message &m) { return m.type == rtmp::MessageType::Video && m.timestamp == 160; }));
+    const quint32 lateStream = play(late);
+    for (quint32 expected : {120u, 160u}) {
+        const auto picture = late.await(ofType(rtmp::MessageType::Video));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->timestamp, expected);
+        EXPECT_EQ(picture->streamId, lateStream);
+    }
+    presenter.send(media(rtmp::MessageType::Video, out, 200, inter));
+    const auto live = late.await(ofType(rtmp::MessageType::Video));
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->timestamp, 200u);
+}
+
 TEST_F(RelayTest, OneNameHasOnePublisherAndItIsFreedWhenThePublisherLeaves)
 {
     const quint32 first = presenter.createStream();

@@ -96,6 +96,11 @@ bool ClientProcess::tap(const QString &name)
     return command({{u"cmd"_s, u"tap"_s}, {u"name"_s, name}}).value(u"ok"_s).toBool();
 }
 
+bool ClientProcess::tapText(const QString &text)
+{
+    return command({{u"cmd"_s, u"tapText"_s}, {u"text"_s, text}}).value(u"ok"_s).toBool();
+}
+
 bool ClientProcess::type(const QString &name, const QString &text, bool replace)
 {
     return command({{u"cmd"_s, u"type"_s}, {u"name"_s, name}, {u"text"_s, text}, {u"replace"_s, replace}})

@@ -32,6 +32,8 @@ public:
     QJsonObject command(const QJsonObject &command, int timeoutMs = 10000);
 
     bool tap(const QString &name);
+    // Taps the control on top that reads `text`, for controls without a name of ours.
+    bool tapText(const QString &text);
     // Types into the named field; with `replace`, over everything already in it.
     bool type(const QString &name, const QString &text, bool replace = false);
     bool key(const QString &key, const QStringList &modifiers = {});

@@ -13,7 +13,8 @@ ChatMessage ChatMessage::fromRecord(const amf::Value &record)
         return value.isMissing() ? QString() : value.toString();
     };
     ChatMessage line{text(u"username"), text(u"to"), text(u"message"), {}};
-    line.markup = messageMarkup(line.message);
+    const QString shown = line.message.trimmed();
+    line.markup = shown.size() > kShownLength ? messageMarkup(shown.left(kShownLength)) + u"…"_s : messageMarkup(shown);
     return line;
 }
 

@@ -14,10 +14,14 @@ namespace chat {
 
 struct ChatMessage
 {
+    // A line shows at most this much of its message, so that a huge one
+    // (anybody may send a megabyte) cannot stall the drawing of the list.
+    static constexpr qsizetype kShownLength = 10000;
+
     QString username;
     QString to;
     QString message; // as typed
-    QString markup;  // the message as the line shows it
+    QString markup;  // the message as the line shows it, cut after kShownLength characters
 
     // From a message record; fields that are missing read as empty.
     static ChatMessage fromRecord(const amf::Value &record);

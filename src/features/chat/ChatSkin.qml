@@ -12,6 +12,7 @@ Rectangle {
     id: root
     required property PL_TextChat host
     color: Theme.surface
+    border.color: Theme.divider
     implicitWidth: 360
     implicitHeight: 480
     Accessible.name: qsTr("Chat")
@@ -31,11 +32,12 @@ Rectangle {
         anchors.margins: Theme.spacingSmall
         spacing: Theme.spacingSmall
 
-        RowLayout {
+        // The presenters' switches wrap onto a second row where the panel is narrow.
+        Flow {
             objectName: "presenterControls"
             visible: root.host.isPresenter && root.host.state === PL_TextChat.RealTime
             Layout.fillWidth: true
-            spacing: Theme.spacingSmall
+            spacing: 2
             TouchButton {
                 objectName: "btnPresenterOnlyHide"
                 kind: TouchButton.Kind.Quiet; onDark: true
@@ -74,7 +76,6 @@ Rectangle {
                 Basic.ToolTip.visible: hovered || pressed
                 onClicked: root.host.pressClear()
             }
-            Item { Layout.fillWidth: true }
             TouchButton {
                 objectName: "btnSoundNotification"
                 kind: TouchButton.Kind.Quiet; onDark: true
@@ -96,6 +97,7 @@ Rectangle {
             reuseItems: true
             delegate: Column {
                 id: chatLine
+                required property int index
                 required property string username
                 required property string to
                 required property string markup
@@ -109,7 +111,8 @@ Rectangle {
                     maximumLineCount: 1
                 }
                 Text {
-                    objectName: "txtMessage"
+                    // Each line by its place, so that a test can read what arrived.
+                    objectName: "chatLine" + chatLine.index
                     width: parent.width
                     text: chatLine.markup
                     textFormat: Text.RichText
@@ -136,8 +139,31 @@ Rectangle {
             model: root.host.recipients
             textRole: "name"
             currentIndex: root.host.chosenRecipient
+            // Dark like the panel, with the chosen recipient in full view.
+            palette.button: Theme.surfaceRaised
+            palette.buttonText: Theme.textOnDark
+            palette.window: Theme.surfaceRaised
+            palette.text: Theme.textOnDark
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontBody
             Accessible.name: qsTr("Recipient")
             onActivated: (index) => root.host.chooseRecipient(index)
+            delegate: Basic.ItemDelegate {
+                id: recipient
+                required property string name
+                required property int index
+                objectName: "recipient " + name
+                width: ddlUserList.width
+                height: Theme.touchTarget
+                highlighted: ddlUserList.highlightedIndex === index
+                background: Rectangle { color: recipient.highlighted || recipient.pressed ? Theme.surfaceHover : Theme.surfaceRaised }
+                contentItem: PlainText {
+                    text: recipient.name
+                    color: Theme.textOnDark
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                }
+            }
         }
         RowLayout {
             visible: root.host.state === PL_TextChat.RealTime
@@ -178,6 +204,13 @@ Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: Theme.touchTarget
                 placeholderText: root.host.mayWrite ? qsTr("Type a message") : qsTr("Chat is closed")
+                placeholderTextColor: Theme.textMutedOnDark
+                color: Theme.textOnDark
+                background: Rectangle {
+                    color: Theme.surfaceRaised
+                    radius: Theme.radiusSmall
+                    border.color: txtMessage.activeFocus ? Theme.accent : Theme.divider
+                }
                 text: root.host.draft
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontBody

@@ -201,6 +201,7 @@ void PL_TextChat::addMessageToHistory(const BusEvent &event)
 void PL_TextChat::receiveHistory(const BusEvent &event)
 {
     const amf::Value history = event.eventData()[u"hArray"];
+    session::LogManager::debugLog(u"receiveHistory "_s + QString::number(history.size()), category);
     if (!history.isArray())
         return;
     for (const amf::Value &record : history.elements())

@@ -113,13 +113,15 @@ InviteModal::InviteModal(Invite::Settings settings, QObject *parent) : QObject(p
     connect(&m_invite, &Invite::copiedToClipboard, this, &InviteModal::close);
 }
 
-InviteModal *InviteModal::open(Invite::Settings settings)
+InviteModal *InviteModal::open(Invite::Settings settings, controls::PopUpLayer *layer)
 {
-    controls::PopUpLayer *layer = controls::PopUpLayer::main();
+    if (!layer)
+        layer = controls::PopUpLayer::main();
     if (!layer)
         return nullptr;
     auto dialog = std::make_unique<InviteModal>(std::move(settings));
     InviteModal *raw = dialog.get();
+    raw->m_layer = layer;
     layer->open(std::move(dialog), QUrl(u"qrc:/Velmora/Invite/InviteModalSkin.qml"_s), true);
     return raw;
 }
@@ -129,8 +131,8 @@ QString InviteModal::title() const { return u"Invite Others"_s; }
 void InviteModal::close()
 {
     Q_EMIT closed();
-    if (controls::PopUpLayer *layer = controls::PopUpLayer::main())
-        layer->close(this);
+    if (m_layer)
+        m_layer->close(this);
 }
 
 } // namespace invite

@@ -8,6 +8,10 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+namespace controls {
+class PopUpLayer;
+}
+
 namespace invite {
 
 class Invite : public QObject
@@ -77,8 +81,8 @@ class InviteModal : public QObject
 public:
     explicit InviteModal(Invite::Settings settings, QObject *parent = nullptr);
 
-    // A new dialog over the main pop-up layer; it is gone once closed.
-    static InviteModal *open(Invite::Settings settings);
+    // A new dialog over `layer` (the main pop-up layer when none is given); it is gone once closed.
+    static InviteModal *open(Invite::Settings settings, controls::PopUpLayer *layer = nullptr);
 
     Invite *invite() { return &m_invite; }
     QString title() const;
@@ -89,6 +93,7 @@ Q_SIGNALS:
 
 private:
     Invite m_invite;
+    QPointer<controls::PopUpLayer> m_layer;
 };
 
 } // namespace invite

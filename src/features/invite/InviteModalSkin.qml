@@ -33,9 +33,16 @@ DialogFrame {
         }
         PlainText { text: qsTr("Personal message"); color: Theme.textMuted }
         Basic.TextArea {
+            id: txtCustomMessage
             objectName: "txtCustomMessage"
             Layout.fillWidth: true
             Layout.preferredHeight: 96
+            // Framed like the address field above, so that it reads as a place to type.
+            background: Rectangle {
+                color: Theme.dialog
+                border.color: txtCustomMessage.activeFocus ? Theme.accent : Theme.dialogBorder
+                border.width: txtCustomMessage.activeFocus ? 2 : 1
+            }
             wrapMode: TextEdit.Wrap
             textFormat: TextEdit.PlainText
             text: skin.view.customMessage

@@ -182,6 +182,8 @@ QVariant AttendeeListModel::data(const QModelIndex &index, int role) const
         return R::muteEnabled(*u, c);
     case IsOwnRole:
         return c.meeting.isOwn(*u);
+    case NameRole:
+        return u->name();
     default:
         return {};
     }
@@ -200,7 +202,8 @@ QHash<int, QByteArray> AttendeeListModel::roleNames() const
             {MuteIconRole, "muteIcon"},
             {MuteToolTipRole, "muteToolTip"},
             {MuteEnabledRole, "muteEnabled"},
-            {IsOwnRole, "isOwn"}};
+            {IsOwnRole, "isOwn"},
+            {NameRole, "name"}};
 }
 
 } // namespace participants

@@ -33,6 +33,7 @@ public:
         MuteToolTipRole,
         MuteEnabledRole,
         IsOwnRole,
+        NameRole, // the participant's name as given, for the chat's recipients
     };
     Q_ENUM(Role)
 

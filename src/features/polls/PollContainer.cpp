@@ -244,9 +244,13 @@ void PollContainer::stopVoting()
 
 void PollContainer::endVoting()
 {
-    if (m_state == ViewState::Voting)
-        stopVoting();
-    writeSlot(MeetingEvent::POLL_STATUS, amf::Value(PollCodes::POLL_STATUS_ID_POLL_NOT_VISIBLE));
+    // Only a presenter ends the meeting's poll; an attendee who closes the
+    // window only takes it off the own screen.
+    if (isPresenter()) {
+        if (m_state == ViewState::Voting)
+            stopVoting();
+        writeSlot(MeetingEvent::POLL_STATUS, amf::Value(PollCodes::POLL_STATUS_ID_POLL_NOT_VISIBLE));
+    }
     Q_EMIT hideRequested();
 }
 

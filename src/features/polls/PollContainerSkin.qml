@@ -17,192 +17,225 @@ DialogFrame {
     title: qsTr("Polls")
     onCloseRequested: host.endVoting()
 
-    RowLayout {
+    // Everything but the buttons scrolls, so the window fits the stage at every size.
+    Flickable {
+        id: scroller
         Layout.fillWidth: true
+        Layout.fillHeight: true
         // The pop-up layer narrows the window to the stage on small screens.
         Layout.preferredWidth: Theme.dialogMaxWidth - 2 * Theme.spacingLarge
-        PlainText {
-            objectName: "statusText"
-            text: skin.host.statusText
-            color: Theme.textMuted
-            Layout.fillWidth: true
-        }
-        PlainText {
-            objectName: "txtAllowAttendees"
-            visible: skin.host.isPresenter
-            text: qsTr("Attendees see")
-            color: Theme.textMuted
-            wrapMode: Text.NoWrap
-        }
-        Basic.ComboBox {
-            objectName: "cboShowResults"
-            visible: skin.host.isPresenter
-            implicitHeight: Theme.touchTarget
-            model: [qsTr("Totals and percentages"), qsTr("Percentages only"), qsTr("No results")]
-            currentIndex: skin.host.resultsEntry >= 0 ? skin.host.resultsEntry : 2
-            Accessible.name: qsTr("Results attendees see")
-            onActivated: (index) => skin.host.chooseResults(index)
-        }
-    }
+        Layout.preferredHeight: pollBody.implicitHeight
+        contentHeight: pollBody.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        Column {
+            id: pollBody
+            width: scroller.width
+            spacing: Theme.spacing
 
-    // The stored polls and their forms.
-    ColumnLayout {
-        visible: skin.host.state === PollContainer.List
-        Layout.fillWidth: true
-        spacing: Theme.spacingSmall
+            RowLayout {
+                width: pollBody.width
+                PlainText {
+                    objectName: "statusText"
+                    text: skin.host.statusText
+                    color: Theme.textMuted
+                    Layout.fillWidth: true
+                }
+                PlainText {
+                    objectName: "txtAllowAttendees"
+                    visible: skin.host.isPresenter
+                    text: qsTr("Attendees see")
+                    color: Theme.textMuted
+                    wrapMode: Text.NoWrap
+                }
+                Basic.ComboBox {
+                    objectName: "cboShowResults"
+                    visible: skin.host.isPresenter
+                    implicitHeight: Theme.touchTarget
+                    id: cboShowResults
+                    model: [qsTr("Totals and percentages"), qsTr("Percentages only"), qsTr("No results")]
+                    currentIndex: skin.host.resultsEntry >= 0 ? skin.host.resultsEntry : 2
+                    delegate: Basic.ItemDelegate {
+                        id: entryDelegate
+                        required property string modelData
+                        required property int index
+                        objectName: "resultsEntry" + index
+                        width: cboShowResults.width
+                        height: Theme.touchTarget
+                        highlighted: cboShowResults.highlightedIndex === index
+                        contentItem: PlainText { text: entryDelegate.modelData; verticalAlignment: Text.AlignVCenter }
+                    }
+                    Accessible.name: qsTr("Results attendees see")
+                    onActivated: (index) => skin.host.chooseResults(index)
+                }
+            }
 
-        ListView {
-            objectName: "listPolls"
-            visible: skin.list.state === PollListAddEdit.List
-            Layout.fillWidth: true
-            Layout.preferredHeight: Math.min(contentHeight, 260)
-            clip: true
-            model: skin.list.rows
-            currentIndex: skin.list.currentSelected
-            delegate: Rectangle {
-                id: pollRow
-                required property int index
-                required property string label
-                required property var options
-                required property var shares
-                width: ListView.view.width
-                height: Math.max(Theme.touchTarget, rowColumn.implicitHeight + Theme.spacingSmall * 2)
-                color: ListView.isCurrentItem ? Theme.accentSoft : "transparent"
-                radius: Theme.radiusSmall
-                Accessible.role: Accessible.ListItem
-                Accessible.name: label
+            // The stored polls and their forms.
+            Column {
+                visible: skin.host.state === PollContainer.List
+                width: pollBody.width
+                spacing: Theme.spacingSmall
+
+                ListView {
+                    objectName: "listPolls"
+                    visible: skin.list.state === PollListAddEdit.List
+                    width: parent.width
+                    height: Math.min(contentHeight, 260)
+                    clip: true
+                    model: skin.list.rows
+                    currentIndex: skin.list.currentSelected
+                    delegate: Rectangle {
+                        id: pollRow
+                        required property int index
+                        objectName: "pollRow" + index
+                        required property string label
+                        required property var options
+                        required property var shares
+                        width: ListView.view.width
+                        height: Math.max(Theme.touchTarget, rowColumn.implicitHeight + Theme.spacingSmall * 2)
+                        color: ListView.isCurrentItem ? Theme.accentSoft : "transparent"
+                        radius: Theme.radiusSmall
+                        Accessible.role: Accessible.ListItem
+                        Accessible.name: label
+                        Column {
+                            id: rowColumn
+                            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: Theme.spacingSmall }
+                            PlainText { text: pollRow.label; font.weight: Font.DemiBold; width: parent.width }
+                            Repeater {
+                                model: 5
+                                PlainText {
+                                    id: share
+                                    required property int index
+                                    objectName: "lblPercent" + (share.index + 1)
+                                    visible: pollRow.options[share.index].length > 0
+                                    text: pollRow.options[share.index] + "  " + pollRow.shares[share.index]
+                                    color: Theme.textMuted
+                                    font.pixelSize: Theme.fontSmall
+                                    width: rowColumn.width
+                                }
+                            }
+                        }
+                        TapHandler { onTapped: skin.list.select(pollRow.index) }
+                    }
+                }
+                Row {
+                    visible: skin.list.state === PollListAddEdit.List
+                    spacing: Theme.spacingSmall
+                    TouchButton { objectName: "btnAddPoll"; kind: TouchButton.Kind.Secondary; text: qsTr("Add"); onClicked: skin.list.addPoll() }
+                    TouchButton {
+                        objectName: "btnEditPoll"; kind: TouchButton.Kind.Secondary; text: qsTr("Edit")
+                        enabled: skin.list.currentSelected >= 0
+                        onClicked: skin.list.editPoll()
+                    }
+                    TouchButton {
+                        objectName: "btnDeletePoll"; kind: TouchButton.Kind.Danger; text: qsTr("Delete")
+                        enabled: skin.list.currentSelected >= 0
+                        onClicked: skin.list.deletePoll()
+                    }
+                }
                 Column {
-                    id: rowColumn
-                    anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: Theme.spacingSmall }
-                    PlainText { text: pollRow.label; font.weight: Font.DemiBold; width: parent.width }
+                    objectName: "pollForm"
+                    visible: skin.list.state !== PollListAddEdit.List
+                    width: parent.width
+                    spacing: Theme.spacingSmall
+                    Basic.TextField {
+                        objectName: skin.list.state === PollListAddEdit.Add ? "txtNewQuestion" : "txtQuestion"
+                        width: parent.width
+                        implicitHeight: Theme.touchTarget
+                        placeholderText: qsTr("Question")
+                        text: skin.list.question
+                        Accessible.name: qsTr("Question")
+                        onTextEdited: skin.list.question = text
+                    }
                     Repeater {
                         model: 5
-                        PlainText {
-                            id: share
+                        RowLayout {
+                            id: formRow
                             required property int index
-                            objectName: "lblPercent" + (share.index + 1)
-                            visible: pollRow.options[share.index].length > 0
-                            text: pollRow.options[share.index] + "  " + pollRow.shares[share.index]
-                            color: Theme.textMuted
-                            font.pixelSize: Theme.fontSmall
-                            width: rowColumn.width
+                            width: parent.width
+                            Basic.TextField {
+                                // Named only while its form shows: the running poll's choices are "AnswerN" too.
+                                objectName: skin.list.state === PollListAddEdit.Add ? "txtNewAnswer" + (formRow.index + 1)
+                                          : skin.list.state === PollListAddEdit.Edit ? "Answer" + (formRow.index + 1) : ""
+                                Layout.fillWidth: true
+                                implicitHeight: Theme.touchTarget
+                                placeholderText: qsTr("Answer %1").arg(formRow.index + 1)
+                                text: skin.list.answers[formRow.index]
+                                Accessible.name: placeholderText
+                                onTextEdited: skin.list.setAnswer(formRow.index + 1, text)
+                            }
+                            PlainText {
+                                objectName: "Answer" + (formRow.index + 1) + "Votes"
+                                visible: skin.list.state === PollListAddEdit.Edit
+                                text: skin.list.voteLabels.length > formRow.index ? skin.list.voteLabels[formRow.index] : ""
+                                color: Theme.textMuted
+                                wrapMode: Text.NoWrap
+                            }
+                        }
+                    }
+                    Row {
+                        anchors.right: parent.right
+                        spacing: Theme.spacingSmall
+                        TouchButton {
+                            objectName: skin.list.state === PollListAddEdit.Add ? "btnCancelNewPoll" : "btnCancelChanges"
+                            kind: TouchButton.Kind.Quiet; text: qsTr("Cancel")
+                            onClicked: skin.list.cancel()
+                        }
+                        TouchButton {
+                            objectName: skin.list.state === PollListAddEdit.Add ? "btnSaveNewPoll" : "btnSaveChanges"
+                            text: qsTr("Save")
+                            onClicked: skin.list.state === PollListAddEdit.Add ? skin.list.saveNewPoll() : skin.list.saveChanges()
                         }
                     }
                 }
-                TapHandler { onTapped: skin.list.select(pollRow.index) }
             }
-        }
-        RowLayout {
-            visible: skin.list.state === PollListAddEdit.List
-            TouchButton { objectName: "btnAddPoll"; kind: TouchButton.Kind.Secondary; text: qsTr("Add"); onClicked: skin.list.addPoll() }
-            TouchButton {
-                objectName: "btnEditPoll"; kind: TouchButton.Kind.Secondary; text: qsTr("Edit")
-                enabled: skin.list.currentSelected >= 0
-                onClicked: skin.list.editPoll()
-            }
-            TouchButton {
-                objectName: "btnDeletePoll"; kind: TouchButton.Kind.Danger; text: qsTr("Delete")
-                enabled: skin.list.currentSelected >= 0
-                onClicked: skin.list.deletePoll()
-            }
-        }
-        ColumnLayout {
-            objectName: "pollForm"
-            visible: skin.list.state !== PollListAddEdit.List
-            Layout.fillWidth: true
-            Basic.TextField {
-                objectName: skin.list.state === PollListAddEdit.Add ? "txtNewQuestion" : "txtQuestion"
-                Layout.fillWidth: true
-                implicitHeight: Theme.touchTarget
-                placeholderText: qsTr("Question")
-                text: skin.list.question
-                Accessible.name: qsTr("Question")
-                onTextEdited: skin.list.question = text
-            }
-            Repeater {
-                model: 5
-                RowLayout {
-                    id: formRow
-                    required property int index
-                    Layout.fillWidth: true
-                    Basic.TextField {
-                        // Named only while its form shows: the running poll's choices are "AnswerN" too.
-                        objectName: skin.list.state === PollListAddEdit.Add ? "txtNewAnswer" + (formRow.index + 1)
-                                  : skin.list.state === PollListAddEdit.Edit ? "Answer" + (formRow.index + 1) : ""
-                        Layout.fillWidth: true
-                        implicitHeight: Theme.touchTarget
-                        placeholderText: qsTr("Answer %1").arg(formRow.index + 1)
-                        text: skin.list.answers[formRow.index]
-                        Accessible.name: placeholderText
-                        onTextEdited: skin.list.setAnswer(formRow.index + 1, text)
-                    }
-                    PlainText {
-                        objectName: "Answer" + (formRow.index + 1) + "Votes"
-                        visible: skin.list.state === PollListAddEdit.Edit
-                        text: skin.list.voteLabels.length > formRow.index ? skin.list.voteLabels[formRow.index] : ""
-                        color: Theme.textMuted
-                        wrapMode: Text.NoWrap
-                    }
-                }
-            }
-            RowLayout {
-                Layout.alignment: Qt.AlignRight
-                TouchButton {
-                    objectName: skin.list.state === PollListAddEdit.Add ? "btnCancelNewPoll" : "btnCancelChanges"
-                    kind: TouchButton.Kind.Quiet; text: qsTr("Cancel")
-                    onClicked: skin.list.cancel()
-                }
-                TouchButton {
-                    objectName: skin.list.state === PollListAddEdit.Add ? "btnSaveNewPoll" : "btnSaveChanges"
-                    text: qsTr("Save")
-                    onClicked: skin.list.state === PollListAddEdit.Add ? skin.list.saveNewPoll() : skin.list.saveChanges()
-                }
-            }
-        }
-    }
 
-    // The running poll.
-    ColumnLayout {
-        objectName: "votingContainer"
-        visible: skin.host.state === PollContainer.Voting
-        Layout.fillWidth: true
-        spacing: Theme.spacingSmall
-        PlainText {
-            objectName: "txtTopicLabel"
-            text: skin.live.poll ? skin.live.poll.pollTopic : ""
-            font.pixelSize: Theme.fontLarge
-            font.weight: Font.DemiBold
-            Layout.fillWidth: true
-        }
-        Repeater {
-            model: 5
-            ColumnLayout {
-                id: answerRow
-                required property int index
-                objectName: "formItem" + (index + 1)
-                visible: skin.live.rowsShown[index] === true
-                Layout.fillWidth: true
-                Basic.RadioButton {
-                    id: choice
-                    objectName: "Answer" + (answerRow.index + 1)
-                    checked: skin.live.myVote === answerRow.index + 1
-                    enabled: !skin.live.voted
-                    implicitHeight: Theme.touchTarget
-                    // The text places the indicator; the label below draws it, as plain text.
-                    text: skin.live.poll ? skin.live.poll.options[answerRow.index] : ""
-                    contentItem: PlainText {
-                        objectName: "TextAnswer" + (answerRow.index + 1)
-                        leftPadding: choice.indicator.width + choice.spacing
-                        verticalAlignment: Text.AlignVCenter
-                        text: choice.text
-                    }
-                    onClicked: skin.live.choose(answerRow.index + 1)
+            // The running poll.
+            Column {
+                objectName: "votingContainer"
+                visible: skin.host.state === PollContainer.Voting
+                width: pollBody.width
+                spacing: Theme.spacingSmall
+                PlainText {
+                    objectName: "txtTopicLabel"
+                    text: skin.live.poll ? skin.live.poll.pollTopic : ""
+                    font.pixelSize: Theme.fontLarge
+                    font.weight: Font.DemiBold
+                    width: parent.width
                 }
-                SparkProgressBarSkin {
-                    objectName: "resultValue" + (answerRow.index + 1)
-                    host: skin.live.barAt(answerRow.index + 1)
-                    visible: host.visible
-                    Layout.fillWidth: true
+                Repeater {
+                    model: 5
+                    Column {
+                        id: answerRow
+                        required property int index
+                        objectName: "formItem" + (index + 1)
+                        visible: skin.live.rowsShown[index] === true
+                        width: parent.width
+                        Basic.RadioButton {
+                            id: choice
+                            objectName: "Answer" + (answerRow.index + 1)
+                            checked: skin.live.myVote === answerRow.index + 1
+                            enabled: !skin.live.voted
+                            implicitHeight: Theme.touchTarget
+                            // The text places the indicator; the label below draws it, as plain text.
+                            text: skin.live.poll ? skin.live.poll.options[answerRow.index] : ""
+                            contentItem: PlainText {
+                                objectName: "TextAnswer" + (answerRow.index + 1)
+                                leftPadding: choice.indicator.width + choice.spacing
+                                verticalAlignment: Text.AlignVCenter
+                                text: choice.text
+                            }
+                            onClicked: skin.live.choose(answerRow.index + 1)
+                        }
+                        SparkProgressBarSkin {
+                            objectName: "resultValue" + (answerRow.index + 1)
+                            host: skin.live.barAt(answerRow.index + 1)
+                            // What the bar's label reads, for whoever checks the results.
+                            readonly property string resultText: host.text
+                            visible: host.visible
+                            width: parent.width
+                        }
+                    }
                 }
             }
         }

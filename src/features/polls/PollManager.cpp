@@ -6,18 +6,55 @@
 #include "session/PL_ModelLocator.h"
 #include "session/ServerCalls.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 using session::BusEvent;
 using session::MeetingEvent;
 
 namespace polls {
 
-PollManager::PollManager(QObject *parent) : QObject(parent) { attach(session::PL_ModelLocator::getInstance()); }
+PollManager::PollManager(QObject *parent, controls::PopUpLayer *layer) : QObject(parent), m_layer(layer)
+{
+    attach(session::PL_ModelLocator::getInstance());
+}
 
 PollManager::~PollManager() { hidePollPopup(); }
 
+namespace {
+QPointer<PollManager> s_instance;
+}
+
+PollManager *PollManager::getInstance()
+{
+    if (!s_instance)
+        s_instance = new PollManager(QCoreApplication::instance()); // the application owns it
+    return s_instance;
+}
+
+PollManager *PollManager::forScreen(controls::PopUpLayer *layer, session::PL_ModelLocator *model)
+{
+    if (!s_instance) {
+        // Not made through getInstance(): the first status it applies opens over `layer` already.
+        auto *manager = new PollManager(QCoreApplication::instance(), layer);
+        s_instance = manager;
+        return manager;
+    }
+    s_instance->setPopUpLayer(layer);
+    if (s_instance->m_model != model)
+        s_instance->attach(model);
+    return s_instance;
+}
+
+void PollManager::setPopUpLayer(controls::PopUpLayer *layer) { m_layer = layer; }
+
+controls::PopUpLayer *PollManager::layer() const { return m_layer ? m_layer.data() : controls::PopUpLayer::main(); }
+
 void PollManager::attach(session::PL_ModelLocator *model)
 {
+    // A window of the replaced model's screen belongs to that screen.
+    if (m_model != model)
+        hidePollPopup();
     if (m_model)
         m_model->messageTarget()->unlistenAll(this);
     m_model = model;
@@ -71,8 +108,9 @@ void PollManager::displayPollPopup()
             m_model->setPollsInstance(nullptr);
         Q_EMIT popUpReferenceChanged();
     });
-    if (controls::PopUpLayer *layer = controls::PopUpLayer::main())
-        layer->open(std::move(window), QUrl(SKIN.toString()), false);
+    m_windowLayer = layer();
+    if (m_windowLayer)
+        m_windowLayer->open(std::move(window), QUrl(SKIN.toString()), false);
     else
         window.release()->setParent(this); // no layer (no screen): the window lives until hidden
     Q_EMIT popUpReferenceChanged();
@@ -86,7 +124,7 @@ void PollManager::hidePollPopup()
     m_window = nullptr;
     if (m_model)
         m_model->setPollsInstance(nullptr);
-    controls::PopUpLayer *layer = controls::PopUpLayer::main();
+    controls::PopUpLayer *layer = m_windowLayer.data();
     if (layer && layer->isOpen(window))
         layer->close(window);
     else

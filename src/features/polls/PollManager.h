@@ -5,6 +5,7 @@
 // poll is closed, for everybody when the meeting is completed. In playback it
 // keeps the replayed poll. It follows each fresh model after a reconnection.
 
+#include "features/polls/PollContainer.h"
 #include "features/polls/PollVO.h"
 
 #include <QObject>
@@ -12,6 +13,10 @@
 #include <QUrl>
 
 #include <memory>
+
+namespace controls {
+class PopUpLayer;
+}
 
 namespace session {
 class BusEvent;
@@ -30,11 +35,18 @@ public:
     static constexpr QStringView SKIN = u"qrc:/Velmora/Polls/PollContainerSkin.qml";
 
     // Listens on the current model's bus and applies its poll status.
-    explicit PollManager(QObject *parent = nullptr);
+    explicit PollManager(QObject *parent = nullptr, controls::PopUpLayer *layer = nullptr);
     ~PollManager() override;
+
+    // The process's one manager, made at the first call and owned by the
+    // application; each meeting screen sets it to its own pop-ups and model.
+    static PollManager *getInstance();
+    static PollManager *forScreen(controls::PopUpLayer *layer, session::PL_ModelLocator *model);
 
     // Moves to the model that replaced the one it listened to.
     void attach(session::PL_ModelLocator *model);
+    // Where the window opens: the meeting screen's pop-ups (the main ones while none is set).
+    void setPopUpLayer(controls::PopUpLayer *layer);
 
     // Shared: a view goes on showing a replayed poll after the manager has dropped it.
     const std::shared_ptr<PollVO> &currentRecordedPoll() const { return m_recordedPoll; }
@@ -51,9 +63,13 @@ Q_SIGNALS:
 private:
     void pollStatus(double status);
     void recordedPollCreate(const session::BusEvent &event);
+    controls::PopUpLayer *layer() const;
 
     QPointer<session::PL_ModelLocator> m_model;
     QPointer<PollContainer> m_window;
+    QPointer<controls::PopUpLayer> m_layer;
+    // The layer the window was opened on, which takes it away again.
+    QPointer<controls::PopUpLayer> m_windowLayer;
     std::shared_ptr<PollVO> m_recordedPoll;
 };
 

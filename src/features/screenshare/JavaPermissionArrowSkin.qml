@@ -10,9 +10,9 @@ DialogFrame {
 
     objectName: "JavaPermissionArrow"
     title: host.title
-    implicitWidth: Math.min(450, parent ? parent.width - 2 * Theme.spacing : 450)
-    implicitHeight: Math.max(250, implicitContentHeight)
-    readonly property int implicitContentHeight: Theme.touchTarget + Theme.spacingSmall + body.implicitHeight + button.implicitHeight + 3 * Theme.spacingLarge
+    implicitWidth: 450
+    implicitHeight: Math.max(250, Theme.touchTarget + Theme.spacingSmall + body.implicitHeight
+                                  + button.implicitHeight + 3 * Theme.spacingLarge)
     onCloseRequested: host.pressButton()
 
     PlainText {

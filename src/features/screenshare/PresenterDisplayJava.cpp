@@ -90,15 +90,12 @@ void PresenterDisplayJava::registerPageCallbacks()
         enterInitializing();
     });
     page.addCallback(u"Plugin_onStatus"_s, this, [this](const amf::Value &text) { statusReport(text.toString()); });
-    page.addCallback(u"JavaSystemTest_Status"_s, this, [this](const amf::Value &text) {
-        systemTestStatus(text.toString());
-    });
-    page.addCallback(u"Plugin_resultHasPlugin"_s, this, [this](const amf::Value &text) {
-        hasPluginAnswer(text.toString());
-    });
-    page.addCallback(u"Plugin_resultScreenSize"_s, this, [this](const amf::Value &text) {
-        screenSizeAnswer(text.toString());
-    });
+    page.addCallback(
+        u"JavaSystemTest_Status"_s, this, [this](const amf::Value &text) { systemTestStatus(text.toString()); });
+    page.addCallback(
+        u"Plugin_resultHasPlugin"_s, this, [this](const amf::Value &text) { hasPluginAnswer(text.toString()); });
+    page.addCallback(
+        u"Plugin_resultScreenSize"_s, this, [this](const amf::Value &text) { screenSizeAnswer(text.toString()); });
     page.addCallback(u"Plugin_SetCaptureOptions"_s, this, [this](const amf::Value &text) {
         const CaptureOptions options = CaptureOptions::parse(text.toString());
         m_screenSharingMode = options.mode;
@@ -217,10 +214,9 @@ void PresenterDisplayJava::screenSizeAnswer(const QString &text)
 
 void PresenterDisplayJava::settingsChosen(const amf::Value &settings)
 {
-    m_model->hostBridge().callPage(u"setCaptureSettings"_s,
-                                   {settings[u"monitor"].toNumber(),
-                                    settings[u"applicationName"].toString(),
-                                    settings[u"quality"].toNumber()});
+    m_model->hostBridge().callPage(
+        u"setCaptureSettings"_s,
+        {settings[u"monitor"].toNumber(), settings[u"applicationName"].toString(), settings[u"quality"].toNumber()});
     startScreenSharing();
 }
 
@@ -228,8 +224,8 @@ void PresenterDisplayJava::startScreenSharing()
 {
     if (screenShareFileType != u"mp4")
         enterInitializing();
-    const QString argument = startArgument(
-        m_model->isRecording(), slot(m_model, MeetingEvent::SCREEN_SHARING_SESSIONS_CONDUCTED).toNumber());
+    const QString argument = startArgument(m_model->isRecording(),
+                                           slot(m_model, MeetingEvent::SCREEN_SHARING_SESSIONS_CONDUCTED).toNumber());
     m_connectionTries = 1;
     m_model->setIsStartingScreenSharing(true);
     m_model->hostCommand(m_blnRequiresRestart ? u"startScreenShareAfterSelectedOptions"_s : u"startScreenShare"_s,
@@ -281,7 +277,8 @@ void PresenterDisplayJava::statusReport(const QString &text)
     } else if (report.code == u"Plugin.RequiresRestart") {
         m_blnRequiresRestart = true;
         m_restarts.push_back(m_model->scheduler().after(this, kRestartDelayMs, [this] { startScreenSharing(); }));
-    } else if (report.code == u"NetConnection.Connect.Failed" || report.code == u"NetConnection.Connect.Failed.NoAlert") {
+    } else if (report.code == u"NetConnection.Connect.Failed" ||
+               report.code == u"NetConnection.Connect.Failed.NoAlert") {
         connectionFailed();
     }
 }
@@ -431,11 +428,10 @@ void PresenterDisplayJava::pressStop()
 
 void PresenterDisplayJava::pressTips()
 {
-    controls::CustomAlert::show(
-        u"Share one application rather than a whole screen, so that viewers see it sharply.\n"
-        u"Close what you do not want others to see before you start.\n"
-        u"Stop sharing with the stop button here, or from the share panel."_s,
-        u"Screen Sharing Tips"_s);
+    controls::CustomAlert::show(u"Share one application rather than a whole screen, so that viewers see it sharply.\n"
+                                u"Close what you do not want others to see before you start.\n"
+                                u"Stop sharing with the stop button here, or from the share panel."_s,
+                                u"Screen Sharing Tips"_s);
 }
 
 void PresenterDisplayJava::toggleVoiceNotices()

@@ -54,9 +54,8 @@ PresenterDisplayVelmoraWebcamDriver::PresenterDisplayVelmoraWebcamDriver(QObject
     });
     bus->listen(MeetingEvent::YOU_TUBE_SHARING_ON, this, [this](const BusEvent &) { otherContentChanged(); });
     bus->listen(MeetingEvent::FLEX_PAPER_SHARING_ON, this, [this](const BusEvent &) { otherContentChanged(); });
-    m_model->hostBridge().addCallback(u"Plugin_resultHasPlugin"_s, this, [this](const amf::Value &) {
-        pluginCheck(true);
-    });
+    m_model->hostBridge().addCallback(
+        u"Plugin_resultHasPlugin"_s, this, [this](const amf::Value &) { pluginCheck(true); });
 
     WebcamScreenSharingControls &capture = WebcamScreenSharingControls::getInstance();
     connect(&capture, &WebcamScreenSharingControls::shareFailed, this, [this](const QString &reason) {

@@ -6,10 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace screenshare::PresenterStates {
 
-QString name(State state)
-{
-    return QString::fromLatin1(QMetaEnum::fromType<State>().valueToKey(int(state)));
-}
+QString name(State state) { return QString::fromLatin1(QMetaEnum::fromType<State>().valueToKey(int(state))); }
 
 QString statusLine(State state)
 {

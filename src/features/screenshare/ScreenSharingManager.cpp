@@ -105,8 +105,8 @@ void ScreenSharingManager::choosePresenterDisplay()
         m_presenterDisplay = new PresenterDisplayVelmoraWebcamDriver(this);
     else
         m_presenterDisplay = new PresenterDisplayJava(this);
-    session::LogManager::infoLog(driver ? u"presenter display: capture driver"_s : u"presenter display: capture applet"_s,
-                                 category);
+    session::LogManager::infoLog(
+        driver ? u"presenter display: capture driver"_s : u"presenter display: capture applet"_s, category);
     Q_EMIT presenterDisplayChanged();
 }
 

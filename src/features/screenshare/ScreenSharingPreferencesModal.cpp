@@ -79,9 +79,8 @@ ScreenSharingPreferencesModal::ScreenSharingPreferencesModal()
     page.addCallback(u"Plugin_setNumberOfMonitors"_s, this, [this](const amf::Value &count) {
         setNumberOfMonitors(int(count.toNumber()));
     });
-    page.addCallback(u"Plugin_populateAppList"_s, this, [this](const amf::Value &text) {
-        populateAppList(text.toString());
-    });
+    page.addCallback(
+        u"Plugin_populateAppList"_s, this, [this](const amf::Value &text) { populateAppList(text.toString()); });
     page.addCallback(u"VMCDPlugin_populateAppList"_s, this, [this](const amf::Value &text) {
         VMCDPlugin_populateAppList(text.toString());
     });

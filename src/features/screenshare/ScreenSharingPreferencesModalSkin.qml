@@ -13,9 +13,7 @@ DialogFrame {
 
     objectName: "screenSharingPreferencesModal"
     title: host.title
-    implicitWidth: Math.min(720, parent ? parent.width - 2 * Theme.spacing : 720)
-    implicitHeight: Math.max(host.minimumHeight, Math.min(implicitContentHeight, parent ? parent.height - 2 * Theme.spacing : 600))
-    readonly property int implicitContentHeight: body.implicitHeight + 2 * Theme.spacingLarge + Theme.touchTarget + Theme.spacingSmall
+    implicitWidth: 720
     readonly property bool narrow: width < 640
     onCloseRequested: host.cancel()
 
@@ -23,6 +21,9 @@ DialogFrame {
         id: body
         Layout.fillWidth: true
         Layout.fillHeight: true
+        // A slow connection's notice gets room: the dialog is then 600 high.
+        Layout.minimumHeight: skin.host.minimumHeight > 0
+                              ? skin.host.minimumHeight - 3 * Theme.spacingLarge - Theme.touchTarget : 0
         spacing: Theme.spacing
 
         GridLayout {

@@ -80,7 +80,8 @@ void WebcamScreenSharingControls::registerCallback()
     if (m_registeredOn == &page)
         return;
     m_registeredOn = &page;
-    page.addCallback(u"VMCDPlugin_getSettings"_s, this, [this](const amf::Value &text) { takeSettings(text.toString()); });
+    page.addCallback(
+        u"VMCDPlugin_getSettings"_s, this, [this](const amf::Value &text) { takeSettings(text.toString()); });
 }
 
 bool WebcamScreenSharingControls::hasPlugin()
@@ -187,9 +188,13 @@ bool WebcamScreenSharingControls::startScreenSharing(QString *error)
         {u"userName"_s, m->rootVariableVO()->screenName()},
         {u"isPresenterStart"_s, true},
     });
-    calls->call(MeetingEvent::SCREEN_SHARE_START.toString(), scope, {}, [this](const amf::Value &info) {
-        fail(u"The meeting's server refused the share: "_s + info[u"description"].toString());
-    }, {record});
+    calls->call(MeetingEvent::SCREEN_SHARE_START.toString(),
+                scope,
+                {},
+                [this](const amf::Value &info) {
+                    fail(u"The meeting's server refused the share: "_s + info[u"description"].toString());
+                },
+                {record});
     m_screenCamera->start();
     return true;
 }

@@ -11,12 +11,16 @@ namespace slides {
 DocumentLoaderModal::DocumentLoaderModal(device::Scheduler &scheduler, const LibrarySettings &settings, QObject *parent)
     : QObject(parent), m_library(scheduler, settings)
 {
-    session::PL_ModelLocator::getInstance()->messageTarget()->listen(
-        session::MeetingEvent::CONTENT_ON, this, [this](const session::BusEvent &) { close(); });
-    for (QStringView end :
-         {session::EndOfMeetingEvent::END_OF_MEETING, session::EndOfMeetingEvent::KICKED_FROM_MEETING})
-        session::PL_ModelLocator::getInstance()->messageTarget()->listen(
-            end, this, [this](const session::BusEvent &) { close(); });
+    auto *model = session::PL_ModelLocator::getInstance();
+    auto *bus = model->messageTarget();
+    bus->listen(session::MeetingEvent::CONTENT_ON, this, [this](const session::BusEvent &) { close(); });
+    if (model->rootVariableVO()->isRecordingApp()) {
+        // Nothing of it may land in what is recorded.
+        m_visible = false;
+    } else {
+        // A participant who is sent away keeps it; the ended screen comes up beneath.
+        bus->listen(session::EndOfMeetingEvent::END_OF_MEETING, this, [this](const session::BusEvent &) { close(); });
+    }
     m_library.init();
 }
 
@@ -27,7 +31,8 @@ DocumentLoaderModal *DocumentLoaderModal::open(device::Scheduler &scheduler, con
         return nullptr;
     auto dialog = std::make_unique<DocumentLoaderModal>(scheduler, settings);
     DocumentLoaderModal *opened = dialog.get();
-    layer->open(std::move(dialog), QUrl(u"qrc:/Velmora/Slides/DocumentLoaderModalSkin.qml"_s));
+    // An invisible dialog casts no shade either.
+    layer->open(std::move(dialog), QUrl(u"qrc:/Velmora/Slides/DocumentLoaderModalSkin.qml"_s), opened->isVisible());
     return opened;
 }
 

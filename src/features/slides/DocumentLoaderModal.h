@@ -1,9 +1,10 @@
 #pragma once
 
 // The dialog "What Presentation would you like to share?": one document
-// library over the meeting screen. It closes on Cancel, and whenever the
-// content area reports that the shown content changed, which is how an
-// opened document takes it away.
+// library over the meeting screen. It closes on Cancel, when the meeting
+// ends, and whenever the content area reports that the shown content
+// changed, which is how an opened document takes it away. Like every dialog
+// of the meeting it never shows in the recorder instance.
 
 #include "DocumentLoader.h"
 
@@ -19,6 +20,7 @@ class DocumentLoaderModal : public QObject
     QML_UNCREATABLE("opened with DocumentLoaderModal::open")
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(slides::DocumentLoader *library READ library CONSTANT)
+    Q_PROPERTY(bool visible READ isVisible CONSTANT)
 
 public:
     static constexpr int kWidth = 750;
@@ -31,12 +33,14 @@ public:
 
     QString title() const;
     DocumentLoader *library() { return &m_library; }
+    bool isVisible() const { return m_visible; }
 
     // Cancel, and what every close comes to.
     Q_INVOKABLE void close();
 
 private:
     DocumentLoader m_library;
+    bool m_visible = true;
 };
 
 } // namespace slides

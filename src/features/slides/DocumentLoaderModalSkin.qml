@@ -18,6 +18,7 @@ DialogFrame {
     readonly property bool selectedOpens: library.selectedIndex >= 0 && populated
 
     objectName: "documentLoaderModal"
+    visible: host.visible
     title: host.title
     implicitWidth: 750
     implicitHeight: 430

@@ -9,7 +9,6 @@
 #include "session/ServerCalls.h"
 
 #include <QFileInfo>
-#include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
 using session::KissMetrics;
@@ -41,9 +40,9 @@ FileUploadComponent::FileUploadComponent(device::Scheduler &scheduler, const Lib
     const amf::Value userId = slots ? slots->getProperty(u"account_userid") : amf::Value();
     m_uploadUrl = settings.uploadBase;
     m_uploadUrl.setPath(kUploadPath.toString());
-    QUrlQuery query;
-    query.addQueryItem(u"UserID"_s, userId.isMissing() ? QString() : userId.toString());
-    m_uploadUrl.setQuery(query);
+    // Every character but the unreserved ones is encoded: a "+" would read as a space to the handler.
+    const QByteArray account = QUrl::toPercentEncoding(userId.isMissing() ? QString() : userId.toString());
+    m_uploadUrl.setQuery(u"UserID="_s + QString::fromLatin1(account), QUrl::StrictMode);
     m_progress.setLabel(u"%3%"_s);
 }
 

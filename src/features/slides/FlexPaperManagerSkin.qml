@@ -19,6 +19,8 @@ Rectangle {
 
     SlideView {
         objectName: "slideView"
+        // The page whose picture is on screen.
+        readonly property int shownPage: skin.host.loader.imagePage
         loader: skin.host.loader
         anchors { left: skin.left; right: skin.right; top: skin.top; bottom: bar.top }
         anchors.margins: Theme.spacing
@@ -66,7 +68,7 @@ Rectangle {
             spacing: Theme.spacingSmall
 
             TouchButton {
-                objectName: "btnLoad"
+                objectName: "btnLoadDocument"
                 visible: skin.host.canControlSlides
                 kind: TouchButton.Kind.Quiet
                 onDark: true
@@ -76,7 +78,7 @@ Rectangle {
                 onClicked: skin.host.load()
             }
             TouchButton {
-                objectName: "btnClose"
+                objectName: "btnCloseDocument"
                 visible: skin.host.canControlSlides
                 kind: TouchButton.Kind.Quiet
                 onDark: true

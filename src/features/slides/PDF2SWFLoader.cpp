@@ -55,6 +55,7 @@ void PDF2SWFLoader::received(quint64 generation, const web::HttpReply &reply)
             m_renderer.get(), &swf::PageRenderer::pageReady, this, [this](int page, int width, const QImage &image) {
                 if (page == m_page && width == m_viewWidth) {
                     m_image = image;
+                    m_imagePage = page;
                     Q_EMIT pageImageChanged();
                 }
             });

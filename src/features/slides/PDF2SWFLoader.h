@@ -31,6 +31,8 @@ class PDF2SWFLoader : public QObject
     Q_PROPERTY(double slideWidth READ slideWidth NOTIFY documentChanged)
     Q_PROPERTY(double slideHeight READ slideHeight NOTIFY documentChanged)
     Q_PROPERTY(QImage pageImage READ pageImage NOTIFY pageImageChanged)
+    // The page that pageImage shows, 0 while there is none.
+    Q_PROPERTY(int imagePage READ imagePage NOTIFY pageImageChanged)
 
 public:
     static constexpr qint64 kMaxDocumentBytes = 128 << 20;
@@ -59,6 +61,7 @@ public:
     // The width in device pixels at which the view shows the page.
     Q_INVOKABLE void setViewWidth(int pixels);
     QImage pageImage() const { return m_image; }
+    int imagePage() const { return m_image.isNull() ? 0 : m_imagePage; }
 
 Q_SIGNALS:
     void onDocumentLoading();
@@ -85,6 +88,7 @@ private:
     double m_slideWidth = 0;
     double m_slideHeight = 0;
     QImage m_image;
+    int m_imagePage = 0;
 };
 
 } // namespace slides

@@ -4,6 +4,8 @@
 #include "platform/media/VideoEncoder.h"
 #include "platform/rtmp/Stream.h"
 
+#include <algorithm>
+
 namespace webcams {
 
 CameraPublisher::CameraPublisher(device::Scheduler &scheduler, devices::LocalCamera &camera, rtmp::Stream &stream,
@@ -13,7 +15,15 @@ CameraPublisher::CameraPublisher(device::Scheduler &scheduler, devices::LocalCam
     m_encoder->configure(camera.settings());
     connect(
         &camera, &devices::LocalCamera::settingsChanged, this, [this] { m_encoder->configure(m_camera->settings()); });
-    connect(&camera.device(), &media::Camera::frameCaptured, m_encoder.get(), &media::VideoEncoder::encode);
+    connect(&camera.device(), &media::Camera::frameCaptured, this, [this](const QVideoFrame &frame) {
+        // A slow uplink leaves what was sent piling up: the picture is skipped,
+        // not queued behind it, and the next one is coded from the last one sent.
+        if (m_stream && m_stream->pendingBytes() > backlogLimit()) {
+            ++m_skipped;
+            return;
+        }
+        m_encoder->encode(frame);
+    });
     connect(m_encoder.get(), &media::VideoEncoder::tagEncoded, this, [this](qint64 ms, const QByteArray &payload) {
         if (!m_stream)
             return;
@@ -21,6 +31,12 @@ CameraPublisher::CameraPublisher(device::Scheduler &scheduler, devices::LocalCam
         ++m_sent;
     });
     camera.acquire();
+}
+
+qint64 CameraPublisher::backlogLimit() const
+{
+    const int bandwidth = m_camera ? m_camera->settings().bandwidth : 0;
+    return std::max<qint64>(kMinBacklogBytes, bandwidth / 2);
 }
 
 CameraPublisher::~CameraPublisher()

@@ -2,8 +2,9 @@
 
 // Publishes the own camera's pictures on a stream, as Sorenson H.263 at the
 // camera's settings. It follows the settings as they change, so a new preset
-// or a lowered bandwidth reaches the encoder at the next picture; the encoder
-// drops pictures rather than letting them queue.
+// or a lowered bandwidth reaches the encoder at the next picture. Pictures are
+// dropped rather than queued: by the encoder when it falls behind, and here
+// while the connection has not sent on what went before.
 
 #include <QObject>
 #include <QPointer>
@@ -34,13 +35,20 @@ public:
                     QObject *parent = nullptr);
     ~CameraPublisher() override;
 
+    // Bytes waiting on the connection past which pictures are skipped: half a
+    // second of the camera's bandwidth, and never less than this.
+    static constexpr qint64 kMinBacklogBytes = 16 * 1024;
+    qint64 backlogLimit() const;
+
     int picturesSent() const { return m_sent; }
+    int picturesSkipped() const { return m_skipped; }
 
 private:
     QPointer<devices::LocalCamera> m_camera;
     QPointer<rtmp::Stream> m_stream;
     std::unique_ptr<media::VideoEncoder> m_encoder;
     int m_sent = 0;
+    int m_skipped = 0;
 };
 
 } // namespace webcams

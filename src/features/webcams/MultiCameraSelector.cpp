@@ -25,7 +25,10 @@ void raise(QStringView type, const amf::Value &data = amf::Value::null())
 }
 
 // With one device its row; with several the remembered one while it is still there; else none.
-int firstSelection(int count, int remembered) { return count == 1 ? 0 : (remembered != -1 && remembered < count ? remembered : -1); }
+int firstSelection(int count, int remembered)
+{
+    return count == 1 ? 0 : (remembered != -1 && remembered < count ? remembered : -1);
+}
 
 } // namespace
 

@@ -63,7 +63,7 @@ DialogFrame {
                 required property int index
                 required property string name
                 width: ListView.view.width
-                iconMode: MultiCameraSelector.CAM_ICON_MODE
+                iconMode: "C"
                 text: name
                 selected: index === skin.host.webcamIndex
                 onClicked: skin.host.webcamIndex = index
@@ -89,7 +89,7 @@ DialogFrame {
                 required property int index
                 required property string modelData
                 width: ListView.view.width
-                iconMode: MultiCameraSelector.MIC_ICON_MODE
+                iconMode: "M"
                 text: modelData
                 selected: index === skin.host.microphoneIndex
                 onClicked: skin.host.microphoneIndex = index

@@ -53,8 +53,7 @@ AllowDenyOverlay::AllowDenyOverlay(devices::DisplayAllowDenyFullScreen &overlay,
 {
     QObject::connect(
         &overlay, &devices::DisplayAllowDenyFullScreen::stateChanged, this, &AllowDenyOverlay::stateChanged);
-    QObject::connect(
-        &access, &devices::CameraAccess::panelShownChanged, this, &AllowDenyOverlay::panelShownChanged);
+    QObject::connect(&access, &devices::CameraAccess::panelShownChanged, this, &AllowDenyOverlay::panelShownChanged);
 }
 
 bool AllowDenyOverlay::allowed() const
@@ -103,7 +102,8 @@ void PrivacyPanels::sync()
 {
     if (!m_layer || !m_access)
         return;
-    devices::DisplayAllowDenyFullScreen *wanted = devices::PrivacyPermissionsModalManager::getInstance()->dialogWindow();
+    devices::DisplayAllowDenyFullScreen *wanted =
+        devices::PrivacyPermissionsModalManager::getInstance()->dialogWindow();
     if (m_overlay && !wanted) {
         m_layer->close(m_overlay);
         m_overlay = nullptr;

@@ -361,6 +361,7 @@ void VideoContainer::meetingEnded()
     if (m_ended)
         return;
     m_ended = true;
+    qCInfo(lcWebcams) << "the meeting has ended here: the camera is released";
     stopWebcam();
     m_ownWaiting.reset();
     for (auto &tile : m_tiles)

@@ -41,9 +41,8 @@ void VideoContainer::listenForDialogs()
         }
     });
     bus.listen(MeetingEvent::ON_BUTTON_BROADCAST_MIC_NO_STOP, this, [this](const BusEvent &) { showMicPreviewer(); });
-    bus.listen(MeetingEvent::ON_BUTTON_BROADCAST_MIC_PHONE_ONLY, this, [this](const BusEvent &) {
-        showMicPreviewer();
-    });
+    bus.listen(
+        MeetingEvent::ON_BUTTON_BROADCAST_MIC_PHONE_ONLY, this, [this](const BusEvent &) { showMicPreviewer(); });
     bus.listen(MeetingEvent::ON_VIDEO_PREVIEW_SHOW_ACCESS_SETTINGS, this, [](const BusEvent &) {
         if (auto *cameras = devices::WebcamManager::getInstance())
             cameras->access().showPanel();

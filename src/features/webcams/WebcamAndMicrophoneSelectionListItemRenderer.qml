@@ -3,8 +3,8 @@ import QtQuick.Layouts
 import Velmora.Controls
 
 // One row of a device list: the device's name with a camera or microphone
-// picture; a pressed or hovered row lightens, the selected one has a green
-// border and the filled picture.
+// picture; a pressed or hovered row darkens its gradient, the selected one
+// has a green border and a green picture.
 Rectangle {
     id: row
     // "C" for a camera row, "M" for a microphone row.
@@ -32,8 +32,7 @@ Rectangle {
         anchors.rightMargin: Theme.spacing
         spacing: Theme.spacing
         Icon {
-            name: row.iconMode === "M" ? (row.selected ? "mic" : "mic_none")
-                                       : (row.selected ? "videocam" : "videocam_off")
+            name: row.iconMode === "M" ? "mic" : "videocam"
             color: row.selected ? Theme.success : Theme.textMuted
         }
         PlainText {

@@ -79,10 +79,14 @@ void EmbeddedVideoPlayer::loadURL(const QString &id)
     const int load = ++m_loadNumber;
     m_bridge.reset();
     if (!isValidVideoId(id)) {
-        qCInfo(lcWebVideo) << "refused to load a video whose id is not one";
+        // No id loads no player (a change of role reloads whatever is current);
+        // an id that is none fails like a video that cannot be had.
         m_address = QUrl();
         Q_EMIT loadChanged();
-        raiseFailedSoon(load);
+        if (!id.isEmpty()) {
+            qCInfo(lcWebVideo) << "refused to load a video whose id is not one";
+            raiseFailedSoon(load);
+        }
         return;
     }
     PlayerPageBridge::Listener listener;

@@ -44,7 +44,12 @@ class EmbeddedVideoPlayer : public QObject
     Q_PROPERTY(int loadNumber READ loadNumber NOTIFY loadChanged)
     Q_PROPERTY(QUrl playerAddress READ playerAddress NOTIFY loadChanged)
     Q_PROPERTY(webvideo::PlayerPageBridge *pageBridge READ pageBridge NOTIFY loadChanged)
-    Q_PROPERTY(QRectF playerRect READ playerRect NOTIFY fitChanged)
+    Q_PROPERTY(bool hasPage READ hasPage NOTIFY loadChanged)
+    // Where the fitted player sits in the area.
+    Q_PROPERTY(double playerX READ playerX NOTIFY fitChanged)
+    Q_PROPERTY(double playerY READ playerY NOTIFY fitChanged)
+    Q_PROPERTY(double playerWidth READ playerWidth NOTIFY fitChanged)
+    Q_PROPERTY(double playerHeight READ playerHeight NOTIFY fitChanged)
     Q_PROPERTY(bool playerVisible READ playerVisible NOTIFY fitChanged)
     // The page's last reported position and state; -1 without a player.
     Q_PROPERTY(double playerTime READ getPlayerTime NOTIFY positionChanged)
@@ -94,7 +99,12 @@ public:
     int loadNumber() const { return m_loadNumber; }
     QUrl playerAddress() const { return m_address; }
     PlayerPageBridge *pageBridge() const { return m_bridge.get(); }
+    bool hasPage() const { return !m_address.isEmpty(); }
     QRectF playerRect() const { return m_rect; }
+    double playerX() const { return m_rect.x(); }
+    double playerY() const { return m_rect.y(); }
+    double playerWidth() const { return m_rect.width(); }
+    double playerHeight() const { return m_rect.height(); }
     bool playerVisible() const { return m_visible; }
     bool controlsEnabled() const { return m_controlsEnabled; }
     void setControlsEnabled(bool enabled);

@@ -14,8 +14,8 @@ Item {
     implicitWidth: 80 // the player never becomes smaller than 80 × 60
     implicitHeight: 60
 
-    onWidthChanged: host.setAreaSize(width, height)
-    onHeightChanged: host.setAreaSize(width, height)
+    onWidthChanged: if (host) host.setAreaSize(width, height)
+    onHeightChanged: if (host) host.setAreaSize(width, height)
     Component.onCompleted: {
         host.setAreaSize(width, height)
         reload()
@@ -23,7 +23,7 @@ Item {
 
     function reload() {
         page.source = ""
-        if (host.playerAddress.toString() === "")
+        if (!host.hasPage)
             return
         page.setSource("PlayerWebView.qml", {
             host: skin.host,
@@ -42,10 +42,10 @@ Item {
         id: page
         objectName: "playerLoader"
         // Until its first fit the page loads unseen, at the area's size.
-        x: skin.host.playerVisible ? skin.host.playerRect.x : 0
-        y: skin.host.playerVisible ? skin.host.playerRect.y : 0
-        width: skin.host.playerVisible ? skin.host.playerRect.width : skin.width
-        height: skin.host.playerVisible ? skin.host.playerRect.height : skin.height
+        x: skin.host.playerVisible ? skin.host.playerX : 0
+        y: skin.host.playerVisible ? skin.host.playerY : 0
+        width: skin.host.playerVisible ? skin.host.playerWidth : skin.width
+        height: skin.host.playerVisible ? skin.host.playerHeight : skin.height
         opacity: skin.host.playerVisible ? 1 : 0
         enabled: skin.host.controlsEnabled
     }
@@ -53,7 +53,7 @@ Item {
     Column {
         anchors.centerIn: parent
         spacing: Theme.spacingSmall
-        visible: skin.host.playerAddress.toString() !== "" && !skin.host.playerVisible
+        visible: skin.host.hasPage && !skin.host.playerVisible
         Icon {
             anchors.horizontalCenter: parent.horizontalCenter
             name: "hourglass_top"

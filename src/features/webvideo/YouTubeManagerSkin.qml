@@ -68,14 +68,15 @@ Rectangle {
             }
         }
 
+        // The link entry comes with the panel's first presenter state.
         Loader {
+            id: presenterControl
+            readonly property QtObject control: skin.host.presenterControl
             objectName: "presenterControl"
             Layout.fillWidth: true
-            active: skin.host.presenterControl !== null
-            visible: skin.presenter
-            sourceComponent: YouTubePresenterControlSkin {
-                host: skin.host.presenterControl
-            }
+            visible: skin.presenter && control !== null
+            onControlChanged: if (control) setSource("YouTubePresenterControlSkin.qml", { host: control })
+            Component.onCompleted: if (control) setSource("YouTubePresenterControlSkin.qml", { host: control })
         }
 
         PlainText {

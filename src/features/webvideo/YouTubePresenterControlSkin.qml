@@ -5,7 +5,8 @@ import Velmora.Controls
 import Velmora.WebVideo
 
 // The link entry: a hint, the link box, Load and Close. On the dark stage
-// it is a slim bar; inside the dialog it sits on the light card.
+// it is a slim bar whose Close stops the shared video; inside the dialog it
+// sits on the light card, which closes by its own buttons.
 ColumnLayout {
     id: skin
     required property YouTubePresenterControl host
@@ -43,12 +44,14 @@ ColumnLayout {
             iconName: "play_arrow"
             onClicked: skin.host.load()
         }
+        // In a dialog its own Cancel and close control say the same.
         TouchButton {
             objectName: "btnClose"
+            visible: !skin.host.inModal
             kind: TouchButton.Kind.Quiet
             onDark: skin.onDark
-            text: skin.host.inModal ? qsTr("Close") : qsTr("Stop sharing")
-            iconName: skin.host.inModal ? "" : "stop"
+            text: qsTr("Stop sharing")
+            iconName: "stop"
             onClicked: skin.host.close()
         }
     }

@@ -32,9 +32,28 @@ Rectangle {
 
     Rectangle { anchors { left: parent.left; right: parent.right; top: parent.top } height: 1; color: Theme.divider }
 
-    // Where the layout manager parks the attendee list and the chat; the panels place themselves.
-    Item { id: attendeeListContainer; objectName: "attendeeListContainer"; z: 50 }
-    Item { id: chatContainer; objectName: "chatContainer"; z: 50 }
+    // Where the layout manager parks the attendee list and the chat; the panels
+    // place themselves below the bar. The list opens leftwards from the right
+    // edge of its button and the chat rightwards from the left edge of its own,
+    // so the two never cover each other; both stay inside the bar's width.
+    function dockX(leftEdge, width) {
+        return Math.max(Theme.spacingSmall, Math.min(skin.width - width - Theme.spacingSmall, leftEdge))
+    }
+    readonly property real toolsX: Theme.spacingSmall + presenterTools.x
+    Item {
+        id: attendeeListContainer
+        objectName: "attendeeListContainer"
+        z: 50
+        width: 260
+        x: skin.dockX(skin.toolsX + 2 * skin.buttonWidth - width, width)
+    }
+    Item {
+        id: chatContainer
+        objectName: "chatContainer"
+        z: 50
+        width: 320
+        x: skin.dockX(skin.toolsX + 2 * skin.buttonWidth, width)
+    }
 
     RowLayout {
         anchors.fill: parent
@@ -105,14 +124,18 @@ Rectangle {
 
         Item { Layout.fillWidth: true }
 
-        Repeater {
-            model: skin.presenter ? [skin.host.btnShare, skin.host.btnAttendees, skin.host.btnChat,
-                                     skin.host.btnRecord, skin.host.btnInvite, skin.host.btnShowMeetingAudioStates] : []
-            BarButton {
-                required property var modelData
-                bar: skin.host
-                button: modelData
-                buttonWidth: modelData === skin.host.btnShowMeetingAudioStates ? skin.wideButtonWidth : skin.buttonWidth
+        RowLayout {
+            id: presenterTools
+            spacing: 0
+            Repeater {
+                model: skin.presenter ? [skin.host.btnShare, skin.host.btnAttendees, skin.host.btnChat,
+                                         skin.host.btnRecord, skin.host.btnInvite, skin.host.btnShowMeetingAudioStates] : []
+                BarButton {
+                    required property var modelData
+                    bar: skin.host
+                    button: modelData
+                    buttonWidth: modelData === skin.host.btnShowMeetingAudioStates ? skin.wideButtonWidth : skin.buttonWidth
+                }
             }
         }
 

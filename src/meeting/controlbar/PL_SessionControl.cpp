@@ -484,6 +484,7 @@ void PL_SessionControl::setDockContainers(QQuickItem *attendeeList, QQuickItem *
 {
     m_attendeeListContainer = attendeeList;
     m_chatContainer = chat;
+    Q_EMIT dockContainersChanged();
 }
 
 void PL_SessionControl::fly(QQuickItem *source, const DockFlight &flight)

@@ -57,6 +57,9 @@ class PL_SessionControl : public QObject
         controls::SessionControlButton *btnShowMeetingAudioStates READ btnShowMeetingAudioStates NOTIFY controlsCreated)
     Q_PROPERTY(controls::SessionControlButton *btnEndMeeting READ btnEndMeeting NOTIFY controlsCreated)
     Q_PROPERTY(controls::SessionControlButton *compMoodSetting READ compMoodSetting NOTIFY controlsCreated)
+    // Where the layout manager parks the attendee list and the chat, once the skin has placed them.
+    Q_PROPERTY(QQuickItem *attendeeListContainer READ attendeeListContainer NOTIFY dockContainersChanged)
+    Q_PROPERTY(QQuickItem *chatContainer READ chatContainer NOTIFY dockContainersChanged)
 
 public:
     enum ViewState { Presenter, Viewer, ViewerSharing };
@@ -120,6 +123,7 @@ public:
     Q_INVOKABLE void moveFromDock(QQuickItem *source, QObject *dockButton, QQuickItem *destination, bool force = false);
     // The skin tells where the bar and each of its buttons are drawn.
     Q_INVOKABLE void setBarItem(QQuickItem *item) { m_barItem = item; }
+    QQuickItem *barItem() const { return m_barItem.data(); }
     Q_INVOKABLE void placeButton(QObject *button, QQuickItem *item);
     // Labels under the icons, or icons alone where the bar is narrow.
     Q_INVOKABLE void setLabelsShown(bool shown);
@@ -134,6 +138,7 @@ Q_SIGNALS:
     void talkContainerToolTipChanged();
     void talkActivityLevelChanged();
     void controlsCreated();
+    void dockContainersChanged();
     // The skin's fly layer draws this: a one-off snapshot of `source` along the flight.
     void flightRequested(QQuickItem *source, QRectF from, QRectF to, double fromOpacity, double toOpacity,
                          int durationMs);

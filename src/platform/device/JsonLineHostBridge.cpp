@@ -42,8 +42,8 @@ void JsonLineHostBridge::write(const char *kind, const QString &name, const amf:
     QJsonArray list;
     for (const amf::Value &arg : args)
         list.append(toJson(arg));
-    QByteArray line = QJsonDocument(QJsonObject{{QLatin1StringView(kind), name}, {u"args"_s, list}})
-                          .toJson(QJsonDocument::Compact);
+    QByteArray line =
+        QJsonDocument(QJsonObject{{QLatin1StringView(kind), name}, {u"args"_s, list}}).toJson(QJsonDocument::Compact);
     line.append('\n');
     qsizetype done = 0;
     while (done < line.size()) {

@@ -70,10 +70,10 @@ QByteArray avcDecoderConfiguration(const QByteArray &annexB)
     if (sps.size() < 4 || pps.isEmpty() || sps.size() > 0xffff || pps.size() > 0xffff)
         return {};
     QByteArray record;
-    record.append(char(1));   // version
-    record.append(sps[1]);    // profile
-    record.append(sps[2]);    // compatibility
-    record.append(sps[3]);    // level
+    record.append(char(1));    // version
+    record.append(sps[1]);     // profile
+    record.append(sps[2]);     // compatibility
+    record.append(sps[3]);     // level
     record.append(char(0xff)); // four-byte lengths
     record.append(char(0xe1)); // one SPS
     appendBigEndian(record, quint32(sps.size()), 2);

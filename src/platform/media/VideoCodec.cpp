@@ -74,10 +74,12 @@ bool VideoCodec::open(const VideoTag &tag)
         return false;
     if (tag.codecId() == VideoCodecId::Avc) {
         // Live pictures are shown as soon as they are decoded: no frame threads,
-        // whose pipeline delays every picture by a frame a thread.
+        // whose pipeline delays every picture by a frame a thread. Nor slice
+        // threads: the decoder already has a thread of its own, and splitting
+        // each picture across more cost a fifth more CPU time (waking and
+        // waiting) for a screen share that one thread decodes in time.
         context->flags |= AV_CODEC_FLAG_LOW_DELAY;
-        context->thread_type = FF_THREAD_SLICE;
-        context->thread_count = std::clamp(QThread::idealThreadCount(), 1, 4);
+        context->thread_count = 1;
         if (!ff::setExtradata(context.get(), m_avcConfig.constData(), m_avcConfig.size()))
             return false;
     } else if (tag.codecId() == VideoCodecId::Vp6 || tag.codecId() == VideoCodecId::Vp6Alpha) {

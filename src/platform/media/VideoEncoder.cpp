@@ -146,8 +146,8 @@ private:
         if (m_context->flags & AV_CODEC_FLAG_QSCALE)
             picture->quality = m_context->global_quality;
         if (m_settings.h264 && !m_configurationSent) {
-            const QByteArray record = avcDecoderConfiguration(QByteArray(
-                reinterpret_cast<const char *>(m_context->extradata), m_context->extradata_size));
+            const QByteArray record = avcDecoderConfiguration(
+                QByteArray(reinterpret_cast<const char *>(m_context->extradata), m_context->extradata_size));
             if (record.isEmpty()) {
                 qCWarning(lcMedia) << "The H.264 encoder gave no parameter sets; nothing is published";
                 m_context.reset();

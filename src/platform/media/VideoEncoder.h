@@ -1,10 +1,10 @@
 #pragma once
 
 // Encodes the pictures of a camera for publishing, as Sorenson H.263 or
-// H.264 video tags (H.264 opens with its decoder configuration). The camera may deliver more pictures than the stream wants: pictures
-// are dropped here to reach the frame rate, and on the worker, which keeps
-// only the newest waiting picture, when encoding falls behind. Tags come back
-// on the interface thread with their time in milliseconds since the first one.
+// H.264 video tags (H.264 opens with its decoder configuration). The camera may deliver more pictures than the stream
+// wants: pictures are dropped here to reach the frame rate, and on the worker, which keeps only the newest waiting
+// picture, when encoding falls behind. Tags come back on the interface thread with their time in milliseconds since the
+// first one.
 
 #include <QObject>
 #include <QSize>

@@ -296,6 +296,8 @@ void Connection::sendCommand(const Command &command, ValueEncoding encoding, qui
     sendMessage(encodeCommand(command, encoding, streamId, MessageType::CommandAmf3));
 }
 
+qint64 Connection::pendingBytes() const { return m_transport ? m_transport->pendingBytes() : 0; }
+
 void Connection::sendMessage(const Message &message)
 {
     if (m_endpoint && m_state == State::Connected)

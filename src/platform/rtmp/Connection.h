@@ -72,6 +72,8 @@ public:
     void close();
 
     bool connected() const { return m_state == State::Connected; }
+    // What waits to be sent on to the server.
+    qint64 pendingBytes() const;
     QString uri() const { return m_uri; }
     // "rtmp", "rtmps" or "rtmpt"; empty before the first attempt.
     QString protocol() const { return m_protocol; }

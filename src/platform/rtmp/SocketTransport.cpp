@@ -50,6 +50,8 @@ void SocketTransport::open(const QString &host, quint16 port)
         m_socket->connectToHost(host, port);
 }
 
+qint64 SocketTransport::pendingBytes() const { return m_socket ? m_socket->bytesToWrite() : 0; }
+
 void SocketTransport::write(const QByteArray &bytes)
 {
     if (!m_done)

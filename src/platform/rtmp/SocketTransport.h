@@ -24,6 +24,7 @@ public:
     void open(const QString &host, quint16 port) override;
     void write(const QByteArray &bytes) override;
     void abort() override;
+    qint64 pendingBytes() const override;
 
 private:
     bool readAvailable(); // false when this transport was destroyed meanwhile

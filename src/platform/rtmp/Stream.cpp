@@ -124,6 +124,8 @@ void Stream::sendAudio(quint32 timestamp, const QByteArray &payload)
     sendNow(Message{MessageType::Audio, m_id, timestamp, 0, payload});
 }
 
+qint64 Stream::pendingBytes() const { return m_connection ? m_connection->pendingBytes() : 0; }
+
 void Stream::sendVideo(quint32 timestamp, const QByteArray &payload)
 {
     sendNow(Message{MessageType::Video, m_id, timestamp, 0, payload});

@@ -22,6 +22,9 @@ class Stream : public QObject
 {
     Q_OBJECT
 public:
+    // What waits to be sent on the stream's connection.
+    qint64 pendingBytes() const;
+
     // Start times of play, in milliseconds.
     static constexpr double kLiveOnly = -1000;
     static constexpr double kLiveElseRecorded = -2000;

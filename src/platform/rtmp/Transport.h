@@ -20,6 +20,8 @@ public:
     virtual void write(const QByteArray &bytes) = 0;
     // Ends the pipe without a closed() report.
     virtual void abort() = 0;
+    // Bytes written but not yet sent on: a slow uplink lets them pile up.
+    virtual qint64 pendingBytes() const { return 0; }
 
 Q_SIGNALS:
     void opened();

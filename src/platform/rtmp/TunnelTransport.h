@@ -27,6 +27,7 @@ public:
     void open(const QString &host, quint16 port) override;
     void write(const QByteArray &bytes) override;
     void abort() override;
+    qint64 pendingBytes() const override { return m_outgoing.size(); }
 
     // Replies larger than this end the tunnel as broken.
     static constexpr qsizetype kMaxReply = 16 << 20;

@@ -50,8 +50,13 @@ QImage Renderer::render(int page, int width) const
     image.fill(m_document->background());
     QPainter painter(&image);
     const QRectF stage = m_document->stage();
-    const double scale = width / stage.width();
-    paint(painter, page, QTransform::fromTranslate(-stage.left(), -stage.top()) * QTransform::fromScale(scale, scale));
+    // The stage fills the picture to its last row: with the height rounded to
+    // whole pixels, one scale for both axes would leave a sliver of the
+    // background along the bottom edge.
+    paint(painter,
+          page,
+          QTransform::fromTranslate(-stage.left(), -stage.top()) *
+              QTransform::fromScale(width / stage.width(), size.height() / stage.height()));
     return image;
 }
 
@@ -125,6 +130,11 @@ void Renderer::drawCharacter(QPainter &painter, quint16 id, const QTransform &tr
                *character);
 }
 
+namespace {
+// The narrowest a drawn line gets, in device pixels: thinner ones would all but vanish.
+constexpr double kThinnestLinePixels = 1.0 / 3;
+} // namespace
+
 void Renderer::drawShape(QPainter &painter, const Shape &shape, const QTransform &transform,
                          const ColorTransform &colour) const
 {
@@ -142,6 +152,11 @@ void Renderer::drawShape(QPainter &painter, const Shape &shape, const QTransform
             pen.setMiterLimit(style.miterLimit);
             if (style.width <= 0) {
                 pen.setWidthF(1);
+                pen.setCosmetic(true);
+            } else if (const double pixels = style.width * std::sqrt(std::abs(transform.determinant()));
+                       pixels < kThinnestLinePixels) {
+                // Viewers of the same documents keep the thinnest lines in sight.
+                pen.setWidthF(kThinnestLinePixels);
                 pen.setCosmetic(true);
             }
             painter.strokePath(stroke.path, pen);

@@ -163,7 +163,11 @@ TEST_F(ChatPanel, BadRecordsNeitherCrashNorAddMarkup)
     dispatch(MeetingEvent::RECEIVE_HISTORY, amf::Value::object({{u"hArray"_s, amf::Value(3)}}));
     panel->message(amf::Value::object({{u"message"_s, amf::Value(QString(1 << 20, u'<'))}}), amf::Value());
     ASSERT_EQ(panel->messages()->count(), 3);
-    EXPECT_TRUE(panel->messages()->at(2).markup.startsWith(u"&lt;&lt;"_s));
+    // A megabyte of markup shows escaped, and only as much as a line draws at once.
+    const chat::ChatMessage &huge = panel->messages()->at(2);
+    EXPECT_TRUE(huge.markup.startsWith(u"&lt;&lt;"_s));
+    EXPECT_EQ(huge.markup.size(), chat::ChatMessage::kShownLength * 4 + 1);
+    EXPECT_EQ(huge.message.size(), 1 << 20);
 }
 
 TEST(ChatRecipientRule, WhoMayWriteToWhom)

@@ -5,6 +5,7 @@
 #include "features/chat/PL_TextChat.h"
 #include "session/SharedObjectProxy.h"
 
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QStandardItemModel>
@@ -63,8 +64,8 @@ TEST_F(ChatSkin, ShowsLinesAsTypedAndSendsByTouch)
             harness.show(QUrl(u"qrc:/Velmora/Chat/ChatSkin.qml"_s), {{u"host"_s, QVariant::fromValue(&panel)}});
         ASSERT_TRUE(root);
         root->setSize(size.width() < size.height() ? QSizeF(size.width(), 600) : QSizeF(400, size.height()));
-        ASSERT_TRUE(harness.waitFor([&] { return harness.find(u"txtMessage"_s) != nullptr; }));
-        const QString shown = harness.find(u"txtMessage"_s)->property("text").toString();
+        ASSERT_TRUE(harness.waitFor([&] { return harness.find(u"chatLine0"_s) != nullptr; }));
+        const QString shown = harness.find(u"chatLine0"_s)->property("text").toString();
         EXPECT_TRUE(shown.contains(u"&lt;img src=x&gt;"_s));
         EXPECT_TRUE(shown.contains(u"href=\"http://www.example.com?a=1&amp;b=2\""_s));
 
@@ -72,6 +73,12 @@ TEST_F(ChatSkin, ShowsLinesAsTypedAndSendsByTouch)
         panel.message(amf::Value::object({{u"username"_s, amf::Value(u"Ann"_s)}, {u"message"_s, amf::Value(u"hi"_s)}}),
                       amf::Value(11));
         EXPECT_EQ(panel.messages()->count(), 2);
+        // A megabyte from outside draws as quickly as any line.
+        QElapsedTimer drawn;
+        drawn.start();
+        panel.message(amf::Value::object({{u"message"_s, amf::Value(QString(1 << 20, u'x'))}}), amf::Value(11));
+        ASSERT_TRUE(harness.waitFor([&] { return harness.find(u"chatLine2"_s) != nullptr; }));
+        EXPECT_LT(drawn.elapsed(), 2000);
         panel.setDraft(u"hello"_s);
         ASSERT_TRUE(harness.tap(u"btnSend"_s));
         ASSERT_EQ(sent.size(), 1u);

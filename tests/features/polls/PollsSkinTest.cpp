@@ -69,6 +69,17 @@ TEST_F(PollsSkin, AttendeeVotesByTouchAndSubmitIsNotOfferedAgain)
         ASSERT_TRUE(harness.waitFor([&] { return harness.find(u"Answer2"_s) != nullptr; }));
         EXPECT_EQ(harness.find(u"txtTopicLabel"_s)->property("text").toString(), u"Lunch <b>where</b>?"_s);
         EXPECT_FALSE(harness.find(u"formItem3"_s)->isVisible());
+        // The window takes the size and places of what it shows on the next polish: tap once it has.
+        ASSERT_TRUE(harness.waitFor([&] {
+            const QQuickItem *frame = harness.find(u"pollComponent"_s);
+            const QQuickItem *first = harness.find(u"Answer1"_s);
+            const QQuickItem *second = harness.find(u"Answer2"_s);
+            if (!frame || !first || !second || frame->height() != frame->implicitHeight())
+                return false;
+            const QRectF inFrame = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+            const QPointF a = first->mapToScene({0, 0}), b = second->mapToScene({0, second->height()});
+            return b.y() > a.y() + first->height() && inFrame.contains(b);
+        }));
         ASSERT_TRUE(harness.tap(u"Answer2"_s));
         EXPECT_EQ(live->myVote(), 2);
         ASSERT_TRUE(harness.tap(u"btnSubmit"_s));

@@ -273,6 +273,10 @@ TEST_F(Polls, ManagerOpensForEverybodyAndClosesForAttendees)
     ASSERT_TRUE(manager->popUpReference()); // a late joiner sees the running poll at once
     EXPECT_EQ(manager->popUpReference()->state(), PollContainer::ViewState::Voting);
     EXPECT_FALSE(manager->popUpReference()->canSubmit() && model().pollStatusNumber() != 3);
+    // An attendee who closes the window takes it off the own screen only: the poll runs on.
+    manager->popUpReference()->endVoting();
+    EXPECT_FALSE(manager->popUpReference());
+    EXPECT_EQ(main.getProperty(u"poll_status").toNumber(), 3);
 
     setMainSlot(u"poll_status", amf::Value(1));
     EXPECT_FALSE(manager->popUpReference());

@@ -2,16 +2,16 @@
 #include "FakeHostBridge.h"
 #include "controls/CustomAlert.h"
 #include "controls/PopUpLayer.h"
+#include "features/devices/CameraDevices.h"
 #include "features/screenshare/CaptureMessages.h"
 #include "features/screenshare/JavaPermissionArrow.h"
 #include "features/screenshare/PresenterDisplayJava.h"
 #include "features/screenshare/PresenterDisplayVelmoraWebcamDriver.h"
 #include "features/screenshare/ScreenSharingManager.h"
-#include "features/screenshare/WebcamScreenSharingControls.h"
-#include "features/devices/CameraDevices.h"
-#include "platform/media/Camera.h"
 #include "features/screenshare/ScreenSharingPreferencesModal.h"
+#include "features/screenshare/WebcamScreenSharingControls.h"
 #include "platform/device/LocalStore.h"
+#include "platform/media/Camera.h"
 #include "session/LocalSharedObjectManager.h"
 #include "session/MeetingEvent.h"
 
@@ -138,10 +138,11 @@ TEST(CaptureMessagesTest, TextFormsAreReadByPosition)
               (std::vector<CaptureWindow>{{u"Z"_s, u"Z"_s}, {u"a"_s, u"a"_s}, {u"b"_s, u"b"_s}}));
     const QString name73(73, u'x');
     const QString name74(74, u'y');
-    const auto driver = driverWindowList(u"{\"Windows\":[{\"WindowHandle\":\"7\",\"WindowName\":\"%1\"},"
-                                         u"{\"WindowHandle\":\"\",\"WindowName\":\"gone\"},"
-                                         u"{\"WindowHandle\":\"9\",\"WindowName\":\"%2\"},"
-                                         u"{\"WindowHandle\":\"10\",\"WindowName\":\"C:\\Docs\"}]}"_s.arg(name73, name74));
+    const auto driver =
+        driverWindowList(u"{\"Windows\":[{\"WindowHandle\":\"7\",\"WindowName\":\"%1\"},"
+                         u"{\"WindowHandle\":\"\",\"WindowName\":\"gone\"},"
+                         u"{\"WindowHandle\":\"9\",\"WindowName\":\"%2\"},"
+                         u"{\"WindowHandle\":\"10\",\"WindowName\":\"C:\\Docs\"}]}"_s.arg(name73, name74));
     ASSERT_EQ(driver.size(), 3u);
     EXPECT_EQ(driver[0].label, name73);
     EXPECT_EQ(driver[1].label, QString(70, u'y') + u"..."_s);
@@ -164,8 +165,12 @@ TEST(ShareOptionsRulesTest, RateFollowsUploadAndWindowsFollowTheSystem)
         double kilobytes;
         bool slow;
     };
-    for (const Case &c : {Case{0, 1, 0, true}, Case{300, 1, 18.75, true}, Case{600, 2, 37.5, false},
-                          Case{1000, 3, 62.5, false}, Case{1024, 4, 64, false}, Case{5000, 4, 256, false}}) {
+    for (const Case &c : {Case{0, 1, 0, true},
+                          Case{300, 1, 18.75, true},
+                          Case{600, 2, 37.5, false},
+                          Case{1000, 3, 62.5, false},
+                          Case{1024, 4, 64, false},
+                          Case{5000, 4, 256, false}}) {
         const auto rate = ScreenSharingPreferencesModal::captureRate(c.upload);
         EXPECT_EQ(rate.framesPerSecond, c.fps) << c.upload;
         EXPECT_DOUBLE_EQ(rate.kilobytesPerSecond, c.kilobytes) << c.upload;
@@ -333,9 +338,9 @@ TEST_F(PresenterTest, ShareOptionsTalkToTheCaptureProgram)
     model().setUploadBandwidth(1000);
     ScreenSharingPreferencesModal *options = ScreenSharingPreferencesModal::open();
     ASSERT_TRUE(options);
-    EXPECT_EQ(commands(),
-              (std::vector<QString>{u"setScreenSharingFPSandMaxBandwidth"_s, u"getAvailableWindows"_s,
-                                    u"getNumMonitors"_s}));
+    EXPECT_EQ(
+        commands(),
+        (std::vector<QString>{u"setScreenSharingFPSandMaxBandwidth"_s, u"getAvailableWindows"_s, u"getNumMonitors"_s}));
     EXPECT_EQ(hostHook->commands[0].args, (amf::Elements{3, 62.5}));
     EXPECT_TRUE(options->loadingWindows());
 
@@ -350,8 +355,8 @@ TEST_F(PresenterTest, ShareOptionsTalkToTheCaptureProgram)
     ASSERT_EQ(options->windows().size(), 2);
     amf::Value chosen;
     QObject listener;
-    model().messageTarget()->listen(MeetingEvent::ON_SCREEN_SHARE_SETTINGS, &listener,
-                                    [&](const session::BusEvent &e) { chosen = e.eventData(); });
+    model().messageTarget()->listen(
+        MeetingEvent::ON_SCREEN_SHARE_SETTINGS, &listener, [&](const session::BusEvent &e) { chosen = e.eventData(); });
     options->setQuality(ScreenSharingPreferencesModal::LowQuality);
     options->doubleClickRow(1);
     EXPECT_EQ(chosen[u"applicationName"], amf::Value(u"Mail"_s));
@@ -383,8 +388,9 @@ TEST_F(PresenterTest, TheDriverIsTheCameraWithTheProductWord)
     EXPECT_TRUE(capture.hasPlugin());
     EXPECT_EQ(capture.velmoraCamIndex(), 1);
 
-    callback(u"VMCDPlugin_getSettings"_s, u"{\"MonitorIndex\":1,\"CaptureWidth\":1600,\"CaptureHeight\":900,"
-                                          u"\"Device\":\"\\\\.\\DISPLAY2\"}"_s);
+    callback(u"VMCDPlugin_getSettings"_s,
+             u"{\"MonitorIndex\":1,\"CaptureWidth\":1600,\"CaptureHeight\":900,"
+             u"\"Device\":\"\\\\.\\DISPLAY2\"}"_s);
     EXPECT_FALSE(capture.waitingForInit());
     EXPECT_EQ(capture.selectedMonitorIndex(), 1);
     EXPECT_EQ(capture.shareWidth(), 1600);

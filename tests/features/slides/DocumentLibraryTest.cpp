@@ -212,6 +212,28 @@ TEST_F(DocumentLibrary, TheDialogClosesWhenTheShownContentChanges)
     EXPECT_FALSE(layer.isOpen(dialog));
 }
 
+TEST_F(DocumentLibrary, TheDialogLivesAsEveryDialogOfTheMeeting)
+{
+    // Sent away, the participant keeps it; the meeting's end takes it away.
+    slides::DocumentLoaderModal *dialog = slides::DocumentLoaderModal::open(scheduler, {});
+    model().messageTarget()->dispatchEvent(session::MeetingEvent(session::EndOfMeetingEvent::KICKED_FROM_MEETING));
+    EXPECT_TRUE(layer.isOpen(dialog));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(layer.hasModal());
+    model().messageTarget()->dispatchEvent(session::MeetingEvent(session::EndOfMeetingEvent::END_OF_MEETING));
+    EXPECT_FALSE(layer.isOpen(dialog));
+
+    // The recorder instance records neither the dialog nor its shade, and only its opener closes it.
+    model().rootVariableVO()->setIsRecordingApp(true);
+    dialog = slides::DocumentLoaderModal::open(scheduler, {});
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(layer.hasModal());
+    model().messageTarget()->dispatchEvent(session::MeetingEvent(session::EndOfMeetingEvent::END_OF_MEETING));
+    EXPECT_TRUE(layer.isOpen(dialog));
+    dialog->close();
+    EXPECT_FALSE(layer.isOpen(dialog));
+}
+
 TEST_F(DocumentLibrary, PlaybackListsNothing)
 {
     list({record(u"deck.pdf"_s, 50)});

@@ -69,7 +69,7 @@ TEST_F(SlidesSkin, APresenterTurnsPagesByTouchAtEverySize)
     model().messageTarget()->dispatchEvent(session::MeetingEvent(session::MeetingEvent::MAKE_VIEWER_SCREEN));
     QuickHarness harness({1024, 768});
     harness.show(QUrl(u"qrc:/Velmora/Slides/FlexPaperManagerSkin.qml"_s), {{u"host"_s, QVariant::fromValue(&panel)}});
-    for (const QString &presenterOnly : {u"btnNext"_s, u"btnPrevious"_s, u"btnLoad"_s, u"btnClose"_s})
+    for (const QString &presenterOnly : {u"btnNext"_s, u"btnPrevious"_s, u"btnLoadDocument"_s, u"btnCloseDocument"_s})
         EXPECT_FALSE(harness.find(presenterOnly)->isVisible()) << presenterOnly.toStdString();
     EXPECT_TRUE(harness.find(u"txtCurrSlide"_s)->isVisible());
     harness.screenshot(u"slides-viewer"_s);

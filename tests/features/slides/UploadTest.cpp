@@ -89,6 +89,22 @@ TEST_F(Upload, SendsTheFileToTheAccountFixedAtCreationAndRefreshesTwoSecondsLate
     EXPECT_EQ(calledMethods(), std::vector<QString>{u"refreshUserMeetingContent"_s});
 }
 
+TEST_F(Upload, TheAccountAndTheFileNameTravelEncoded)
+{
+    // The account is the server's word, but it must not change what the address says.
+    mainObject.setProperty(u"account_userid"_s, u"a&b=c d+e%f"_s);
+    auto upload = component();
+    picker.answer = file(u"Plan \"A\"; ünïcode.pdf"_s);
+    upload->browseAndUpload();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return server.uploads.size() == 1 && !upload->isUploading(); }));
+    const QUrlQuery sent(server.uploads[0].query);
+    EXPECT_EQ(sent.queryItems(QUrl::FullyDecoded).size(), 1);
+    EXPECT_EQ(sent.queryItemValue(u"UserID"_s, QUrl::FullyDecoded), u"a&b=c d+e%f"_s);
+    EXPECT_FALSE(server.uploads[0].query.contains(u'+')) << server.uploads[0].query.toStdString();
+    EXPECT_TRUE(server.uploads[0].body.contains(R"(filename="Plan %22A%22; )"))
+        << server.uploads[0].body.left(300).toStdString();
+}
+
 TEST_F(Upload, RefusedFilesSendNothing)
 {
     auto upload = component();

@@ -140,6 +140,11 @@ TEST_F(PlayerTest, AnIdThatIsNoneIsAFailedLoadThatFetchesNothing)
     ASSERT_EQ(page.events.size(), 1u);
     EXPECT_EQ(page.events[0].first, YouTubeEvent::ON_FAILED);
 
+    // No id at all loads nothing and fails nothing.
+    player.loadURL(QString());
+    scheduler.advance(0);
+    EXPECT_EQ(page.events.size(), 1u);
+
     // A page that does not load, or whose player reports an error, fails the load too.
     player.loadURL(u"wideVideo01"_s);
     player.pageLoaded(player.loadNumber(), false);

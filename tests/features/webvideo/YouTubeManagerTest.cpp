@@ -269,4 +269,32 @@ TEST_F(ManagerTest, InPlaybackItFollowsTheReplayAndWritesNothing)
     EXPECT_EQ(slot(kState).toNumber(), 1);
 }
 
+TEST_F(ManagerTest, AfterAChangeOfRoleItWritesOnlyByItsOwnOrAnOldClaimUntilReloaded)
+{
+    auto panel = make(false, 7);
+    PageLog page(*panel->player());
+    serverClock(3'000'000);
+    shared(u"wideVideo01"_s, 1, 10);
+    ASSERT_TRUE(page.cue());
+
+    model().setIsPresenter(true);
+    model().messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::MAKE_PRESENTER_SCREEN));
+    EXPECT_EQ(panel->state(), YouTubeManager::ViewState::Presenter);
+    EXPECT_EQ(panel->player()->playerAddress().path(), u"/v/wideVideo01");
+    EXPECT_FALSE(panel->canUpdateServer()); // nobody holds the player, but it is reloading
+    mainObject.setProperty(kController, amf::Value(7));
+    EXPECT_TRUE(panel->canUpdateServer());
+    mainObject.setProperty(kController, amf::Value(9));
+    mainObject.setProperty(kControlTime, amf::Value(3'000'000.0 - 5000));
+    EXPECT_FALSE(panel->canUpdateServer());
+    mainObject.setProperty(kControlTime, amf::Value(3'000'000.0 - 5001));
+    EXPECT_TRUE(panel->canUpdateServer());
+
+    // Once the new player has loaded, a free player may be written again.
+    mainObject.setProperty(kController, amf::Value::null());
+    mainObject.setProperty(kControlTime, amf::Value::null());
+    ASSERT_TRUE(page.cue());
+    EXPECT_TRUE(panel->canUpdateServer());
+}
+
 } // namespace

@@ -33,7 +33,10 @@ protected:
         for (int fd : {toClient[0], toClient[1], fromClient[0], fromClient[1]})
             ::close(fd);
     }
-    void hostWrites(const QByteArray &bytes) { ASSERT_EQ(::write(toClient[1], bytes.constData(), bytes.size()), bytes.size()); }
+    void hostWrites(const QByteArray &bytes)
+    {
+        ASSERT_EQ(::write(toClient[1], bytes.constData(), bytes.size()), bytes.size());
+    }
     QJsonObject hostReads()
     {
         QByteArray line;
@@ -52,9 +55,11 @@ TEST_F(HostBridgeTest, CommandsAndCallsGoOutAsLines)
 {
     bridge->command(u"getHasPlugin"_s, {u"getHasPlugin"_s});
     bridge->callPage(u"setCaptureSettings"_s, {1, u""_s, 4.5, true, amf::Value::null()});
-    EXPECT_EQ(hostReads(), (QJsonObject{{u"command"_s, u"getHasPlugin"_s}, {u"args"_s, QJsonArray{u"getHasPlugin"_s}}}));
     EXPECT_EQ(hostReads(),
-              (QJsonObject{{u"call"_s, u"setCaptureSettings"_s}, {u"args"_s, QJsonArray{1, u""_s, 4.5, true, QJsonValue()}}}));
+              (QJsonObject{{u"command"_s, u"getHasPlugin"_s}, {u"args"_s, QJsonArray{u"getHasPlugin"_s}}}));
+    EXPECT_EQ(hostReads(),
+              (QJsonObject{{u"call"_s, u"setCaptureSettings"_s},
+                           {u"args"_s, QJsonArray{1, u""_s, 4.5, true, QJsonValue()}}}));
 }
 
 TEST_F(HostBridgeTest, CallbacksRunByNameAndBadLinesAreSkipped)

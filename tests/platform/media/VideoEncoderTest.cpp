@@ -174,6 +174,29 @@ TEST_F(VideoEncoderTest, DropsPicturesToItsRateAndKeysAtItsInterval)
     EXPECT_EQ(probe(), u"flv1,160,120,30"_s);
 }
 
+// A screen share's H.264: the decoder configuration first, then pictures that
+// FFmpeg reads back whole, at the size and with the key frames asked for.
+TEST_F(VideoEncoderTest, H264OpensWithItsConfigurationAndKeysAtItsInterval)
+{
+    media::EncoderSettings settings{kInput, 15, 0, 80, 15};
+    settings.h264 = true;
+    encoder.configure(settings);
+    film(pictures(15, 2), 15, true);
+    waitFor([&] { return tags.size() == 31; }, 5000);
+    ASSERT_EQ(tags.size(), 31);
+    const auto first = media::parseVideoTag(tags.at(0).body);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->codecId(), media::VideoCodecId::Avc);
+    EXPECT_EQ(quint8(tags.at(0).body.at(1)), 0) << "the decoder configuration comes first";
+    for (qsizetype i = 1; i < tags.size(); ++i) {
+        const auto tag = media::parseVideoTag(tags.at(i).body);
+        ASSERT_TRUE(tag);
+        EXPECT_EQ(quint8(tags.at(i).body.at(1)), 1) << i;
+        EXPECT_EQ(tag->isKeyFrame(), (i - 1) % 15 == 0) << i;
+    }
+    EXPECT_EQ(probe(), u"h264,%1,%2,30"_s.arg(kInput.width()).arg(kInput.height()));
+}
+
 TEST(CameraSource, OffersTheTestPictureLastAndOnlyWhenAsked)
 {
     testing_support::ManualScheduler scheduler;

@@ -124,6 +124,17 @@ TEST(SwfDrawing, LineStylesGiveWidthCapsAndHairlines)
     EXPECT_LT(hair.lightness(), 160) << "a width of 0 still draws one pixel";
     EXPECT_TRUE(near(hairline, 30, 46, Qt::white));
 
+    // Lines far thinner than a pixel stay in sight, as a third of a pixel does.
+    const auto ink = [](const QImage &image) {
+        int sum = 0;
+        for (int y = 44; y < 56; ++y)
+            sum += 255 - image.pixelColor(30, y).lightness();
+        return sum;
+    };
+    const int third = ink(stroke(1, 7)), tenth = ink(stroke(1, 2));
+    EXPECT_GT(third, 40);
+    EXPECT_NEAR(tenth, third, third / 4);
+
     // Line style 1: round ends, in the colour of the style.
     ShapeWriter round(3);
     round.lineStyle(200, blue).beginRecords().change(-1, -1, 1, QPoint(200, 1000)).line(800, 0);

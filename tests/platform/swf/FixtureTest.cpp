@@ -96,6 +96,10 @@ TEST(SwfFixtures, PagesKeepTheStageAspectAtAnyWidth)
     const swf::Renderer renderer(swf::Document::parse(fixture(u"review.swf"_s)).document);
     EXPECT_EQ(renderer.render(1, 1920).size(), QSize(1920, 1080));
     EXPECT_EQ(renderer.render(2, 333).size(), QSize(333, 187));
+    // Where the height is rounded, the dark title page still reaches its last row.
+    const QImage rounded = renderer.render(1, 1000);
+    ASSERT_EQ(rounded.size(), QSize(1000, 563));
+    EXPECT_LT(rounded.pixelColor(10, 562).lightness(), 100);
     EXPECT_TRUE(renderer.render(0, 960).isNull());
     EXPECT_TRUE(renderer.render(7, 960).isNull());
     EXPECT_TRUE(renderer.render(1, 0).isNull());
