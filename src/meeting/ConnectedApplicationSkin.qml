@@ -128,58 +128,6 @@ FocusScope {
                     screenShareMaximized: skin.host.layoutManager !== null && skin.host.layoutManager.screenShareFullScreen
                 }
             }
-
-            // The docked attendee list and chat hang under the control bar,
-            // tucked away until their bar button slides them out.
-            Item {
-                id: dock
-                objectName: "dock"
-                anchors { left: parent.left; right: parent.right; top: parent.top }
-                height: Math.round(skin.height / 3)
-                clip: true
-                z: 3
-
-                component DockedPanel: Rectangle {
-                    id: frame
-                    required property QtObject panel
-                    required property url panelSkin
-                    required property bool docked
-                    readonly property bool open: docked && panel !== null && panel.isDockedAndShowing
-                    readonly property Item content: loader.item
-                    // Wide enough for the list's header with its three switches.
-                    width: Math.min(264, dock.width / 2 - Theme.spacing)
-                    height: dock.height
-                    y: open ? 0 : -height
-                    // Tucked away above the clip, still drawn for the bar's picture of it.
-                    radius: Theme.radius
-                    color: Theme.surface
-                    border.color: Theme.divider
-                    Behavior on y { NumberAnimation { duration: Theme.durationNormal; easing.type: Easing.OutCubic } }
-                    Loader {
-                        id: loader
-                        anchors { fill: parent; margins: 1 }
-                        active: frame.docked && frame.panel !== null
-                        onActiveChanged: if (active) setSource(frame.panelSkin, { host: frame.panel })
-                        Component.onCompleted: if (active) setSource(frame.panelSkin, { host: frame.panel })
-                    }
-                }
-                DockedPanel {
-                    id: dockedList
-                    objectName: "dockedAttendeeList"
-                    x: dock.width / 2 - width - Theme.spacingSmall
-                    panel: skin.host.userListScreen
-                    panelSkin: skin.host.userListSkin
-                    docked: skin.host.layoutManager !== null && skin.host.layoutManager.attendeeListDocked
-                }
-                DockedPanel {
-                    id: dockedChat
-                    objectName: "dockedChat"
-                    x: dock.width / 2 + Theme.spacingSmall
-                    panel: skin.host.chatScreen
-                    panelSkin: skin.host.chatSkin
-                    docked: skin.host.layoutManager !== null && skin.host.layoutManager.chatDocked
-                }
-            }
         }
     }
 
@@ -191,7 +139,7 @@ FocusScope {
             const bar = skin.host.controlBar
             const list = panel === AppLayoutManager.AttendeeList
             if (bar)
-                bar.moveToDock(list ? dockedList : dockedChat, list ? bar.btnAttendees : bar.btnChat)
+                bar.moveToDock(list ? dockedUserList : dockedChat, list ? bar.btnAttendees : bar.btnChat)
         }
         function onMovedFromDock(panel) {
             const bar = skin.host.controlBar

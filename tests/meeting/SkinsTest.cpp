@@ -441,17 +441,16 @@ TEST_F(MeetingSkinsTest, ADockedAttendeeListSlidesOutUnderTheBar)
             show(harness, *shell);
             ASSERT_TRUE(slideShown(harness, 1));
             scheduler.advance(ConnectedApplication::kLeftPanelDelayMs);
-            QQuickItem *docked = harness.find(u"dockedAttendeeList"_s);
-            ASSERT_TRUE(docked);
-            EXPECT_LT(docked->y(), 0); // tucked away until the bar opens it
+            // Tucked away until the bar opens it.
+            EXPECT_FALSE(visibleItem(harness, u"dockedUserList"_s));
 
             ASSERT_TRUE(harness.tap(u"btnAttendees"_s));
-            ASSERT_TRUE(QuickHarness::waitFor([&] { return docked->y() == 0; }));
-            EXPECT_TRUE(inside(harness, u"dockedAttendeeList"_s));
-            EXPECT_TRUE(visibleItem(harness, u"attendeeList"_s));
+            ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"dockedUserList"_s); }));
+            EXPECT_TRUE(inside(harness, u"dockedUserList"_s));
+            EXPECT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"attendeeList"_s); }));
             harness.screenshot(u"meeting-docked-attendee-list-"_s + sizeName(size));
             ASSERT_TRUE(harness.tap(u"btnAttendees"_s));
-            EXPECT_TRUE(QuickHarness::waitFor([&] { return docked->y() == -docked->height(); }));
+            EXPECT_TRUE(QuickHarness::waitFor([&] { return !visibleItem(harness, u"dockedUserList"_s); }));
         }
         TearDown();
     }

@@ -11,8 +11,7 @@ DialogFrame {
     objectName: "JavaPermissionArrow"
     title: host.title
     implicitWidth: 450
-    implicitHeight: Math.max(250, Theme.touchTarget + Theme.spacingSmall + body.implicitHeight
-                                  + button.implicitHeight + 3 * Theme.spacingLarge)
+    implicitHeight: 250
     onCloseRequested: host.pressButton()
 
     PlainText {
