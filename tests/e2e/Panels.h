@@ -24,16 +24,18 @@ inline std::unique_ptr<ClientProcess> joinAs(Meeting &meeting, const QString &na
                         presenter ? QStringList{QStringLiteral("--param"), QStringLiteral("p=1")} : QStringList{});
 }
 
-// The working area shows once the attendee list has come in.
+// The working area shows once the attendee list has come in; the audio set-up dialog that a
+// participant on the telephone starts with is read and closed.
 inline bool inMeeting(ClientProcess &client)
 {
-    return client.waitForVisible(QStringLiteral("mainAppContainer"), kJoinMs);
+    return client.waitForVisible(QStringLiteral("mainAppContainer"), kJoinMs) && Meeting::closeAudioSetUp(client);
 }
 
 // After a reconnection: the second meeting screen has run its start.
 inline bool waitForRebuiltScreen(ClientProcess &client)
 {
-    return waitUntil([&] { return client.log().count("user_init completed") >= 2; }, kJoinMs);
+    return waitUntil([&] { return client.log().count("user_init completed") >= 2; }, kJoinMs) &&
+        Meeting::closeAudioSetUp(client);
 }
 
 inline int intProperty(ClientProcess &client, const QString &name, const QString &property)

@@ -21,7 +21,11 @@ namespace {
 constexpr int kJoinMs = 30000;
 constexpr int kConvertMs = 60000;
 
-bool inMeeting(ClientProcess &client) { return client.waitForVisible(u"groupAppContainer"_s, kJoinMs); }
+// In the meeting, past the audio set-up dialog that a participant on the telephone starts with.
+bool inMeeting(ClientProcess &client)
+{
+    return client.waitForVisible(u"groupAppContainer"_s, kJoinMs) && Meeting::closeAudioSetUp(client);
+}
 
 std::string logOf(ClientProcess &client) { return client.log().right(4000).toStdString(); }
 
