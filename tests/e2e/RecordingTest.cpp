@@ -17,7 +17,11 @@ namespace {
 
 constexpr int kJoinMs = 30000;
 
-bool inMeeting(ClientProcess &client) { return client.waitForVisible(u"groupAppContainer"_s, kJoinMs); }
+// In the meeting, past the audio set-up dialog that a participant on the telephone starts with.
+bool inMeeting(ClientProcess &client)
+{
+    return client.waitForVisible(u"groupAppContainer"_s, kJoinMs) && Meeting::closeAudioSetUp(client);
+}
 
 QByteArray script(Meeting &meeting)
 {

@@ -78,7 +78,6 @@ protected:
         auto client = meeting.join(u"demo"_s, name, QStringList{u"--param"_s, u"p=1"_s, u"--host-bridge"_s} + extra);
         EXPECT_TRUE(client->started()) << client->log().toStdString();
         EXPECT_TRUE(client->waitForVisible(u"groupAppContainer"_s, kJoinMs)) << client->log().toStdString();
-        EXPECT_TRUE(testing_support::Meeting::closeAudioSetUp(*client)) << client->log().toStdString();
         return client;
     }
     std::unique_ptr<ClientProcess> joinAsViewer(const QString &name)
@@ -131,6 +130,8 @@ TEST_F(Share, AnAppletShareOf1080pH264FromStartToStopInEveryMode)
     auto viewer = joinAsViewer(u"Vera"_s);
     auto presenter = joinAsPresenter(u"Pia"_s);
     AppletHost host(*presenter, meeting.service().rtmpPort(), kSession, {});
+    // The audio set-up dialog the presenter starts with, read and closed.
+    ASSERT_TRUE(testing_support::Meeting::closeAudioSetUp(*presenter)) << presenter->log().toStdString();
     startSharing(*presenter);
     ASSERT_TRUE(presenter->waitForVisible(u"btnStopScreenSharing"_s, kPictureMs)) << presenter->log().toStdString();
     presenter->screenshot(u"share-presenter-applet-sharing"_s);
@@ -198,6 +199,8 @@ TEST_F(Share, AScreenVideoShareMatchesItsSource)
     auto viewer = joinAsViewer(u"Vera"_s);
     auto presenter = joinAsPresenter(u"Pia"_s);
     AppletHost host(*presenter, meeting.service().rtmpPort(), kSession, {QSize(1280, 720), u"flashsv"_s, u"flv"_s});
+    // The audio set-up dialog the presenter starts with, read and closed.
+    ASSERT_TRUE(testing_support::Meeting::closeAudioSetUp(*presenter)) << presenter->log().toStdString();
     startSharing(*presenter);
     const QImage shown = shownPicture(*viewer, u"share-viewer-screen-video"_s);
     ASSERT_FALSE(shown.isNull()) << viewer->log().toStdString();
@@ -208,6 +211,8 @@ TEST_F(Share, TheAppletsFailuresAreTold)
 {
     auto presenter = joinAsPresenter(u"Pia"_s);
     AppletHost host(*presenter, meeting.service().rtmpPort(), kSession, {});
+    // The audio set-up dialog the presenter starts with, read and closed.
+    ASSERT_TRUE(testing_support::Meeting::closeAudioSetUp(*presenter)) << presenter->log().toStdString();
     host.setAnswer(AppletHost::Answer::FailToConnect);
     startSharing(*presenter);
     ASSERT_TRUE(presenter->waitForVisible(u"customAlert"_s, kPictureMs)) << presenter->log().toStdString();
@@ -232,6 +237,8 @@ TEST_F(Share, ADriverShareFromStartToStopSeenByASecondClient)
     auto presenter = joinAsPresenter(u"Pia"_s, {u"--camera"_s, u"capture-test"_s});
     AppletHost host(*presenter, meeting.service().rtmpPort(), kSession, {});
     host.invoke(u"VMCDPlugin_getSettings"_s, u"{\"MonitorIndex\":0,\"CaptureWidth\":1280,\"CaptureHeight\":720}"_s);
+    // The audio set-up dialog the presenter starts with, read and closed.
+    ASSERT_TRUE(testing_support::Meeting::closeAudioSetUp(*presenter)) << presenter->log().toStdString();
     ASSERT_TRUE(presenter->waitForVisible(u"btnScreen"_s)) << presenter->log().toStdString();
     ASSERT_TRUE(presenter->tap(u"btnScreen"_s));
     ASSERT_TRUE(presenter->waitForVisible(u"screenSharingPreferencesModal"_s));

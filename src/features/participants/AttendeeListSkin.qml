@@ -16,6 +16,7 @@ Rectangle {
     border.color: Theme.divider
     implicitWidth: 320
     implicitHeight: 480
+    clip: true
     Accessible.role: Accessible.List
     Accessible.name: qsTr("Attendees")
 
@@ -49,6 +50,7 @@ Rectangle {
                 font.weight: Font.DemiBold
                 Layout.fillWidth: true
                 maximumLineCount: 1
+                elide: Text.ElideRight
             }
             TouchButton {
                 objectName: "btnSoundNotification"
@@ -81,10 +83,11 @@ Rectangle {
             }
         }
 
-        RowLayout {
+        // Wraps onto a second line in a narrow panel.
+        Flow {
             objectName: "attendeeCounts"
             Layout.fillWidth: true
-            spacing: Theme.spacing
+            spacing: Theme.spacingSmall
             PlainText { text: qsTr("%1 presenting").arg(skin.host.presenterCount); color: Theme.textMutedOnDark }
             PlainText { text: qsTr("%1 attending").arg(skin.host.attendeeCount); color: Theme.textMutedOnDark }
             PlainText { text: qsTr("%1 by phone").arg(skin.host.telephoneCount); color: Theme.textMutedOnDark }
