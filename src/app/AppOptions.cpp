@@ -57,8 +57,7 @@ ParseResult parseOptions(const QStringList &arguments, const QHash<QString, QStr
         return result;
     }
     if (parser.isSet(help)) {
-        // The parser names the program from the application object, which does not exist yet.
-        result.message = parser.helpText().replace(u"<executable_name>"_s, QCoreApplication::applicationName());
+        result.message = parser.helpText();
         return result;
     }
     if (parser.isSet(version)) {

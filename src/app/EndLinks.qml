@@ -1,17 +1,18 @@
 import QtQuick
+import QtQuick.Layouts
 import Velmora.Controls
 import Velmora.App
 
 // The ways on from a screen that ends the road into the meeting: try again,
 // open the meeting's page in the browser, or close the client.
-Column {
+ColumnLayout {
     id: links
     required property Velmora host
     spacing: Theme.spacingSmall
     TouchButton {
         objectName: "btnRetry"
         text: qsTr("Try again")
-        width: parent.width
+        Layout.fillWidth: true
         onClicked: links.host.pressRetry()
     }
     TouchButton {
@@ -19,7 +20,7 @@ Column {
         kind: TouchButton.Kind.Secondary
         onDark: true
         text: qsTr("Open the meeting's page")
-        width: parent.width
+        Layout.fillWidth: true
         onClicked: links.host.pressOpenMeetingPage()
     }
     TouchButton {
@@ -27,7 +28,7 @@ Column {
         kind: TouchButton.Kind.Quiet
         onDark: true
         text: qsTr("Close")
-        width: parent.width
+        Layout.fillWidth: true
         onClicked: links.host.pressCloseApp()
     }
 }

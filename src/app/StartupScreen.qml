@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import Velmora.Controls
 import Velmora.App
 
@@ -27,12 +28,12 @@ Rectangle {
         color: Theme.surface
         border.color: Theme.divider
 
-        Column {
+        ColumnLayout {
             id: body
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.spacingLarge }
             spacing: Theme.spacing
             Rectangle {
-                anchors.horizontalCenter: parent.horizontalCenter
+                Layout.alignment: Qt.AlignHCenter
                 width: 56; height: 56; radius: 16
                 color: screen.iconColor
                 Icon { anchors.centerIn: parent; name: screen.iconName; color: Theme.textOnAccent; size: 32 }
