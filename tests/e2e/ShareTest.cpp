@@ -63,6 +63,18 @@ bool showStrip(ClientProcess &viewer)
     return false;
 }
 
+// The strip hides when the pointer leaves the shared screen, as a full-screen switch or a resize
+// can make it do: a person taps the screen again to bring it back.
+bool tapOnStrip(ClientProcess &viewer, const QString &button)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (viewer.isVisible(button) && viewer.tap(button))
+            return true;
+        showStrip(viewer);
+    }
+    return false;
+}
+
 class Share : public ::testing::Test
 {
 protected:
@@ -145,7 +157,7 @@ TEST_F(Share, AnAppletShareOf1080pH264FromStartToStopInEveryMode)
 
     // A tap shows the strip; actual size shows the screen's own pixels, panned in the scroll area.
     ASSERT_TRUE(showStrip(*viewer));
-    ASSERT_TRUE(viewer->tap(u"btnFitScreen"_s));
+    ASSERT_TRUE(tapOnStrip(*viewer, u"btnFitScreen"_s));
     ASSERT_TRUE(viewer->waitForProperty(u"scrollArea"_s, u"contentWidth"_s, 1920));
     EXPECT_EQ(viewer->property(u"scrollArea"_s, u"contentHeight"_s).toDouble(), 1080);
     EXPECT_TRUE(viewer->property(u"scrollArea"_s, u"interactive"_s).toBool());
@@ -156,13 +168,13 @@ TEST_F(Share, AnAppletShareOf1080pH264FromStartToStopInEveryMode)
     EXPECT_LT(difference(corner, source.copy(corner.rect())), 8.0);
 
     // Full screen, and back to fitted.
-    ASSERT_TRUE(viewer->tap(u"btnMaximize"_s));
+    ASSERT_TRUE(tapOnStrip(*viewer, u"btnMaximize"_s));
     ASSERT_TRUE(viewer->waitForProperty(u"backgroundContainer"_s, u"opacity"_s, 1));
-    ASSERT_TRUE(viewer->tap(u"btnFitScreen"_s));
+    ASSERT_TRUE(tapOnStrip(*viewer, u"btnFitScreen"_s));
     const QImage full = shownPicture(*viewer, u"share-viewer-full-screen"_s);
     ASSERT_FALSE(full.isNull());
     EXPECT_LT(difference(full, source), 8.0);
-    ASSERT_TRUE(viewer->tap(u"btnMaximize"_s));
+    ASSERT_TRUE(tapOnStrip(*viewer, u"btnMaximize"_s));
 
     // The three modes at each window size, to be looked at.
     for (const QSize size : {QSize(1280, 800), QSize(1024, 768), QSize(800, 1280)}) {
@@ -170,14 +182,14 @@ TEST_F(Share, AnAppletShareOf1080pH264FromStartToStopInEveryMode)
         ASSERT_TRUE(viewer->resize(size.width(), size.height()));
         EXPECT_FALSE(shownPicture(*viewer, u"share-viewer-fitted"_s + suffix).isNull());
         ASSERT_TRUE(showStrip(*viewer));
-        ASSERT_TRUE(viewer->tap(u"btnFitScreen"_s));
+        ASSERT_TRUE(tapOnStrip(*viewer, u"btnFitScreen"_s));
         ASSERT_TRUE(viewer->waitForProperty(u"scrollArea"_s, u"contentWidth"_s, 1920));
         EXPECT_FALSE(shownPicture(*viewer, u"share-viewer-actual-size"_s + suffix).isNull());
-        ASSERT_TRUE(viewer->tap(u"btnMaximize"_s));
+        ASSERT_TRUE(tapOnStrip(*viewer, u"btnMaximize"_s));
         ASSERT_TRUE(viewer->waitForProperty(u"backgroundContainer"_s, u"opacity"_s, 1));
         EXPECT_FALSE(shownPicture(*viewer, u"share-viewer-full-screen"_s + suffix).isNull());
-        ASSERT_TRUE(viewer->tap(u"btnMaximize"_s));
-        ASSERT_TRUE(viewer->tap(u"btnFitScreen"_s));
+        ASSERT_TRUE(tapOnStrip(*viewer, u"btnMaximize"_s));
+        ASSERT_TRUE(tapOnStrip(*viewer, u"btnFitScreen"_s));
     }
 
     // A late joiner gets one start record and the stream's configuration, and sees the same.
