@@ -118,6 +118,9 @@ Item {
 
     TapHandler {
         id: tap
+        // A touch on the button is the button's alone: it must not also
+        // reach what lies beneath (the strip under a docked panel, say).
+        gesturePolicy: TapHandler.ReleaseWithinBounds
         onTapped: button.activate()
     }
     HoverHandler {
