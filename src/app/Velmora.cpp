@@ -86,6 +86,10 @@ void Velmora::setState(State state)
     if (state == m_state)
         return;
     m_state = state;
+    // The locked, error and ended screens are what the participant must see:
+    // nothing the meeting left open (its dialogs, a message) stays over them.
+    if (state == State::Locked || state == State::Error || state == State::Ended)
+        m_popUps.closeAll();
     Q_EMIT stateChanged();
     if (state != State::Login && m_login) {
         // The join screen goes away once the application leaves "Login" (its

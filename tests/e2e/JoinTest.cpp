@@ -158,6 +158,8 @@ TEST(Join, AServiceThatDiesShowsTheErrorScreenAndTryAgainJoinsWhenItIsBack)
     ASSERT_TRUE(meeting.started());
     auto client = meeting.join(u"demo"_s, u"Emil"_s);
     ASSERT_TRUE(inMeeting(*client)) << client->log().toStdString();
+    // The audio set-up that greets a joiner is still open when the service goes.
+    ASSERT_TRUE(client->waitForVisible(u"talkPreviewer"_s, kJoinMs));
     const QStringList samePorts{u"--http-port"_s,
                                 QString::number(meeting.service().httpPort()),
                                 u"--https-port"_s,
@@ -167,11 +169,12 @@ TEST(Join, AServiceThatDiesShowsTheErrorScreenAndTryAgainJoinsWhenItIsBack)
     meeting.service().stop();
     // The meeting screen stays while the client tries once more; that try fails.
     ASSERT_TRUE(client->waitForVisible(u"errorScreen"_s, kJoinMs)) << client->log().toStdString();
+    EXPECT_FALSE(client->isVisible(u"popUpSlot"_s)) << "a dialog of the meeting hides the error screen";
     screenshots(*client, u"join-error"_s);
     ASSERT_TRUE(meeting.service().start(samePorts)) << meeting.service().error().toStdString();
-    // What the meeting screen had open over everything (a message that one of
-    // its calls failed with the connection, the audio dialog) is put away first,
-    // as a person would, and then the client tries again.
+    // A message that one of the meeting's calls failed with the connection may
+    // still come over the error screen; it is put away first, as a person would,
+    // and then the client tries again.
     for (int tries = 0; tries < 3 && !client->isVisible(u"connectedApplication"_s); ++tries) {
         for (const char16_t *close : {u"customAlert/okButton", u"welcomeScreen/btnClose", u"talkPreviewer/btnClose"}) {
             if (client->isVisible(QString::fromUtf16(close))) {
