@@ -7,6 +7,7 @@
 // presenter where the share stands, with spoken notices. Without a host
 // nothing answers and it stays in NO_COMPONENT.
 
+#include "session/PL_CustomPanel.h"
 #include "features/screenshare/PresenterStates.h"
 #include "platform/device/Scheduler.h"
 
@@ -27,7 +28,7 @@ namespace screenshare {
 class JavaPermissionArrow;
 class ScreenSharingPreferencesModal;
 
-class PresenterDisplayJava : public QObject
+class PresenterDisplayJava : public session::PL_CustomPanel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -61,7 +62,8 @@ public:
     void stopScreenSharing();
     void showScreenSharingOptions();
     void hideScreenSharingOptions(const amf::Value &shareOn);
-    void makeViewerScreen();
+    // Leaving the presenter role stops one's own share.
+    void makeViewerScreen(const session::BusEvent *event = nullptr) override;
     void setStateDescription(const QString &text);
     void giveNotice(Notice notice);
     void stopMp3Sound();
