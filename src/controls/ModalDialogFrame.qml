@@ -15,5 +15,5 @@ DialogFrame {
     opacity: dialog.enabled ? 1 : Theme.opacityDisabled
     enabled: dialog.enabled
     transform: Translate { x: frame.dialog.offset.x; y: frame.dialog.offset.y }
-    onCloseRequested: frame.dialog.closeDialogBox()
+    // The close control's handler is the dialog's own (each skin sets it).
 }
