@@ -169,6 +169,8 @@ void YouTubeManager::onCurrentState()
         m_currentVideoID.clear();
         m_player.close();
     } else if (s == double(EmbeddedVideoPlayer::STATE_PLAYING)) {
+        if (m_presenterControl)
+            m_presenterControl->setMoveAnimated(false);
         setVideoLoaded(true);
         m_player.play();
     } else if (s == double(EmbeddedVideoPlayer::STATE_PAUSED)) {
@@ -321,6 +323,9 @@ void YouTubeManager::loadVideo(const QString &id)
     writeSlot(MeetingEvent::YOU_TUBE_TIME, amf::Value(0));
     m_iClickedLoad = true;
     setVideoLoaded(true);
+    // While the video comes up the panel's layout shifts: the link entry glides along until it plays.
+    if (m_presenterControl)
+        m_presenterControl->setMoveAnimated(true);
 }
 
 void YouTubeManager::close()
