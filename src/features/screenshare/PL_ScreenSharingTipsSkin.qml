@@ -11,15 +11,15 @@ ModalDialogFrame {
     dialog: host
 
     objectName: "screenSharingTips"
+    onCloseRequested: host.closeDialogBox()
+    // Never past the window: the text scrolls inside.
     width: Math.min(host.dialogWidth, Window.width - 2 * Theme.spacing)
-    implicitHeight: Math.min(contentHeight, Window.height - 2 * Theme.spacing)
-    readonly property real contentHeight: Theme.touchTarget + Theme.spacingSmall + body.implicitHeight
-                                          + button.implicitHeight + Theme.spacing + 2 * Theme.spacingLarge
+    height: Math.min(implicitHeight, Window.height - 2 * Theme.spacing)
 
     Flickable {
         Layout.fillWidth: true
         Layout.fillHeight: true
-        implicitHeight: body.implicitHeight
+        Layout.preferredHeight: body.implicitHeight
         contentHeight: body.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
