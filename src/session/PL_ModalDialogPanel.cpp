@@ -37,8 +37,7 @@ void PL_ModalDialogPanel::creationCompleteHandler()
     auto *model = PL_ModelLocator::getInstance();
     if (model->rootVariableVO()->isRecordingApp()) {
         // Neither the dialog nor its shade may show in the recording.
-        m_visible = false;
-        Q_EMIT visibleChanged();
+        setVisible(false);
         return;
     }
     // Neither is undone at the close: a dialog off the layer ignores both.
@@ -64,6 +63,14 @@ void PL_ModalDialogPanel::setOffset(QPointF offset)
         return;
     m_offset = offset;
     Q_EMIT offsetChanged();
+}
+
+void PL_ModalDialogPanel::setVisible(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    m_visible = visible;
+    Q_EMIT visibleChanged();
 }
 
 void PL_ModalDialogPanel::setEnabled(bool enabled)

@@ -78,6 +78,8 @@ protected:
     void centre();
     void setTitle(const QString &title);
     void setOffset(QPointF offset);
+    // Only a dialog that must show even in the recorder instance shows itself again.
+    void setVisible(bool visible);
 
 private:
     static void openPanel(controls::PopUpLayer &layer, std::unique_ptr<PL_ModalDialogPanel> dialog, bool modal);

@@ -50,7 +50,10 @@ void PollContainer::creationCompleteHandler()
 {
     PL_ModalDialogPanel::creationCompleteHandler();
     init();
+    // Once on screen the window shows, in the recorder instance too: a
+    // running poll belongs to what is recorded.
     centre();
+    setVisible(true);
 }
 
 void PollContainer::dragBy(qreal dx, qreal dy, const QSizeF &size)

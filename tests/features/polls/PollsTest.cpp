@@ -360,3 +360,15 @@ TEST_F(Polls, TheScreensReadyWindowOpensOnTheLayerAndDragsOnlyWithinTheView)
     dispatch(session::EndOfMeetingEvent::END_OF_MEETING);
     EXPECT_FALSE(layer.isOpen(ready));
 }
+
+TEST_F(Polls, ARunningPollShowsInTheRecorderThoughOtherDialogsHide)
+{
+    configure(session::PL_RootVariableVO::HostParameters{{u"isRecordingApp"_s, u"true"_s}});
+    model().setPlMainSharedObject(&main);
+    model().setPlNetConnection(&calls);
+    controls::PopUpLayer layer;
+    main.setProperty(u"poll_status"_s, amf::Value(3));
+    manager = std::make_unique<PollManager>(nullptr, &layer);
+    ASSERT_TRUE(manager->popUpReference());
+    EXPECT_TRUE(manager->popUpReference()->isVisible());
+}
