@@ -72,6 +72,5 @@ ButtonSkinBase {
         font.pixelSize: Theme.fontSmall
         color: Theme.text
         opacity: skin.disabled ? Theme.opacityDisabled : 1
-        tabStopDistance: skin.disabled ? 50 : 80
     }
 }
