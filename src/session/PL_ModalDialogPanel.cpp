@@ -6,8 +6,7 @@
 
 namespace session {
 
-PL_ModalDialogPanel::PL_ModalDialogPanel(QString title, QObject *parent) : QObject(parent), m_title(std::move(title))
-{}
+PL_ModalDialogPanel::PL_ModalDialogPanel(QString title, QObject *parent) : QObject(parent), m_title(std::move(title)) {}
 
 PL_ModalDialogPanel::~PL_ModalDialogPanel() = default;
 

@@ -256,14 +256,14 @@ TEST_F(SkinsTest, DialogCheckBoxShowsTheMarkWhilePressedAndDimsOnlyItsLabelWhenD
         bool mark, highlight;
     };
     const Case cases[] = {
-        {true, false, false, false, false, false}, // up
-        {true, false, true, false, false, true},   // over
-        {true, false, true, true, true, true},     // down: the mark shows before the release
+        {true, false, false, false, false, false},  // up
+        {true, false, true, false, false, true},    // over
+        {true, false, true, true, true, true},      // down: the mark shows before the release
         {false, false, false, false, false, false}, // disabled
-        {true, true, false, false, true, false},   // upAndSelected
-        {true, true, true, false, true, true},     // overAndSelected
-        {true, true, true, true, true, true},      // downAndSelected
-        {false, true, false, false, true, false},  // disabledAndSelected
+        {true, true, false, false, true, false},    // upAndSelected
+        {true, true, true, false, true, true},      // overAndSelected
+        {true, true, true, true, true, true},       // downAndSelected
+        {false, true, false, false, true, false},   // disabledAndSelected
     };
     auto &box = make<ControlButton>();
     box.setToggles(true);

@@ -84,7 +84,7 @@ TEST_F(PanelBases, APanelTakesItsRoleStateFromTheEventsAndAtCreationOnceConnecte
     EXPECT_EQ(early.returnState(), u"Viewer");
     raise(MeetingEvent::MAKE_PRESENTER_SCREEN);
     EXPECT_EQ(early.returnState(), u"Presenter");
-    EXPECT_EQ(plain.returnState(), u""); // no states: nothing to enter
+    EXPECT_EQ(plain.returnState(), u"");     // no states: nothing to enter
     EXPECT_EQ(deaf.returnState(), u"Start"); // without the base it hears nothing
 
     raise(MeetingEvent::DISCONNECT);

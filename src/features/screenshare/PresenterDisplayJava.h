@@ -7,9 +7,9 @@
 // presenter where the share stands, with spoken notices. Without a host
 // nothing answers and it stays in NO_COMPONENT.
 
-#include "session/PL_CustomPanel.h"
 #include "features/screenshare/PresenterStates.h"
 #include "platform/device/Scheduler.h"
+#include "session/PL_CustomPanel.h"
 
 #include <QObject>
 #include <QPointer>

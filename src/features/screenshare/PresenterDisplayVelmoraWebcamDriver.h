@@ -6,9 +6,9 @@
 // and its stop on the stop button, on demotion and when slides or a web
 // video take the stage. A start that fails says so and stays NOT_SHARING.
 
-#include "session/PL_CustomPanel.h"
 #include "features/screenshare/PresenterStates.h"
 #include "features/screenshare/ScreenShareDisplay.h"
+#include "session/PL_CustomPanel.h"
 
 #include <QObject>
 #include <QPointer>

@@ -238,7 +238,10 @@ public:
         const chat::Attendee &a = rows.at(size_t(index.row()));
         return role == Qt::UserRole ? QVariant(a.uniqueID) : QVariant(a.name);
     }
-    QHash<int, QByteArray> roleNames() const override { return {{Qt::UserRole, "uniqueID"}, {Qt::DisplayRole, "name"}}; }
+    QHash<int, QByteArray> roleNames() const override
+    {
+        return {{Qt::UserRole, "uniqueID"}, {Qt::DisplayRole, "name"}};
+    }
     void add(int at, double id, const QString &name)
     {
         beginInsertRows({}, at, at);

@@ -166,8 +166,8 @@ TEST_F(PresenterSkinTest, TheTipsButtonOpensTheTipsDialogWhichItsButtonCloses)
                                  {{u"host"_s, QVariant::fromValue(&applet)}}));
         ASSERT_TRUE(display.tap(u"btnTips"_s));
         ASSERT_EQ(layer.rowCount(), 1);
-        auto *tips =
-            qobject_cast<PL_ScreenSharingTips *>(layer.index(0).data(controls::PopUpLayer::HostRole).value<QObject *>());
+        auto *tips = qobject_cast<PL_ScreenSharingTips *>(
+            layer.index(0).data(controls::PopUpLayer::HostRole).value<QObject *>());
         ASSERT_TRUE(tips);
         EXPECT_EQ(tips->title(), u"Tips For The Best Screen Sharing Experience"_s);
         EXPECT_TRUE(layer.hasModal());

@@ -56,7 +56,7 @@ TEST_F(ManagerTest, APresenterLoadsPublishesOnceLoadedAndPushesEveryFiveSeconds)
     EXPECT_EQ(slot(kTime).toNumber(), 0);
     EXPECT_TRUE(panel->videoLoaded());
     EXPECT_TRUE(panel->presenterControl()->moveAnimated()); // the link entry glides while the video comes up
-    EXPECT_TRUE(slot(kVideoId).isUndefined()); // not before the player has loaded
+    EXPECT_TRUE(slot(kVideoId).isUndefined());              // not before the player has loaded
     EXPECT_EQ(panel->player()->playerAddress().path(), u"/v/wideVideo01");
     change(kSharingOn, amf::Value(true)); // the loader dialog's write, echoed
 
@@ -74,7 +74,7 @@ TEST_F(ManagerTest, APresenterLoadsPublishesOnceLoadedAndPushesEveryFiveSeconds)
     page.report(3, EmbeddedVideoPlayer::STATE_PLAYING);
     EXPECT_EQ(slot(kState).toNumber(), 1);
     EXPECT_EQ(slot(kTime).toNumber(), 3);
-    change(kState, amf::Value(1)); // the push, echoed
+    change(kState, amf::Value(1));                           // the push, echoed
     EXPECT_FALSE(panel->presenterControl()->moveAnimated()); // playing: it stands still again
     page.player.pageBridge()->position(8, 1);
     scheduler.advance(YouTubeManager::kPushIntervalMs);
