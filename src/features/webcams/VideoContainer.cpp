@@ -44,6 +44,8 @@ VideoContainer::VideoContainer(QObject *parent) : QAbstractListModel(parent)
     if (!m)
         return;
     m->setVideoConference(this);
+    // The first view state gets its layout like every later one, in playback too.
+    enterSizeState(SizeState::NormalSize);
     session::MessageTarget &bus = *m->messageTarget();
     bus.listen(MeetingEvent::CONNECT, this, [this](const BusEvent &) { loadConferencingState(true); });
     bus.listen(MeetingEvent::DISCONNECT, this, [this](const BusEvent &) {
@@ -82,7 +84,6 @@ VideoContainer::VideoContainer(QObject *parent) : QAbstractListModel(parent)
     if (isBroadcasting() && !canPublish())
         stopWebcam();
     updateMaxBroadcasters();
-    enterSizeState(SizeState::NormalSize);
 }
 
 VideoContainer::~VideoContainer() { meetingEnded(); }
