@@ -35,7 +35,8 @@ namespace Event = rtmp::SharedObjectEventType;
 namespace {
 
 const QString kMain = u"pelorin_presentation"_s;
-const QString kSeat = u"vidConf7_mc"_s;
+// The presenter's seat: the first to sign in keeps the id that the test peers give, 42.
+const QString kSeat = u"vidConf42_mc"_s;
 
 class RecordingsTest : public ::testing::Test
 {
