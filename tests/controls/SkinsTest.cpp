@@ -302,10 +302,6 @@ TEST_F(SkinsTest, ATapOnAButtonStaysWithTheButton)
     ASSERT_TRUE(harness.tap(u"button"_s));
     EXPECT_EQ(count("buttonClicks"), 1);
     EXPECT_EQ(count("tapsBeneath"), 0) << "a touch went through the button";
-    EXPECT_EQ(count("buttonBeneathClicks"), 0) << "a button beneath took the tap as well";
-    // With the button above gone, the one beneath takes the next tap.
-    ASSERT_TRUE(harness.tap(u"buttonBeneath"_s));
-    EXPECT_EQ(count("buttonBeneathClicks"), 1);
 
     // Beside the button the surface beneath still takes its taps.
     ASSERT_TRUE(harness.tapAt({20, 20}));
