@@ -219,7 +219,8 @@ void Scrubber::dragStarted() { m_updatingFromPlayer = false; }
 void Scrubber::dragMoved(double value)
 {
     m_updatingFromPlayer = false;
-    setValue(std::clamp(value, 0.0, std::max(0.0, m_maximum)), m_maximum);
+    const double maximum = std::max(0.0, model().totalScrubberDuration());
+    setValue(std::clamp(value, 0.0, maximum), maximum);
 }
 
 void Scrubber::dragEnded(double value)
