@@ -2,10 +2,12 @@
 
 #include "app/LoginScreen.h"
 #include "features/audio/ConferenceCallManager.h"
+#include "features/recording/RecordingPlaybackLogic.h"
 #include "platform/device/Browser.h"
 #include "platform/device/LocalStore.h"
 #include "platform/device/Scheduler.h"
 #include "session/BandwidthJudgement.h"
+#include "session/Deployment.h"
 #include "session/Constants.h"
 #include "session/KissMetrics.h"
 #include "session/LocalSharedObjectManager.h"
@@ -34,6 +36,19 @@ const QString kLastMeetingParams = u"lastMeetingParams"_s;
 const QString kLastMeetingDate = u"lastMeetingDate"_s;
 
 void log(const QString &message) { session::LogManager::infoLog(message, kCategory); }
+
+// Loads the recording and replays it through the meeting screen just built.
+void startPlayback(device::Scheduler &scheduler)
+{
+    PL_ModelLocator &m = *PL_ModelLocator::getInstance();
+    // The script server is the deployment's, unless the host named one.
+    if (m.rootVariableVO()->commandsServer().isEmpty())
+        m.rootVariableVO()->setCommandsServer(session::Deployment::current().scriptHost);
+    auto *logic = new recording::RecordingPlaybackLogic(scheduler, recording::TrackBuild::timelineOnly());
+    m.setORecLogic(logic);
+    logic->init();
+}
+
 
 } // namespace
 
@@ -166,8 +181,10 @@ void Velmora::main()
     }
     onConnectSuccess();
     setConnectedState();
-    m.messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::MAKE_VIEWER_SCREEN));
+    m.messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::MAKE_VIEWER_SCREEN, true));
+    startPlayback(m_scheduler);
 }
+
 
 void Velmora::listenOnCurrentBus()
 {

@@ -38,7 +38,6 @@ Rectangle {
             text: skin.host.timeLabel
             color: Theme.textMutedOnDark
             font.pixelSize: Theme.fontSmall
-            font.features: { "tnum": 1 }
             wrapMode: Text.NoWrap
         }
 
