@@ -169,6 +169,11 @@ void Player::rootChanged()
                 play();
         }
         break;
+    case LoadState::Loading:
+        // Tracks added after the player was made: it waits for them as for the first.
+        if (m_state == PlayState::Ready)
+            setState(PlayState::Loading);
+        break;
     default:
         break;
     }
