@@ -62,6 +62,9 @@ void CompositeElement::adopt(Element &child)
     child.setMuted(isMuted());
     if (m_bufferTime)
         child.setBufferTime(*m_bufferTime);
+    // A child that comes after the composition was asked to load loads at once.
+    if (m_loadAsked)
+        child.load();
 }
 
 void CompositeElement::childrenChanged(std::size_t index)
@@ -137,6 +140,7 @@ void CompositeElement::childLoadStateChanged()
 
 void CompositeElement::load()
 {
+    m_loadAsked = true;
     for (const auto &child : m_children)
         child->load();
 }

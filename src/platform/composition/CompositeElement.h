@@ -56,6 +56,7 @@ private:
     std::optional<quint32> m_bufferTime;
     std::optional<qint64> m_at; // where the clock stands, once it has been put anywhere
     bool m_playing = false;
+    bool m_loadAsked = false;
 };
 
 // Children one after the other.
