@@ -44,7 +44,7 @@ void startPlayback(device::Scheduler &scheduler)
     // The script server is the deployment's, unless the host named one.
     if (m.rootVariableVO()->commandsServer().isEmpty())
         m.rootVariableVO()->setCommandsServer(session::Deployment::current().scriptHost);
-    auto *logic = new recording::RecordingPlaybackLogic(scheduler, recording::TrackBuild::timelineOnly());
+    auto *logic = new recording::RecordingPlaybackLogic(scheduler, recording::TrackBuild::registered());
     m.setORecLogic(logic);
     logic->init();
 }

@@ -275,7 +275,7 @@ TEST_F(StageTest, RecorderHidesTheStripAndPlaybackFollowsTheTiles)
     // Without a "meeting_title" command the nothing-shared screen stays hidden.
     raise(MeetingEvent::VID_CONF_START_PUBLISH);
     EXPECT_FALSE(playback->nothingSharedScreen()->isVisible());
-    auto *logic = new recording::RecordingPlaybackLogic(scheduler, recording::TrackBuild::timelineOnly());
+    auto *logic = new recording::RecordingPlaybackLogic(scheduler, recording::TrackBuild::registered());
     model().setORecLogic(logic);
     recording::RecordingScript script;
     script.push_back(std::make_shared<recording::RecordingCommand>(0, u"meeting_title"_s, amf::Value(u"Review"_s), QString()));

@@ -89,7 +89,7 @@ void RecordingPlaybackLogic::onScriptLoaded(RecordingScript script)
         for (const auto &c : m_script)
             if (m_tracks.isTrackCommand(*c, m_version))
                 m_trackItems.push_back(c);
-    if (!whole || !m_tracks.build || !m_tracks.build(m_version, m_trackItems, m_script)) {
+    if (!whole || !m_tracks.build || !m_tracks.build(m_version, m_trackItems)) {
         // Without a composition nothing would ever play: say so rather than show a still screen.
         const QString shown = std::isfinite(version) ? amf::numberToString(version) : u"unknown"_s;
         qCWarning(lcPlayback).noquote() << "no track factory for the recording's version" << shown;

@@ -143,6 +143,9 @@ void Scrubber::setUp()
     });
     bus->listen(MeetingEvent::FLEX_PAPER_RECORDING_COMPLETE_LOAD, this, [this](const BusEvent &) { playRoutine(); });
     setValue(0, model().totalScrubberDuration());
+    m_volume = player->volume();
+    m_muted = player->isMuted();
+    Q_EMIT volumeChanged();
     m_lastState = playStateName(player->playState());
     Q_EMIT readyChanged();
     m_scheduler.after(this, kFirstPlayDelayMs, [this] { playRoutine(); });
@@ -260,8 +263,15 @@ void Scrubber::setMuted(bool muted)
 void Scrubber::applyVolume()
 {
     Q_EMIT volumeChanged();
+    if (m_player) {
+        if (m_player->volume() != m_volume)
+            m_player->setVolume(m_volume);
+        if (m_player->isMuted() != m_muted)
+            m_player->setMuted(m_muted);
+    }
+    const double heard = m_player ? (m_player->isMuted() ? 0.0 : double(m_player->volume())) : (m_muted ? 0.0 : m_volume);
     model().messageTarget()->dispatchEvent(
-        MeetingEvent(MeetingEvent::ON_RECORDING_VOLUME, false, false, amf::Value(m_muted ? 0.0 : m_volume)));
+        MeetingEvent(MeetingEvent::ON_RECORDING_VOLUME, false, false, amf::Value(heard)));
 }
 
 void Scrubber::setBarGeometry(double x, double width)

@@ -64,6 +64,7 @@ Rectangle {
                 onMoved: skin.host.dragMoved(value)
                 onXChanged: skin.host.setBarGeometry(x, width)
                 onWidthChanged: skin.host.setBarGeometry(x, width)
+                Component.onCompleted: skin.host.setBarGeometry(x, width)
 
                 background: Rectangle {
                     x: objScrubber.leftPadding

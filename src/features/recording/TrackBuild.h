@@ -17,14 +17,12 @@ struct TrackBuild
 {
     std::function<bool(const RecordingCommand &command, int version)> isTrackCommand;
     // False when no factory is registered for the version: nothing was built.
-    std::function<bool(int version, const RecordingScript &trackItems, const RecordingScript &script)> build;
+    std::function<bool(int version, const RecordingScript &trackItems)> build;
     // The display of the built composition (the factory's root container), if it has one.
     std::function<QObject *()> rootContainer;
 
-    // The recording's clock alone: one composition as long as the recording,
-    // with its timeline read from the start, end and edit markers. It plays
-    // the commands on time and lets the bar seek, with no recorded media.
-    static TrackBuild timelineOnly();
+    // The track factories registered for the recording versions, building into the model.
+    static TrackBuild registered();
 };
 
 } // namespace recording

@@ -68,7 +68,7 @@ protected:
     void SetUp() override
     {
         PlaybackTest::SetUp();
-        auto *made = new RecordingPlaybackLogic(scheduler, recording::TrackBuild::timelineOnly());
+        auto *made = new RecordingPlaybackLogic(scheduler, recording::TrackBuild::registered());
         model().setORecLogic(made);
         logic = made;
         bar.init();
