@@ -2,6 +2,7 @@
 
 #include "app/LoginScreen.h"
 #include "features/audio/ConferenceCallManager.h"
+#include "features/recording/RecordingAppManager.h"
 #include "features/recording/RecordingPlaybackLogic.h"
 #include "platform/device/Browser.h"
 #include "platform/device/LocalStore.h"
@@ -9,6 +10,7 @@
 #include "session/BandwidthJudgement.h"
 #include "session/Deployment.h"
 #include "session/Constants.h"
+#include "session/FunctionHandlers.h"
 #include "session/KissMetrics.h"
 #include "session/LocalSharedObjectManager.h"
 #include "session/LogManager.h"
@@ -173,6 +175,10 @@ void Velmora::main()
     connect(nc, &session::PL_NetConnection::connectFail, this, &Velmora::onConnectFailed);
     connect(nc, &session::PL_NetConnection::disconnectResult, this, &Velmora::onDisconnected);
     connect(nc, &session::PL_NetConnection::connectRejected, this, &Velmora::onRejected);
+    connect(&nc->client(), &session::FunctionHandlers::recordingStarted, this,
+            [](bool flag) { recording::RecordingAppManager::onRecordingStart(flag); });
+    connect(&nc->client(), &session::FunctionHandlers::recordingStopped, this,
+            [] { recording::RecordingAppManager::onRecordingStop(); });
     listenOnCurrentBus();
 
     if (!root.isRecordingPlayback()) {
