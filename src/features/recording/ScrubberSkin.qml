@@ -104,39 +104,25 @@ Rectangle {
                         required property CuePointItem modelData
                         readonly property bool up: modelData.state.startsWith("upArrow")
                         readonly property bool over: modelData.state.endsWith("Over")
+                        // The marker's own size, 16 pixels, centred on its place.
+                        readonly property int size: 16
                         objectName: "cuePoint"
                         // A touch area around the small arrow.
-                        x: modelData.x - objScrubber.x + CuePointItem.kSize / 2 - Theme.touchTarget / 2
-                        y: modelData.y - Theme.touchTarget / 2 + CuePointItem.kSize / 2
+                        x: modelData.x - objScrubber.x + marker.size / 2 - Theme.touchTarget / 2
+                        y: modelData.y - Theme.touchTarget / 2 + marker.size / 2
                         width: Theme.touchTarget
                         height: Theme.touchTarget
                         Accessible.role: Accessible.StaticText
                         Accessible.name: modelData.label
 
-                        Canvas {
+                        // The font's arrow fills about half its box: a 16 pixel arrow.
+                        Icon {
                             id: arrow
                             anchors.centerIn: parent
-                            width: CuePointItem.kSize
-                            height: CuePointItem.kSize
-                            scale: marker.over ? 1.2 : 1
-                            readonly property color fill: marker.modelData.color
-                            onFillChanged: requestPaint()
-                            onPaint: {
-                                const ctx = getContext("2d")
-                                ctx.reset()
-                                ctx.fillStyle = fill
-                                ctx.strokeStyle = Theme.stage
-                                ctx.lineWidth = 1
-                                ctx.beginPath()
-                                if (marker.up) {
-                                    ctx.moveTo(width / 2, 2); ctx.lineTo(width - 2, height - 3); ctx.lineTo(2, height - 3)
-                                } else {
-                                    ctx.moveTo(2, 3); ctx.lineTo(width - 2, 3); ctx.lineTo(width / 2, height - 2)
-                                }
-                                ctx.closePath()
-                                ctx.fill()
-                                ctx.stroke()
-                            }
+                            name: marker.up ? "arrow_drop_up" : "arrow_drop_down"
+                            size: marker.size * 2
+                            color: marker.modelData.color
+                            scale: marker.over ? 1.25 : 1
                         }
                         HoverHandler { onHoveredChanged: marker.modelData.rollOver(hovered) }
                         TooltipArea {
