@@ -1,5 +1,8 @@
 #include "features/webcams/ParticipantDisplay.h"
 
+#include "features/recording/tracks/TrackUtilities.h"
+#include "platform/composition/MediaContainer.h"
+
 #include "controls/CustomAlert.h"
 #include "features/devices/WebcamManager.h"
 #include "features/webcams/CameraPublisher.h"
@@ -140,8 +143,31 @@ void ParticipantDisplay::onSeatChanges()
              this);
 }
 
+void ParticipantDisplay::setRecordedSeatName(const amf::Value &record)
+{
+    m_seat = record[u"seat"].toString();
+    // A caller's name as the bridge gives it, "Ann from 0123...", shows as the name alone.
+    QString name = record[u"speaker"].isMissing() ? QString() : record[u"speaker"].toString();
+    if (const qsizetype from = name.indexOf(u" from "_s, 0, Qt::CaseInsensitive); from >= 0)
+        name = name.left(from);
+    m_userName = name.trimmed();
+    m_self = false;
+    m_recordedSeat = true;
+    m_recordedVideo = record[u"v"].toString() == u"true";
+    m_recordedTrack = recording::TrackUtilities::mediaContainer(m_seat);
+    if (auto *track = qobject_cast<composition::MediaContainer *>(m_recordedTrack.data())) {
+        track->setSize(QSizeF(320, 240));
+        track->setVideoSink(m_sink);
+    }
+    setCurrentMode(MODE_RECEIVING);
+    Q_EMIT seatChanged();
+    Q_EMIT isReceivingVideoChange();
+}
+
 bool ParticipantDisplay::isReceivingVideo() const
 {
+    if (m_recordedSeat)
+        return m_recordedVideo && m_recordedTrack;
     return m_seatObject && m_seatObject->isConnected() && m_seatObject->property(u"v"_s).toBool();
 }
 
@@ -281,6 +307,8 @@ void ParticipantDisplay::setVideoSink(QVideoSink *sink)
     m_sink = sink;
     if (m_decoder)
         m_decoder->setVideoSink(sink);
+    if (auto *track = qobject_cast<composition::MediaContainer *>(m_recordedTrack.data()))
+        track->setVideoSink(sink);
     if (m_previewing) {
         if (auto *camera = heldCamera())
             camera->device().setPreviewSink(sink);
@@ -392,6 +420,10 @@ void ParticipantDisplay::setUp()
 
 void ParticipantDisplay::tearDown()
 {
+    // The recorded track stays with the composition; only this tile's picture leaves it.
+    if (auto *track = qobject_cast<composition::MediaContainer *>(m_recordedTrack.data()))
+        if (track->videoSink() == m_sink)
+            track->setVideoSink(nullptr);
     if (!m_setUp)
         return;
     m_setUp = false;

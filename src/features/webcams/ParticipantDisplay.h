@@ -71,6 +71,8 @@ public:
     // Binds the tile to a seat. The seat's calls go over the model's
     // connection; without `connection` the tile has no stream or seat object.
     void connect(rtmp::Connection *connection, const QString &seat, const QString &name, bool isSelf);
+    // In a recording: the tile of a recorded seat, showing that seat's recorded track, if the recording has one.
+    void setRecordedSeatName(const amf::Value &record);
     void startWebcam();
     void stopWebcam();
     // `record` is the publisher record that announced the seat.
@@ -170,6 +172,9 @@ private:
     std::unique_ptr<media::VideoDecoder> m_decoder;
     std::unique_ptr<CameraPublisher> m_publisher;
     QPointer<QVideoSink> m_sink;
+    bool m_recordedSeat = false;
+    bool m_recordedVideo = false;
+    QPointer<QObject> m_recordedTrack; // the seat's media container
     bool m_previewing = false;
 };
 

@@ -220,8 +220,12 @@ void VideoContainer::onStartPublish(const amf::Value &record)
         auto tile = makeTile();
         if (position != 0)
             tile->setSeatPosition(position);
-        tile->connect(connection(), seat, record[u"speaker"].toString(), false);
-        tile->startReceive(record);
+        if (model()->rootVariableVO()->isRecordingPlayback()) {
+            tile->setRecordedSeatName(record);
+        } else {
+            tile->connect(connection(), seat, record[u"speaker"].toString(), false);
+            tile->startReceive(record);
+        }
         addToContainer(std::move(tile));
     }
     updateMaxBroadcasters();
