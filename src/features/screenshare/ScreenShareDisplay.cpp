@@ -3,6 +3,9 @@
 #include "ScreenSharingDisplayControls.h"
 #include "ScreenSharingManager.h"
 #include "WebcamScreenSharingControls.h"
+
+#include "features/recording/tracks/TrackUtilities.h"
+#include "platform/composition/MediaContainer.h"
 #include "controls/CustomAlert.h"
 #include "platform/device/Scheduler.h"
 #include "platform/media/Camera.h"
@@ -99,8 +102,9 @@ void ScreenShareDisplay::setViewerStarted(const session::BusEvent &event)
     m_streamName = ScreenSharingManager::determineStreamNameFromScreenSharingVO(vo);
 
     if (m_model->rootVariableVO()->isRecordingPlayback()) {
-        // The recorded track comes from the playback composition, which is not part of this view.
+        // The recorded share is the composition's screen-share track.
         setUserName(vo.userName);
+        showRecordedShare();
     } else {
         m_connection = connection();
         connectStream(vo.userName, true);
@@ -152,8 +156,34 @@ void ScreenShareDisplay::connectStream(const QString &userName, bool /*self*/)
     m_stream->receiveAudio(false);
 }
 
+void ScreenShareDisplay::showRecordedShare()
+{
+    auto *track = recording::TrackUtilities::mediaContainer(recording::TrackUtilities::SCREEN_SHARING.toString());
+    if (!track || track == m_recordedShare)
+        return;
+    m_recordedShare = track;
+    track->setVideoSink(m_sink);
+    const auto follow = [this, track] {
+        m_pictureSize = track->pictureSize();
+        if (!m_pictureSize.isEmpty())
+            setPleaseWait(false);
+        relayout();
+    };
+    connect(track, &composition::MediaContainer::pictureSizeChanged, this, follow);
+    follow();
+}
+
 void ScreenShareDisplay::stopReceive()
 {
+    if (auto *track = qobject_cast<composition::MediaContainer *>(m_recordedShare.data())) {
+        disconnect(track, nullptr, this, nullptr);
+        if (track->videoSink() == m_sink)
+            track->setVideoSink(nullptr);
+        m_recordedShare = nullptr;
+        m_pictureSize = {};
+        if (m_sink)
+            m_sink->setVideoFrame(QVideoFrame());
+    }
     setZoom(ScreenSharingZoomDisplayTypes::FIT_TO_SCREEN);
     setStarted(false);
     setPleaseWait(false);
@@ -232,6 +262,8 @@ void ScreenShareDisplay::setVideoSink(QVideoSink *sink)
         camera->setPreviewSink(sink);
     if (m_decoder)
         m_decoder->setVideoSink(sink);
+    if (auto *track = qobject_cast<composition::MediaContainer *>(m_recordedShare.data()))
+        track->setVideoSink(sink);
     Q_EMIT videoSinkChanged();
 }
 

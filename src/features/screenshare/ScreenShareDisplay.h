@@ -110,6 +110,7 @@ Q_SIGNALS:
     void previewShownChanged();
 
 private:
+    void showRecordedShare();
     void setZoom(int zoomDisplayType);
     void relayout();
     void sizePicture();
@@ -129,6 +130,7 @@ private:
     std::unique_ptr<rtmp::Stream> m_stream;
     std::unique_ptr<media::VideoDecoder> m_decoder;
     QPointer<QVideoSink> m_sink;
+    QPointer<QObject> m_recordedShare; // the recording's screen-share track, while shown
     std::optional<ScreenSharingVO> m_screenSharingVO;
     QString m_streamName;
     QString m_userName;
