@@ -8,8 +8,8 @@
 #include "platform/device/LocalStore.h"
 #include "platform/device/Scheduler.h"
 #include "session/BandwidthJudgement.h"
-#include "session/Deployment.h"
 #include "session/Constants.h"
+#include "session/Deployment.h"
 #include "session/FunctionHandlers.h"
 #include "session/KissMetrics.h"
 #include "session/LocalSharedObjectManager.h"
@@ -50,7 +50,6 @@ void startPlayback(device::Scheduler &scheduler)
     m.setORecLogic(logic);
     logic->init();
 }
-
 
 } // namespace
 
@@ -175,10 +174,12 @@ void Velmora::main()
     connect(nc, &session::PL_NetConnection::connectFail, this, &Velmora::onConnectFailed);
     connect(nc, &session::PL_NetConnection::disconnectResult, this, &Velmora::onDisconnected);
     connect(nc, &session::PL_NetConnection::connectRejected, this, &Velmora::onRejected);
-    connect(&nc->client(), &session::FunctionHandlers::recordingStarted, this,
-            [](bool flag) { recording::RecordingAppManager::onRecordingStart(flag); });
-    connect(&nc->client(), &session::FunctionHandlers::recordingStopped, this,
-            [] { recording::RecordingAppManager::onRecordingStop(); });
+    connect(&nc->client(), &session::FunctionHandlers::recordingStarted, this, [](bool flag) {
+        recording::RecordingAppManager::onRecordingStart(flag);
+    });
+    connect(&nc->client(), &session::FunctionHandlers::recordingStopped, this, [] {
+        recording::RecordingAppManager::onRecordingStop();
+    });
     listenOnCurrentBus();
 
     if (!root.isRecordingPlayback()) {
@@ -190,7 +191,6 @@ void Velmora::main()
     m.messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::MAKE_VIEWER_SCREEN, true));
     startPlayback(m_scheduler);
 }
-
 
 void Velmora::listenOnCurrentBus()
 {

@@ -46,8 +46,9 @@ RecordingCommandsDispatcher::RecordingCommandsDispatcher(const RecordingScript &
         if (!e.eventData().isMissing() && !e.eventData().isNull())
             onTimeChange(e.eventData().toNumber());
     });
-    bus->listen(MeetingEvent::ON_RECORDING_SEEK, this,
-                [this](const BusEvent &e) { onSeek(e.eventData().isNull() ? 0 : e.eventData().toNumber()); });
+    bus->listen(MeetingEvent::ON_RECORDING_SEEK, this, [this](const BusEvent &e) {
+        onSeek(e.eventData().isNull() ? 0 : e.eventData().toNumber());
+    });
     if (player) {
         connect(player, &composition::Player::playStateChanged, this, [this](composition::Player::PlayState state) {
             if (playStateName(state) == STOPPED)

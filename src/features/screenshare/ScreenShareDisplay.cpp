@@ -4,9 +4,9 @@
 #include "ScreenSharingManager.h"
 #include "WebcamScreenSharingControls.h"
 
+#include "controls/CustomAlert.h"
 #include "features/recording/tracks/TrackUtilities.h"
 #include "platform/composition/MediaContainer.h"
-#include "controls/CustomAlert.h"
 #include "platform/device/Scheduler.h"
 #include "platform/media/Camera.h"
 #include "platform/media/VideoDecoder.h"

@@ -38,8 +38,8 @@ protected:
     }
     void tick(double t)
     {
-        model().messageTarget()->dispatchEvent(session::MeetingEvent(session::MeetingEvent::ON_RECORDING_TIME_CHANGE,
-                                                                     true, false, amf::Value(t)));
+        model().messageTarget()->dispatchEvent(
+            session::MeetingEvent(session::MeetingEvent::ON_RECORDING_TIME_CHANGE, true, false, amf::Value(t)));
     }
     void seek(double t)
     {
@@ -60,7 +60,13 @@ TEST_F(Replay, TicksRunWhatHasComeDueOnceAndRaiseItOnTheNextFrame)
         double tick;
         Raised raised;
     } cases[] = {
-        {0.5, {}}, {1.2, {u"a=1"_s}}, {2.0, {}}, {2.3, {u"b=2"_s}}, {9, {u"c=3"_s}}, {10, {}}, {11, {}},
+        {0.5, {}},
+        {1.2, {u"a=1"_s}},
+        {2.0, {}},
+        {2.3, {u"b=2"_s}},
+        {9, {u"c=3"_s}},
+        {10, {}},
+        {11, {}},
     };
     for (const auto &c : cases) {
         tick(c.tick);

@@ -5,9 +5,9 @@
 #include "features/screenshare/ScreenSharingManager.h"
 #include "features/screenshare/ScreenSharingParameters.h"
 #include "features/screenshare/ViewerDisplay.h"
-#include "session/LogManager.h"
 #include "platform/composition/GapElement.h"
 #include "platform/composition/MediaContainer.h"
+#include "session/LogManager.h"
 #include "session/MeetingEvent.h"
 
 #include <QHash>
@@ -302,7 +302,8 @@ TEST_F(ScreenShareTest, ARecordedShareShowsTheRecordingsTrackUntilItStopsOrASeek
     model().rootVariableVO()->setIsRecordingPlayback(true);
     composition::GapElement gap(60'000);
     composition::MediaContainer track(&gap, QSizeF(), true);
-    recording::TrackUtilities::mediaElementsArray().insert(recording::TrackUtilities::SCREEN_SHARING.toString(), &track);
+    recording::TrackUtilities::mediaElementsArray().insert(recording::TrackUtilities::SCREEN_SHARING.toString(),
+                                                           &track);
     ScreenShareDisplay display;
     QVideoSink sink;
     display.setVideoSink(&sink);
