@@ -59,6 +59,14 @@ VideoContainer::VideoContainer(QObject *parent) : QAbstractListModel(parent)
     bus.listen(MeetingEvent::VID_CONF_STOP_PUBLISH, this, [this](const BusEvent &event) {
         onStopPublish(seatOf(event.eventData()));
     });
+    if (m->rootVariableVO()->isRecordingPlayback()) {
+        // The replay after a seek brings back the tiles that are on air at the new time.
+        bus.listen(MeetingEvent::ON_RECORDING_SEEK, this, [this](const BusEvent &) {
+            for (auto &tile : m_tiles)
+                tile->stopReceive();
+            removeAll();
+        });
+    }
     bus.listen(MeetingEvent::ON_BUTTON_BROADCAST, this, [this](const BusEvent &) { onBroadcastButton(); });
     bus.listen(MeetingEvent::ON_VIDEO_PREVIEW_START_BROADCASTING, this, [this](const BusEvent &) { onPreviewStart(); });
     bus.listen(MeetingEvent::ON_VIDEO_PREVIEW_CANCEL, this, [this](const BusEvent &) { removeVideoPreviewer(); });
@@ -217,8 +225,12 @@ void VideoContainer::onStartPublish(const amf::Value &record)
         auto tile = makeTile();
         if (position != 0)
             tile->setSeatPosition(position);
-        tile->connect(connection(), seat, record[u"speaker"].toString(), false);
-        tile->startReceive(record);
+        if (model()->rootVariableVO()->isRecordingPlayback()) {
+            tile->setRecordedSeatName(record);
+        } else {
+            tile->connect(connection(), seat, record[u"speaker"].toString(), false);
+            tile->startReceive(record);
+        }
         addToContainer(std::move(tile));
     }
     updateMaxBroadcasters();
