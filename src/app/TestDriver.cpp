@@ -1,10 +1,12 @@
 #include "app/TestDriver.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalSocket>
 #include <QQuickItem>
+#include <QScreen>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -85,6 +87,15 @@ TestDriver::TestDriver(const QString &socketName, QObject *parent) : QObject(par
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     m_server.listen(socketName);
     connect(&m_server, &QLocalServer::newConnection, this, &TestDriver::accept);
+}
+
+void TestDriver::setWindow(QQuickWindow *window)
+{
+    m_window = window;
+    // The driver works by touch alone. The system's pointer is parked off the window, so that
+    // wherever the display server left it, it never hovers over what a test taps.
+    if (QScreen *screen = window ? window->screen() : nullptr)
+        QCursor::setPos(screen, screen->geometry().bottomRight());
 }
 
 void TestDriver::accept()

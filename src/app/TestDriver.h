@@ -20,7 +20,7 @@ public:
     TestDriver(const QString &socketName, QObject *parent = nullptr);
 
     bool isListening() const { return m_server.isListening(); }
-    void setWindow(QQuickWindow *window) { m_window = window; }
+    void setWindow(QQuickWindow *window);
 
 private:
     void accept();

@@ -33,8 +33,15 @@ Item {
 
         Item {
             objectName: "uiComponentForScreenSharing"
-            width: scroller.contentWidth
-            height: scroller.contentHeight
+            // At least the view: a tap anywhere on it reaches the handler below, also at
+            // actual size, where the flickable takes the finger for panning.
+            width: Math.max(scroller.width, scroller.contentWidth)
+            height: Math.max(scroller.height, scroller.contentHeight)
+
+            TapHandler {
+                // Touch has no hover: a tap shows the strip that the pointer's entry shows.
+                onTapped: skin.host.tapped()
+            }
 
             VideoOutput {
                 id: picture
@@ -53,9 +60,6 @@ Item {
         // A finger does not hover; its tap shows the strip instead.
         acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
         onHoveredChanged: hovered ? skin.host.pointerEntered() : skin.host.pointerExited()
-    }
-    TapHandler {
-        onTapped: skin.host.tapped()
     }
 
     PlainText {

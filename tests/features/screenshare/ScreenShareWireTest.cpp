@@ -240,6 +240,11 @@ TEST_P(ScreenShareWire, TheScreenShowsTheShareFittedAtActualSizeAndFullScreen)
     harness.screenshot(u"screenshare-"_s + name + u"-actual"_s);
     const QImage corner = shownWindow().copy(0, 0, 400, 300);
     EXPECT_LT(difference(corner, expected.copy(0, 0, 400, 300)), 8.0);
+    // The strip gone, a tap brings it back there too, though the finger also pans.
+    display->pointerExited();
+    ASSERT_FALSE(display->controlsShown());
+    ASSERT_TRUE(harness.tap(u"screenShareDisplay"_s));
+    EXPECT_TRUE(testing_support::QuickHarness::waitFor([&] { return display->controlsShown(); }));
 
     // Full screen: asked for on the bus; the layout manager moves the panel.
     ASSERT_TRUE(harness.tap(u"btnMaximize"_s));
