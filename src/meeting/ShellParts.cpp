@@ -4,6 +4,7 @@
 #include "features/participants/AttendeeList.h"
 #include "features/participants/MoodSetting.h"
 #include "features/polls/PollManager.h"
+#include "features/recording/Scrubber.h"
 #include "features/screenshare/ScreenSharingManager.h"
 #include "features/slides/SlidesPart.h"
 #include "features/webcams/VideoContainer.h"
@@ -90,6 +91,11 @@ ConnectedApplication::Parts featureParts(std::function<void()> leave)
     parts.polls = [](QObject *shell) {
         auto *screen = qobject_cast<ConnectedApplication *>(shell);
         polls::PollManager::forScreen(screen->popUpLayer(), session::PL_ModelLocator::getInstance());
+    };
+    parts.playbackBar = [](QObject *) {
+        auto bar = std::make_unique<recording::Scrubber>(session::PL_ModelLocator::getInstance()->scheduler());
+        bar->init();
+        return ConnectedApplication::Part{std::move(bar), recording::Scrubber::skin()};
     };
     return parts;
 }

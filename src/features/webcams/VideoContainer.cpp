@@ -59,14 +59,9 @@ VideoContainer::VideoContainer(QObject *parent) : QAbstractListModel(parent)
     bus.listen(MeetingEvent::VID_CONF_STOP_PUBLISH, this, [this](const BusEvent &event) {
         onStopPublish(seatOf(event.eventData()));
     });
-    if (m->rootVariableVO()->isRecordingPlayback()) {
-        // The replay after a seek brings back the tiles that are on air at the new time.
-        bus.listen(MeetingEvent::ON_RECORDING_SEEK, this, [this](const BusEvent &) {
-            for (auto &tile : m_tiles)
-                tile->stopReceive();
-            removeAll();
-        });
-    }
+    // A seek in a recording empties the strip; the replay that follows brings back the seats on at the target.
+    if (m->rootVariableVO()->isRecordingPlayback())
+        bus.listen(MeetingEvent::ON_RECORDING_SEEK, this, [this](const BusEvent &) { removeAll(); });
     bus.listen(MeetingEvent::ON_BUTTON_BROADCAST, this, [this](const BusEvent &) { onBroadcastButton(); });
     bus.listen(MeetingEvent::ON_VIDEO_PREVIEW_START_BROADCASTING, this, [this](const BusEvent &) { onPreviewStart(); });
     bus.listen(MeetingEvent::ON_VIDEO_PREVIEW_CANCEL, this, [this](const BusEvent &) { removeVideoPreviewer(); });
