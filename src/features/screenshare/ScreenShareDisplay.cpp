@@ -3,7 +3,6 @@
 #include "ScreenSharingDisplayControls.h"
 #include "ScreenSharingManager.h"
 #include "WebcamScreenSharingControls.h"
-
 #include "controls/CustomAlert.h"
 #include "features/recording/tracks/TrackUtilities.h"
 #include "platform/composition/MediaContainer.h"
@@ -102,9 +101,8 @@ void ScreenShareDisplay::setViewerStarted(const session::BusEvent &event)
     m_streamName = ScreenSharingManager::determineStreamNameFromScreenSharingVO(vo);
 
     if (m_model->rootVariableVO()->isRecordingPlayback()) {
-        // The recorded share is the composition's screen-share track.
+        addMediaElement();
         setUserName(vo.userName);
-        showRecordedShare();
     } else {
         m_connection = connection();
         connectStream(vo.userName, true);
@@ -156,34 +154,32 @@ void ScreenShareDisplay::connectStream(const QString &userName, bool /*self*/)
     m_stream->receiveAudio(false);
 }
 
-void ScreenShareDisplay::showRecordedShare()
+void ScreenShareDisplay::setRecordedObjectName(const QString &) { addMediaElement(); }
+
+void ScreenShareDisplay::addMediaElement()
 {
-    auto *track = recording::TrackUtilities::mediaContainer(recording::TrackUtilities::SCREEN_SHARING.toString());
-    if (!track || track == m_recordedShare)
+    if (m_recordedContainer)
         return;
-    m_recordedShare = track;
-    track->setVideoSink(m_sink);
-    const auto follow = [this, track] {
-        m_pictureSize = track->pictureSize();
+    composition::MediaContainer *container =
+        recording::TrackUtilities::mediaContainer(recording::TrackUtilities::SCREEN_SHARING.toString());
+    if (!container)
+        return;
+    // Later starts reuse it; what it shows at any time is the composition's to decide.
+    m_recordedContainer = container;
+    container->setSize(m_sourceSize);
+    container->setVideoSink(m_sink);
+    m_pictureSize = container->pictureSize();
+    connect(container, &composition::MediaContainer::pictureSizeChanged, this, [this] {
+        m_pictureSize = m_recordedContainer->pictureSize();
         if (!m_pictureSize.isEmpty())
             setPleaseWait(false);
         relayout();
-    };
-    connect(track, &composition::MediaContainer::pictureSizeChanged, this, follow);
-    follow();
+    });
+    relayout();
 }
 
 void ScreenShareDisplay::stopReceive()
 {
-    if (auto *track = qobject_cast<composition::MediaContainer *>(m_recordedShare.data())) {
-        disconnect(track, nullptr, this, nullptr);
-        if (track->videoSink() == m_sink)
-            track->setVideoSink(nullptr);
-        m_recordedShare = nullptr;
-        m_pictureSize = {};
-        if (m_sink)
-            m_sink->setVideoFrame(QVideoFrame());
-    }
     setZoom(ScreenSharingZoomDisplayTypes::FIT_TO_SCREEN);
     setStarted(false);
     setPleaseWait(false);
@@ -262,8 +258,8 @@ void ScreenShareDisplay::setVideoSink(QVideoSink *sink)
         camera->setPreviewSink(sink);
     if (m_decoder)
         m_decoder->setVideoSink(sink);
-    if (auto *track = qobject_cast<composition::MediaContainer *>(m_recordedShare.data()))
-        track->setVideoSink(sink);
+    if (m_recordedContainer)
+        m_recordedContainer->setVideoSink(sink);
     Q_EMIT videoSinkChanged();
 }
 
@@ -346,6 +342,8 @@ void ScreenShareDisplay::setSourceSize(double width, double height, const char *
                 QLatin1StringView(from)),
             category);
     m_sourceSize = {width, height};
+    if (m_recordedContainer)
+        m_recordedContainer->setSize(m_sourceSize);
 }
 
 void ScreenShareDisplay::setPleaseWait(bool shown)

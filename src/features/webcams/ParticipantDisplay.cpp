@@ -1,12 +1,11 @@
 #include "features/webcams/ParticipantDisplay.h"
 
-#include "features/recording/tracks/TrackUtilities.h"
-#include "platform/composition/MediaContainer.h"
-
 #include "controls/CustomAlert.h"
 #include "features/devices/WebcamManager.h"
 #include "features/webcams/CameraPublisher.h"
+#include "features/recording/tracks/TrackUtilities.h"
 #include "features/webcams/Logging.h"
+#include "platform/composition/MediaContainer.h"
 #include "platform/media/VideoDecoder.h"
 #include "platform/rtmp/Connection.h"
 #include "platform/rtmp/SharedObject.h"
@@ -36,6 +35,8 @@ ParticipantDisplay::ParticipantDisplay(QObject *parent) : QObject(parent) {}
 
 ParticipantDisplay::~ParticipantDisplay()
 {
+    if (m_recordedContainer && m_recordedContainer->videoSink() == m_sink)
+        m_recordedContainer->setVideoSink(nullptr);
     tearDown();
     disconnectLocal();
 }
@@ -143,31 +144,8 @@ void ParticipantDisplay::onSeatChanges()
              this);
 }
 
-void ParticipantDisplay::setRecordedSeatName(const amf::Value &record)
-{
-    m_seat = record[u"seat"].toString();
-    // A caller's name as the bridge gives it, "Ann from 0123...", shows as the name alone.
-    QString name = record[u"speaker"].isMissing() ? QString() : record[u"speaker"].toString();
-    if (const qsizetype from = name.indexOf(u" from "_s, 0, Qt::CaseInsensitive); from >= 0)
-        name = name.left(from);
-    m_userName = name.trimmed();
-    m_self = false;
-    m_recordedSeat = true;
-    m_recordedVideo = record[u"v"].toString() == u"true";
-    m_recordedTrack = recording::TrackUtilities::mediaContainer(m_seat);
-    if (auto *track = qobject_cast<composition::MediaContainer *>(m_recordedTrack.data())) {
-        track->setSize(QSizeF(320, 240));
-        track->setVideoSink(m_sink);
-    }
-    setCurrentMode(MODE_RECEIVING);
-    Q_EMIT seatChanged();
-    Q_EMIT isReceivingVideoChange();
-}
-
 bool ParticipantDisplay::isReceivingVideo() const
 {
-    if (m_recordedSeat)
-        return m_recordedVideo && m_recordedTrack;
     return m_seatObject && m_seatObject->isConnected() && m_seatObject->property(u"v"_s).toBool();
 }
 
@@ -249,8 +227,39 @@ void ParticipantDisplay::startReceive(const amf::Value &record)
     m_stream->play(name, rtmp::Stream::kLiveOnly);
 }
 
+void ParticipantDisplay::setRecordedSeatName(const amf::Value &record)
+{
+    m_seat = record[u"seat"].isMissing() ? QString() : record[u"seat"].toString();
+    m_userName = record[u"speaker"].isMissing() ? QString() : record[u"speaker"].toString().trimmed();
+    m_self = false;
+    Q_EMIT seatChanged();
+    setCurrentMode(MODE_RECEIVING);
+    const amf::Value v = record[u"v"];
+    setReceiveVideo(v.isBool() && v.boolValue());
+    if (m_recordedContainer)
+        m_recordedContainer->disconnect(this);
+    m_recordedContainer = recording::TrackUtilities::mediaContainer(m_seat);
+    if (!m_recordedContainer) {
+        qCDebug(lcWebcams) << "no recorded track for the seat" << m_seat;
+        return;
+    }
+    m_recordedContainer->setSize(QSizeF(320, 240));
+    QObject::connect(m_recordedContainer, &composition::MediaContainer::pictureSizeChanged, this,
+                     &ParticipantDisplay::pictureSizeChanged);
+    attachRecordedPicture();
+}
+
+void ParticipantDisplay::attachRecordedPicture()
+{
+    // A seat recorded without its picture is heard only.
+    if (m_recordedContainer)
+        m_recordedContainer->setVideoSink(receiveVideo() ? m_sink.data() : nullptr);
+}
+
 void ParticipantDisplay::stopReceive()
 {
+    if (m_recordedContainer && m_recordedContainer->videoSink() == m_sink)
+        m_recordedContainer->setVideoSink(nullptr);
     closeStream();
     const bool hadPicture = pictureSize().isValid();
     m_decoder.reset();
@@ -287,10 +296,19 @@ void ParticipantDisplay::setReceiveVideo(bool on)
             m_sink->setVideoFrame({});
         setPictureShown(on);
     }
+    if (m_recordedContainer) {
+        attachRecordedPicture();
+        setPictureShown(on);
+    }
     Q_EMIT receiveVideoChanged();
 }
 
-QSize ParticipantDisplay::pictureSize() const { return m_decoder ? m_decoder->pictureSize() : QSize(); }
+QSize ParticipantDisplay::pictureSize() const
+{
+    if (m_decoder)
+        return m_decoder->pictureSize();
+    return m_recordedContainer && receiveVideo() ? m_recordedContainer->pictureSize() : QSize();
+}
 
 void ParticipantDisplay::setPictureShown(bool shown)
 {
@@ -307,8 +325,7 @@ void ParticipantDisplay::setVideoSink(QVideoSink *sink)
     m_sink = sink;
     if (m_decoder)
         m_decoder->setVideoSink(sink);
-    if (auto *track = qobject_cast<composition::MediaContainer *>(m_recordedTrack.data()))
-        track->setVideoSink(sink);
+    attachRecordedPicture();
     if (m_previewing) {
         if (auto *camera = heldCamera())
             camera->device().setPreviewSink(sink);
@@ -420,10 +437,6 @@ void ParticipantDisplay::setUp()
 
 void ParticipantDisplay::tearDown()
 {
-    // The recorded track stays with the composition; only this tile's picture leaves it.
-    if (auto *track = qobject_cast<composition::MediaContainer *>(m_recordedTrack.data()))
-        if (track->videoSink() == m_sink)
-            track->setVideoSink(nullptr);
     if (!m_setUp)
         return;
     m_setUp = false;

@@ -57,10 +57,11 @@ std::unique_ptr<StreamElement> MediaFactory::createMediaElement(const StreamingU
     auto connection = std::make_unique<rtmp::Connection>(m_scheduler);
     connection->setProxyType(rtmp::Connection::ProxyType::None);
     connection->setConnectTimeout(kConnectTimeoutMs);
-    auto element = std::make_unique<StreamElement>(*connection, name, resource.clipStartMs);
+    auto element = std::make_unique<StreamElement>(*connection, name, resource.clipStartMs, resource.durationMs);
     element->setResource(resource);
-    connection->setParent(element.get()); // it goes after the element's stream
-    connection.release()->connectTo(address);
+    rtmp::Connection *raw = connection.release();
+    raw->setParent(element.get()); // it goes after the element's stream
+    raw->connectTo(address);
     return element;
 }
 

@@ -23,6 +23,8 @@ struct StreamingURLResource
 {
     QString url;
     qint64 clipStartMs = 0;
+    // How long it plays from its clip start; kUnknown: to the stream's end.
+    qint64 durationMs = Element::kUnknown;
     bool urlIncludesFMSApplicationInstance = false;
 
     bool isEmpty() const { return url.isEmpty(); }

@@ -297,7 +297,7 @@ TEST_F(ScreenShareTest, PanelShowsPresenterSideOnlyWhileNoOtherShareIsOn)
     EXPECT_EQ(panel.state(), State::Viewer);
 }
 
-TEST_F(ScreenShareTest, ARecordedShareShowsTheRecordingsTrackUntilItStopsOrASeek)
+TEST_F(ScreenShareTest, ARecordedShareShowsTheRecordingsTrackAndAStopOrASeekEndsIt)
 {
     model().rootVariableVO()->setIsRecordingPlayback(true);
     composition::GapElement gap(60'000);
@@ -312,8 +312,7 @@ TEST_F(ScreenShareTest, ARecordedShareShowsTheRecordingsTrackUntilItStopsOrASeek
         EXPECT_TRUE(display.started());
         EXPECT_EQ(track.videoSink(), &sink) << "the recorded pictures reach the display";
         send(end, amf::Value::null());
-        EXPECT_FALSE(display.started());
-        EXPECT_EQ(track.videoSink(), nullptr) << end.toString().toStdString();
+        EXPECT_FALSE(display.started()) << end.toString().toStdString();
     }
     recording::TrackUtilities::mediaElementsArray().remove(recording::TrackUtilities::SCREEN_SHARING.toString());
 }

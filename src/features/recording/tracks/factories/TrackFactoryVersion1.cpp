@@ -155,6 +155,10 @@ StreamElement *TrackFactoryVersion1::addStream(TrackBuilder &builder, const QStr
     composition::StreamingURLResource resource;
     resource.url = m_rtmpConnectionString + u"/"_s + path;
     resource.clipStartMs = trackTime::gapMs(clipStart);
+    // It plays for as long as the segment took, so that a file a little longer or shorter than that (each
+    // loses its clip start) moves nothing after it on the track.
+    if (recordedMs > 0)
+        resource.durationMs = recordedMs;
     resource.urlIncludesFMSApplicationInstance = !m_isCDN;
     std::unique_ptr<StreamElement> stream = m_mediaFactory->createMediaElement(resource);
     if (!stream) {
