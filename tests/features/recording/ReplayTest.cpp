@@ -158,8 +158,14 @@ TEST_F(Replay, ThePlayersStopRewindsTheReplayToTheFirstCommand)
     EXPECT_EQ(takeRaised(), Raised({u"a=1"_s, u"b=2"_s}));
     player->stop();
     EXPECT_EQ(replay->nextIndex(), 0);
+    // Played again, the views clear as for a seek and show the first command once.
+    hear({session::MeetingEvent::ON_RECORDING_SEEK});
     tick(1.5);
+    EXPECT_EQ(raised, Raised({u"onRecordingSeek=1.5"_s}));
+    raised.clear();
     EXPECT_EQ(takeRaised(), Raised({u"a=1"_s}));
+    tick(2.5);
+    EXPECT_EQ(takeRaised(), Raised({u"b=2"_s}));
 }
 
 TEST_F(Replay, AnEmptyScriptOnlyMovesThePlayer)
