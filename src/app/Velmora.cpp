@@ -1,21 +1,14 @@
 #include "app/Velmora.h"
 
 #include "app/LoginScreen.h"
-<<<<<<< HEAD
-#include "features/audio/ConferenceCallManager.h"
-#include "features/recording/RecordingAppManager.h"
-#include "features/recording/RecordingPlaybackLogic.h"
-=======
 #include "app/MeetingLoader.h"
 #include "meeting/MeetingModule.h"
->>>>>>> main
 #include "platform/device/Browser.h"
 #include "platform/device/LocalStore.h"
 #include "platform/device/Scheduler.h"
 #include "session/BandwidthJudgement.h"
 #include "session/Constants.h"
 #include "session/Deployment.h"
-#include "session/FunctionHandlers.h"
 #include "session/KissMetrics.h"
 #include "session/LocalSharedObjectManager.h"
 #include "session/LogManager.h"
@@ -43,18 +36,6 @@ const QString kLastMeetingParams = u"lastMeetingParams"_s;
 const QString kLastMeetingDate = u"lastMeetingDate"_s;
 
 void log(const QString &message) { session::LogManager::infoLog(message, kCategory); }
-
-// Loads the recording and replays it through the meeting screen just built.
-void startPlayback(device::Scheduler &scheduler)
-{
-    PL_ModelLocator &m = *PL_ModelLocator::getInstance();
-    // The script server is the deployment's, unless the host named one.
-    if (m.rootVariableVO()->commandsServer().isEmpty())
-        m.rootVariableVO()->setCommandsServer(session::Deployment::current().scriptHost);
-    auto *logic = new recording::RecordingPlaybackLogic(scheduler, recording::TrackBuild::registered());
-    m.setORecLogic(logic);
-    logic->init();
-}
 
 } // namespace
 
@@ -202,12 +183,7 @@ void Velmora::startMeeting(meeting::MeetingModule &module)
     connect(nc, &session::PL_NetConnection::connectFail, this, &Velmora::onConnectFailed);
     connect(nc, &session::PL_NetConnection::disconnectResult, this, &Velmora::onDisconnected);
     connect(nc, &session::PL_NetConnection::connectRejected, this, &Velmora::onRejected);
-    connect(&nc->client(), &session::FunctionHandlers::recordingStarted, this, [](bool flag) {
-        recording::RecordingAppManager::onRecordingStart(flag);
-    });
-    connect(&nc->client(), &session::FunctionHandlers::recordingStopped, this, [] {
-        recording::RecordingAppManager::onRecordingStop();
-    });
+    module.followRecordingNotices(nc->client());
     listenOnCurrentBus();
 
     if (!root.isRecordingPlayback()) {
@@ -217,7 +193,10 @@ void Velmora::startMeeting(meeting::MeetingModule &module)
     onConnectSuccess();
     setConnectedState();
     m.messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::MAKE_VIEWER_SCREEN, true));
-    startPlayback(m_scheduler);
+    // The script server is the deployment's, unless the host named one.
+    if (m.rootVariableVO()->commandsServer().isEmpty())
+        m.rootVariableVO()->setCommandsServer(session::Deployment::current().scriptHost);
+    module.startPlayback(m);
 }
 
 void Velmora::listenOnCurrentBus()
