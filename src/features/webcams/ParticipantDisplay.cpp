@@ -2,8 +2,8 @@
 
 #include "controls/CustomAlert.h"
 #include "features/devices/WebcamManager.h"
-#include "features/webcams/CameraPublisher.h"
 #include "features/recording/tracks/TrackUtilities.h"
+#include "features/webcams/CameraPublisher.h"
 #include "features/webcams/Logging.h"
 #include "platform/composition/MediaContainer.h"
 #include "platform/media/VideoDecoder.h"
@@ -146,6 +146,9 @@ void ParticipantDisplay::onSeatChanges()
 
 bool ParticipantDisplay::isReceivingVideo() const
 {
+    // A recorded seat has no seat object: its record and its track tell.
+    if (m_recordedContainer)
+        return receiveVideo();
     return m_seatObject && m_seatObject->isConnected() && m_seatObject->property(u"v"_s).toBool();
 }
 
@@ -230,7 +233,11 @@ void ParticipantDisplay::startReceive(const amf::Value &record)
 void ParticipantDisplay::setRecordedSeatName(const amf::Value &record)
 {
     m_seat = record[u"seat"].isMissing() ? QString() : record[u"seat"].toString();
-    m_userName = record[u"speaker"].isMissing() ? QString() : record[u"speaker"].toString().trimmed();
+    // A caller's name as the bridge gives it, "Ann from 0123...", shows as the name alone.
+    m_userName = record[u"speaker"].isMissing() ? QString() : record[u"speaker"].toString();
+    if (const qsizetype from = m_userName.indexOf(u" from "_s, 0, Qt::CaseInsensitive); from >= 0)
+        m_userName = m_userName.left(from);
+    m_userName = m_userName.trimmed();
     m_self = false;
     Q_EMIT seatChanged();
     setCurrentMode(MODE_RECEIVING);
@@ -244,9 +251,12 @@ void ParticipantDisplay::setRecordedSeatName(const amf::Value &record)
         return;
     }
     m_recordedContainer->setSize(QSizeF(320, 240));
-    QObject::connect(m_recordedContainer, &composition::MediaContainer::pictureSizeChanged, this,
+    QObject::connect(m_recordedContainer,
+                     &composition::MediaContainer::pictureSizeChanged,
+                     this,
                      &ParticipantDisplay::pictureSizeChanged);
     attachRecordedPicture();
+    Q_EMIT isReceivingVideoChange();
 }
 
 void ParticipantDisplay::attachRecordedPicture()
