@@ -146,6 +146,9 @@ void ParticipantDisplay::onSeatChanges()
 
 bool ParticipantDisplay::isReceivingVideo() const
 {
+    // A recorded seat shows its picture when its record says it was on.
+    if (m_recordedContainer)
+        return receiveVideo();
     return m_seatObject && m_seatObject->isConnected() && m_seatObject->property(u"v"_s).toBool();
 }
 
@@ -247,6 +250,7 @@ void ParticipantDisplay::setRecordedSeatName(const amf::Value &record)
     QObject::connect(m_recordedContainer, &composition::MediaContainer::pictureSizeChanged, this,
                      &ParticipantDisplay::pictureSizeChanged);
     attachRecordedPicture();
+    Q_EMIT isReceivingVideoChange();
 }
 
 void ParticipantDisplay::attachRecordedPicture()
