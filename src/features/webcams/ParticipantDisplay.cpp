@@ -2,8 +2,8 @@
 
 #include "controls/CustomAlert.h"
 #include "features/devices/WebcamManager.h"
-#include "features/webcams/CameraPublisher.h"
 #include "features/recording/tracks/TrackUtilities.h"
+#include "features/webcams/CameraPublisher.h"
 #include "features/webcams/Logging.h"
 #include "platform/composition/MediaContainer.h"
 #include "platform/media/VideoDecoder.h"
@@ -247,7 +247,9 @@ void ParticipantDisplay::setRecordedSeatName(const amf::Value &record)
         return;
     }
     m_recordedContainer->setSize(QSizeF(320, 240));
-    QObject::connect(m_recordedContainer, &composition::MediaContainer::pictureSizeChanged, this,
+    QObject::connect(m_recordedContainer,
+                     &composition::MediaContainer::pictureSizeChanged,
+                     this,
                      &ParticipantDisplay::pictureSizeChanged);
     attachRecordedPicture();
     Q_EMIT isReceivingVideoChange();

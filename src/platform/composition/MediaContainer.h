@@ -26,7 +26,6 @@ class VideoDecoder;
 
 namespace composition {
 
-
 class MediaContainer : public QObject, public MediaSink
 {
     Q_OBJECT

@@ -53,10 +53,7 @@ composition::MediaContainer *TrackFactoryVersion1::getRootContainer() const { re
 
 QString TrackFactoryVersion1::sessionFolder() const { return model().rootVariableVO()->presentationSessionId(); }
 
-QString TrackFactoryVersion1::countOf(const amf::Value &count)
-{
-    return amf::numberToString(count.toNumber());
-}
+QString TrackFactoryVersion1::countOf(const amf::Value &count) { return amf::numberToString(count.toNumber()); }
 
 void TrackFactoryVersion1::logNoStart(const RecordingCommand &stop) const
 {
@@ -171,8 +168,9 @@ StreamElement *TrackFactoryVersion1::addStream(TrackBuilder &builder, const QStr
     element->setDeblocking(deblocking);
     if (m_bufferTimeMs)
         element->setBufferTime(*m_bufferTimeMs);
-    connect(element, &StreamElement::mediaError, this,
-            [this, element](const composition::MediaError &error) { onMediaElementError(element, error); });
+    connect(element, &StreamElement::mediaError, this, [this, element](const composition::MediaError &error) {
+        onMediaElementError(element, error);
+    });
     auto proxy = std::make_unique<PreloadingProxyElement>(std::move(stream), model().scheduler());
     m_recordedMs[proxy.get()] = recordedMs;
     builder.track->append(std::move(proxy));
