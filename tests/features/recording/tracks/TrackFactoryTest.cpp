@@ -398,6 +398,20 @@ TEST_F(TrackFactoryTest, MakesAPlayerThatWaitsAndTheContainersTheViewsShow)
     EXPECT_EQ(first->getRootContainer(), nullptr);
 }
 
+TEST_F(TrackFactoryTest, AScriptOfVeryManySegmentsOpensNoMoreThanItsShareOfConnections)
+{
+    RecordingScript script;
+    for (int i = 0; i < 300; ++i) {
+        script.push_back(command(2 * i, u"startPremiereCallRecording"_s));
+        script.push_back(command(2 * i + 1, u"stopPremiereCallRecording"_s));
+    }
+    const QStringList call = build(1, script).at(1).split(u", "_s);
+    EXPECT_EQ(call.count(u"77/audio_chat from 10"_s), recording::TrackFactoryVersion1::kMaxStreams);
+    // The rest keep their times: a second of call, a second without, to the end.
+    EXPECT_EQ(call.size(), 300 * 2 - 1);
+    EXPECT_EQ(call.back(), u"gap 1000"_s);
+}
+
 TEST(TrackUtilities, TellsTheMediaCommandsOfEachVersion)
 {
     const auto relevant = [](const QString &name, double version) {

@@ -157,7 +157,11 @@ StreamElement *TrackFactoryVersion1::addStream(TrackBuilder &builder, const QStr
     if (recordedMs > 0)
         resource.durationMs = recordedMs;
     resource.urlIncludesFMSApplicationInstance = !m_isCDN;
-    std::unique_ptr<StreamElement> stream = m_mediaFactory->createMediaElement(resource);
+    if (m_streams == kMaxStreams)
+        qCWarning(lcTracks) << metaObject()->className() << "the recording names more than" << kMaxStreams
+                            << "streams; the rest stay silent";
+    std::unique_ptr<StreamElement> stream =
+        ++m_streams > kMaxStreams ? nullptr : m_mediaFactory->createMediaElement(resource);
     if (!stream) {
         qCDebug(lcTracks) << metaObject()->className() << "cannot play" << resource.url << "- its time stays empty";
         builder.track->append(std::make_unique<composition::GapElement>(recordedMs));
