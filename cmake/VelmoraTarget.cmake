@@ -24,7 +24,10 @@ function(velmora_library name)
 endfunction()
 
 # velmora_qml_module(NAME URI uri QML_FILES ... SINGLETONS ... SOURCES ... DEPS ...):
-# one folder, one static library that is also a QML module of that URI.
+# one folder, one static library that is also a QML module of that URI. Its
+# plugin is optional: where the library is linked (the program, the meeting
+# library that the program loads later, a test) its types are registered by
+# the library itself, so the engine needs no plugin to find.
 function(velmora_qml_module name)
     cmake_parse_arguments(ARG "" "URI" "QML_FILES;SINGLETONS;SOURCES;RESOURCES;DEPS" ${ARGN})
     qt_add_library(${name} STATIC)
@@ -38,8 +41,7 @@ function(velmora_qml_module name)
         OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/${modulePath}
         QML_FILES ${ARG_SINGLETONS} ${ARG_QML_FILES}
         SOURCES ${ARG_SOURCES}
-        RESOURCES ${ARG_RESOURCES}
-        NO_PLUGIN_OPTIONAL)
+        RESOURCES ${ARG_RESOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Qml Qt6::Quick)
     velmora_strict(${name})

@@ -45,7 +45,8 @@ recording::RecordingScript scriptOf(int size)
         const QString seat = u"vidConf%1_mc"_s.arg(i % 6);
         switch (i % 10) {
         case 0:
-            add(t, u"chatMessage"_s,
+            add(t,
+                u"chatMessage"_s,
                 amf::Value::object({{u"username"_s, amf::Value(u"Participant %1"_s.arg(i % 17))},
                                     {u"to"_s, amf::Value(u"Everyone"_s)},
                                     {u"message"_s, amf::Value(u"line %1 of the meeting"_s.arg(i))}}));

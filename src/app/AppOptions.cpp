@@ -57,7 +57,8 @@ ParseResult parseOptions(const QStringList &arguments, const QHash<QString, QStr
         return result;
     }
     if (parser.isSet(help)) {
-        result.message = parser.helpText();
+        // The parser names the program from the application object, which does not exist yet.
+        result.message = parser.helpText().replace(u"<executable_name>"_s, QCoreApplication::applicationName());
         return result;
     }
     if (parser.isSet(version)) {

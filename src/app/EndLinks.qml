@@ -1,18 +1,17 @@
 import QtQuick
-import QtQuick.Layouts
 import Velmora.Controls
 import Velmora.App
 
 // The ways on from a screen that ends the road into the meeting: try again,
 // open the meeting's page in the browser, or close the client.
-ColumnLayout {
+Column {
     id: links
     required property Velmora host
     spacing: Theme.spacingSmall
     TouchButton {
         objectName: "btnRetry"
         text: qsTr("Try again")
-        Layout.fillWidth: true
+        width: parent.width
         onClicked: links.host.pressRetry()
     }
     TouchButton {
@@ -20,7 +19,7 @@ ColumnLayout {
         kind: TouchButton.Kind.Secondary
         onDark: true
         text: qsTr("Open the meeting's page")
-        Layout.fillWidth: true
+        width: parent.width
         onClicked: links.host.pressOpenMeetingPage()
     }
     TouchButton {
@@ -28,7 +27,7 @@ ColumnLayout {
         kind: TouchButton.Kind.Quiet
         onDark: true
         text: qsTr("Close")
-        Layout.fillWidth: true
+        width: parent.width
         onClicked: links.host.pressCloseApp()
     }
 }

@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic as Basic
-import QtQuick.Layouts
 import Velmora.Controls
 import Velmora.App
 
@@ -14,13 +12,24 @@ Item {
 
     readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height / Screen.devicePixelRatio : 0
 
+    // Only the panel on view is made. A focus asked for in a panel that is
+    // still to come (the card is turning over) waits for it.
+    property string pendingFocus: ""
+    function applyPendingFocus() {
+        for (const panel of [findMeeting, login]) {
+            const item = panel.item ? panel.item.focusTarget(skin.pendingFocus) : null
+            if (item) {
+                item.forceActiveFocus()
+                skin.pendingFocus = ""
+                return
+            }
+        }
+    }
     Connections {
         target: skin.host
         function onFocusRequested(name) {
-            const item = { "email": email.input, "password": password.input, "username": username.input,
-                           "btnJoinTheMeeting": join, "txtEventKey": eventKey.input }[name]
-            if (item)
-                item.forceActiveFocus()
+            skin.pendingFocus = name
+            skin.applyPendingFocus()
         }
     }
 
@@ -30,11 +39,17 @@ Item {
         width: Math.min(440, skin.width - 2 * Theme.spacingLarge)
         height: content.implicitHeight + 2 * Theme.spacingLarge + Theme.spacing
         x: (skin.width - width) / 2
-        y: Math.max(Theme.spacing, Math.min((skin.height - height) / 2, skin.height - skin.keyboardHeight - height - Theme.spacing))
+        // Centred in the screen, and lifted above the soft keyboard when it
+        // would cover the card: only the lift glides, so the card follows a
+        // change of the screen's size at once (a moving card would slip from
+        // under a finger).
+        readonly property real centred: (skin.height - height) / 2
+        property real lift: centred - Math.min(centred, skin.height - skin.keyboardHeight - height - Theme.spacing)
+        Behavior on lift { NumberAnimation { duration: Theme.durationNormal; easing.type: Easing.OutCubic } }
+        y: Math.max(Theme.spacing, centred - lift)
         radius: Theme.radius * 1.5
         color: Theme.dialog
         border.color: Theme.dialogBorder
-        Behavior on y { NumberAnimation { duration: Theme.durationNormal; easing.type: Easing.OutCubic } }
 
         transform: Rotation {
             id: turn
@@ -58,7 +73,7 @@ Item {
             }
         }
 
-        ColumnLayout {
+        Column {
             id: content
             property int shown: skin.host.viewState
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.spacingLarge }
@@ -80,130 +95,153 @@ Item {
             }
 
             // Find the meeting.
-            ColumnLayout {
-                objectName: "vFindMeeting"
-                visible: content.shown === LoginScreen.FindMeeting
-                spacing: Theme.spacing
-                Layout.fillWidth: true
-                PlainText {
-                    text: qsTr("Join a meeting")
-                    font.pixelSize: Theme.fontLarge
-                    font.weight: Font.DemiBold
-                }
-                FormField {
-                    id: eventKey
-                    fieldName: "txtEventKey"
-                    label: qsTr("Meeting key or link")
-                    placeholderText: qsTr("e.g. 123-456-789 or a meeting link")
-                    text: skin.host.eventKeyText
-                    inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-                    Layout.fillWidth: true
-                    onEdited: (t) => skin.host.eventKeyText = t
-                    onAccepted: skin.host.pressGo()
-                }
-                TouchButton {
-                    objectName: "btnGo"
-                    text: skin.host.waiting ? qsTr("Looking for the meeting…") : qsTr("Continue")
-                    enabled: !skin.host.waiting && skin.host.eventKeyText.length > 0
-                    Layout.fillWidth: true
-                    onClicked: skin.host.pressGo()
+            Loader {
+                id: findMeeting
+                width: parent.width
+                active: content.shown === LoginScreen.FindMeeting
+                visible: active
+                onLoaded: skin.applyPendingFocus()
+                sourceComponent: Column {
+                    objectName: "vFindMeeting"
+                    spacing: Theme.spacing
+                    function focusTarget(name) { return name === "txtEventKey" ? eventKey.input : null }
+                    PlainText {
+                        text: qsTr("Join a meeting")
+                        font.pixelSize: Theme.fontLarge
+                        font.weight: Font.DemiBold
+                    }
+                    FormField {
+                        id: eventKey
+                        fieldName: "txtEventKey"
+                        label: qsTr("Meeting key or link")
+                        placeholderText: qsTr("e.g. 123-456-789 or a meeting link")
+                        text: skin.host.eventKeyText
+                        inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                        width: parent.width
+                        onEdited: (t) => skin.host.eventKeyText = t
+                        onAccepted: skin.host.pressGo()
+                    }
+                    TouchButton {
+                        objectName: "btnGo"
+                        text: skin.host.waiting ? qsTr("Looking for the meeting…") : qsTr("Continue")
+                        enabled: !skin.host.waiting && skin.host.eventKeyText.length > 0
+                        width: parent.width
+                        onClicked: skin.host.pressGo()
+                    }
                 }
             }
 
             // Sign in.
-            ColumnLayout {
-                objectName: "vLogin"
-                visible: content.shown === LoginScreen.Login
-                spacing: Theme.spacing
-                Layout.fillWidth: true
-                PlainText {
-                    objectName: "meetingTitle"
-                    text: skin.host.meetingTitle.length > 0 ? skin.host.meetingTitle : qsTr("Sign in to the meeting")
-                    font.pixelSize: Theme.fontLarge
-                    font.weight: Font.DemiBold
-                    maximumLineCount: 2
-                    Layout.fillWidth: true
-                }
-                FormField {
-                    id: username
-                    fieldName: "username"
-                    label: qsTr("Your name")
-                    text: skin.host.username
-                    Layout.fillWidth: true
-                    onEdited: (t) => skin.host.username = t
-                    onAccepted: skin.host.enterPressed("username")
-                }
-                FormField {
-                    id: email
-                    fieldName: "email"
-                    label: qsTr("E-mail address")
-                    text: skin.host.email
-                    inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
-                    Layout.fillWidth: true
-                    onEdited: (t) => skin.host.email = t
-                    onAccepted: skin.host.enterPressed("email")
-                }
-                FormField {
-                    id: password
-                    fieldName: "password"
-                    visible: skin.host.requiresPassword
-                    label: qsTr("Meeting password")
-                    echoMode: TextInput.Password
-                    text: skin.host.password
-                    Layout.fillWidth: true
-                    onEdited: (t) => skin.host.password = t
-                    onAccepted: skin.host.enterPressed("password")
-                }
-                TouchButton {
-                    id: join
-                    objectName: "btnJoinTheMeeting"
-                    text: skin.host.waiting ? qsTr("Joining…") : qsTr("Join meeting")
-                    enabled: !skin.host.waiting && skin.host.username.length > 0 && skin.host.email.length > 0
-                    Layout.fillWidth: true
-                    onClicked: skin.host.pressJoin()
-                    Keys.onReturnPressed: skin.host.pressJoin()
+            Loader {
+                id: login
+                width: parent.width
+                active: content.shown === LoginScreen.Login
+                visible: active
+                onLoaded: skin.applyPendingFocus()
+                sourceComponent: Column {
+                    objectName: "vLogin"
+                    spacing: Theme.spacing
+                    function focusTarget(name) {
+                        return { "email": email.input, "password": password.input, "username": username.input,
+                                 "btnJoinTheMeeting": join }[name] ?? null
+                    }
+                    PlainText {
+                        objectName: "meetingTitle"
+                        text: skin.host.meetingTitle.length > 0 ? skin.host.meetingTitle : qsTr("Sign in to the meeting")
+                        font.pixelSize: Theme.fontLarge
+                        font.weight: Font.DemiBold
+                        maximumLineCount: 2
+                        width: parent.width
+                    }
+                    FormField {
+                        id: username
+                        fieldName: "username"
+                        label: qsTr("Your name")
+                        text: skin.host.username
+                        width: parent.width
+                        onEdited: (t) => skin.host.username = t
+                        onAccepted: skin.host.enterPressed("username")
+                    }
+                    FormField {
+                        id: email
+                        fieldName: "email"
+                        label: qsTr("E-mail address")
+                        text: skin.host.email
+                        inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                        width: parent.width
+                        onEdited: (t) => skin.host.email = t
+                        onAccepted: skin.host.enterPressed("email")
+                    }
+                    FormField {
+                        id: password
+                        fieldName: "password"
+                        visible: skin.host.requiresPassword
+                        label: qsTr("Meeting password")
+                        echoMode: TextInput.Password
+                        text: skin.host.password
+                        width: parent.width
+                        onEdited: (t) => skin.host.password = t
+                        onAccepted: skin.host.enterPressed("password")
+                    }
+                    TouchButton {
+                        id: join
+                        objectName: "btnJoinTheMeeting"
+                        text: skin.host.waiting ? qsTr("Joining…") : qsTr("Join meeting")
+                        enabled: !skin.host.waiting && skin.host.username.length > 0 && skin.host.email.length > 0
+                        width: parent.width
+                        onClicked: skin.host.pressJoin()
+                        Keys.onReturnPressed: skin.host.pressJoin()
+                    }
                 }
             }
 
             // The meeting could not be found.
-            ColumnLayout {
-                objectName: "vErrorNoMeeting"
-                visible: content.shown === LoginScreen.ErrorNoMeeting
-                spacing: Theme.spacing
-                Layout.fillWidth: true
-                Icon { name: "event_busy"; color: Theme.danger; size: 36 }
-                PlainText {
-                    objectName: "lblErrorMessage"
-                    text: skin.host.errorMessage
-                    Layout.fillWidth: true
-                    elide: Text.ElideNone
-                }
-                TouchButton {
-                    objectName: "btnErrorOK"
-                    text: qsTr("OK")
-                    Layout.fillWidth: true
-                    onClicked: skin.host.pressErrorOK()
+            Loader {
+                id: noMeeting
+                width: parent.width
+                active: content.shown === LoginScreen.ErrorNoMeeting
+                visible: active
+                sourceComponent: Column {
+                    objectName: "vErrorNoMeeting"
+                    spacing: Theme.spacing
+                    Icon { name: "event_busy"; color: Theme.danger; size: 36 }
+                    PlainText {
+                        objectName: "lblErrorMessage"
+                        text: skin.host.errorMessage
+                        width: parent.width
+                        elide: Text.ElideNone
+                    }
+                    TouchButton {
+                        objectName: "btnErrorOK"
+                        text: qsTr("OK")
+                        width: parent.width
+                        onClicked: skin.host.pressErrorOK()
+                    }
                 }
             }
 
             // The sign-in was refused.
-            ColumnLayout {
-                objectName: "vErrorInvalidLogin"
-                visible: content.shown === LoginScreen.ErrorInvalidLogin
-                spacing: Theme.spacing
-                Layout.fillWidth: true
-                Icon { name: "no_accounts"; color: Theme.danger; size: 36 }
-                PlainText {
-                    objectName: "lblErrorInvalidLogin"
-                    text: skin.host.errorInvalidLogin
-                    Layout.fillWidth: true
-                    elide: Text.ElideNone
-                }
-                TouchButton {
-                    objectName: "btnErrorInvalidLoginOK"
-                    text: qsTr("OK")
-                    Layout.fillWidth: true
-                    onClicked: skin.host.pressErrorInvalidLoginOK()
+            Loader {
+                id: invalidLogin
+                width: parent.width
+                active: content.shown === LoginScreen.ErrorInvalidLogin
+                visible: active
+                sourceComponent: Column {
+                    objectName: "vErrorInvalidLogin"
+                    spacing: Theme.spacing
+                    Icon { name: "no_accounts"; color: Theme.danger; size: 36 }
+                    PlainText {
+                        objectName: "lblErrorInvalidLogin"
+                        text: skin.host.errorInvalidLogin
+                        width: parent.width
+                        elide: Text.ElideNone
+                    }
+                    TouchButton {
+                        objectName: "btnErrorInvalidLoginOK"
+                        text: qsTr("OK")
+                        width: parent.width
+                        onClicked: skin.host.pressErrorInvalidLoginOK()
+                    }
                 }
             }
         }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Velmora.Controls
 import Velmora.App
 
@@ -28,12 +27,12 @@ Rectangle {
         color: Theme.surface
         border.color: Theme.divider
 
-        ColumnLayout {
+        Column {
             id: body
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.spacingLarge }
             spacing: Theme.spacing
             Rectangle {
-                Layout.alignment: Qt.AlignHCenter
+                anchors.horizontalCenter: parent.horizontalCenter
                 width: 56; height: 56; radius: 16
                 color: screen.iconColor
                 Icon { anchors.centerIn: parent; name: screen.iconName; color: Theme.textOnAccent; size: 32 }

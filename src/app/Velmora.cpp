@@ -1,16 +1,14 @@
 #include "app/Velmora.h"
 
 #include "app/LoginScreen.h"
-#include "features/audio/ConferenceCallManager.h"
-#include "features/recording/RecordingAppManager.h"
-#include "features/recording/RecordingPlaybackLogic.h"
+#include "app/MeetingLoader.h"
+#include "meeting/MeetingModule.h"
 #include "platform/device/Browser.h"
 #include "platform/device/LocalStore.h"
 #include "platform/device/Scheduler.h"
 #include "session/BandwidthJudgement.h"
-#include "session/Deployment.h"
 #include "session/Constants.h"
-#include "session/FunctionHandlers.h"
+#include "session/Deployment.h"
 #include "session/KissMetrics.h"
 #include "session/LocalSharedObjectManager.h"
 #include "session/LogManager.h"
@@ -39,23 +37,10 @@ const QString kLastMeetingDate = u"lastMeetingDate"_s;
 
 void log(const QString &message) { session::LogManager::infoLog(message, kCategory); }
 
-// Loads the recording and replays it through the meeting screen just built.
-void startPlayback(device::Scheduler &scheduler)
-{
-    PL_ModelLocator &m = *PL_ModelLocator::getInstance();
-    // The script server is the deployment's, unless the host named one.
-    if (m.rootVariableVO()->commandsServer().isEmpty())
-        m.rootVariableVO()->setCommandsServer(session::Deployment::current().scriptHost);
-    auto *logic = new recording::RecordingPlaybackLogic(scheduler, recording::TrackBuild::registered());
-    m.setORecLogic(logic);
-    logic->init();
-}
-
-
 } // namespace
 
-Velmora::Velmora(device::Scheduler &scheduler, session::CameraSource &cameras, QObject *parent)
-    : QObject(parent), m_scheduler(scheduler), m_cameras(cameras), m_toolTips(scheduler)
+Velmora::Velmora(device::Scheduler &scheduler, MeetingLoader &meeting, QObject *parent)
+    : QObject(parent), m_scheduler(scheduler), m_meeting(meeting), m_toolTips(scheduler)
 {
     controls::PopUpLayer::setMain(&m_popUps);
     controls::ToolTipManager::setMain(&m_toolTips);
@@ -102,6 +87,10 @@ void Velmora::setState(State state)
     if (state == m_state)
         return;
     m_state = state;
+    // The locked, error and ended screens are what the participant must see:
+    // nothing the meeting left open (its dialogs, a message) stays over them.
+    if (state == State::Locked || state == State::Error || state == State::Ended)
+        m_popUps.closeAll();
     Q_EMIT stateChanged();
     if (state != State::Login && m_login) {
         // The join screen goes away once the application leaves "Login" (its
@@ -153,6 +142,25 @@ void Velmora::onDeactivateApp()
 
 void Velmora::main()
 {
+    // The meeting library has normally loaded while the participant signed in.
+    m_meeting.whenLoaded(
+        this,
+        [this](meeting::MeetingModule &module) { startMeeting(module); },
+        [this](const QString &reason) { onMeetingUnavailable(reason); });
+}
+
+void Velmora::onMeetingUnavailable(const QString &reason)
+{
+    log(u"the meeting library is missing: "_s + reason);
+    m_errorText = tr("This installation of Velmora is incomplete: its meeting library could not be loaded. "
+                     "Please reinstall Velmora.");
+    Q_EMIT textsChanged();
+    setState(State::Error);
+}
+
+void Velmora::startMeeting(meeting::MeetingModule &module)
+{
+    m_module = &module;
     PL_ModelLocator &m = model();
     m.setMainAppContainer(this);
     m_connecting.setLabel(tr("Starting up..."));
@@ -175,10 +183,7 @@ void Velmora::main()
     connect(nc, &session::PL_NetConnection::connectFail, this, &Velmora::onConnectFailed);
     connect(nc, &session::PL_NetConnection::disconnectResult, this, &Velmora::onDisconnected);
     connect(nc, &session::PL_NetConnection::connectRejected, this, &Velmora::onRejected);
-    connect(&nc->client(), &session::FunctionHandlers::recordingStarted, this,
-            [](bool flag) { recording::RecordingAppManager::onRecordingStart(flag); });
-    connect(&nc->client(), &session::FunctionHandlers::recordingStopped, this,
-            [] { recording::RecordingAppManager::onRecordingStop(); });
+    module.followRecordingNotices(nc->client());
     listenOnCurrentBus();
 
     if (!root.isRecordingPlayback()) {
@@ -188,9 +193,11 @@ void Velmora::main()
     onConnectSuccess();
     setConnectedState();
     m.messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::MAKE_VIEWER_SCREEN, true));
-    startPlayback(m_scheduler);
+    // The script server is the deployment's, unless the host named one.
+    if (m.rootVariableVO()->commandsServer().isEmpty())
+        m.rootVariableVO()->setCommandsServer(session::Deployment::current().scriptHost);
+    module.startPlayback(m);
 }
-
 
 void Velmora::listenOnCurrentBus()
 {
@@ -325,9 +332,8 @@ void Velmora::onConnectSuccess()
     if (!m.rootVariableVO()->isRecordingPlayback())
         m.hostCommand(u"setAppletProtocol"_s, {amf::Value(connection() ? connection()->protocol() : QString())});
     m.setMainSharedObjectManager(new session::SharedObjectManager());
-    m.setMainSettingsManager(new session::SettingsManager(m_cameras));
-    if (!m.conferenceCallManager())
-        m.setConferenceCallManager(new audio::ConferenceCallManager());
+    m.setMainSettingsManager(new session::SettingsManager(m_module->cameras()));
+    m_module->addMeetingManagers(m);
     m.messageTarget()->listen(MeetingEvent::CONNECT, this, [this](const session::BusEvent &) { setConnectedState(); });
 }
 
@@ -345,9 +351,13 @@ void Velmora::loadConnectedApplication()
 {
     if (m_shell)
         unloadConnectedApplication();
-    if (!m_shellFactory.make)
+    if (!m_module)
         return;
-    m_shell = m_shellFactory.make();
+    m_shell = m_module->makeShell([this] {
+        clearMobileStoredParams();
+        disconnectApp();
+    });
+    m_shellSkin = m_module->shellSkin();
     model().setMyAppMain(m_shell.get());
     Q_EMIT meetingHostChanged();
     // The model that a reconnection replaced kept the old screen on view; it can go now.
@@ -427,7 +437,15 @@ void Velmora::onEndOfMeeting(const session::BusEvent &event)
     Q_EMIT textsChanged();
 }
 
-void Velmora::pressRetry() { connectToServer(); }
+void Velmora::pressRetry()
+{
+    // Without the meeting library nothing was started: asking for it again says so again.
+    if (!m_module) {
+        main();
+        return;
+    }
+    connectToServer();
+}
 
 void Velmora::pressOpenMeetingPage()
 {

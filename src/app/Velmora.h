@@ -29,12 +29,15 @@ namespace session {
 class BusEvent;
 class PL_ModelLocator;
 class PL_NetConnection;
-class CameraSource;
 } // namespace session
+namespace meeting {
+class MeetingModule;
+}
 
 namespace app {
 
 class LoginScreen;
+class MeetingLoader;
 
 class Velmora : public QObject
 {
@@ -66,17 +69,9 @@ public:
     // The reuse window of a remembered launch string: 20 minutes.
     static constexpr qint64 kLaunchStringLifetimeMs = 1000 * 60 * 20;
 
-    // Makes the in-meeting shell; the meeting screen registers itself here.
-    struct ShellFactory
-    {
-        std::function<std::unique_ptr<QObject>()> make;
-        QUrl skin;
-    };
-
-    Velmora(device::Scheduler &scheduler, session::CameraSource &cameras, QObject *parent = nullptr);
+    // The meeting side (the shell and the cameras) comes from `meeting` once it has loaded.
+    Velmora(device::Scheduler &scheduler, MeetingLoader &meeting, QObject *parent = nullptr);
     ~Velmora() override;
-
-    void setShellFactory(ShellFactory factory) { m_shellFactory = std::move(factory); }
 
     // The device's launch notification: the first argument is the launch string.
     void OnApplicationInvoke(const QStringList &arguments);
@@ -99,7 +94,7 @@ public:
     QString endMessage() const { return m_endMessage; }
     QString errorText() const { return m_errorText; }
     QObject *meetingHost() const { return m_shell.get(); }
-    QUrl meetingSkin() const { return m_shell ? m_shellFactory.skin : QUrl(); }
+    QUrl meetingSkin() const { return m_shell ? m_shellSkin : QUrl(); }
     Brand mainConnectingIcon() const { return m_brand; }
 
     // The text the connecting screen shows for a connection status code.
@@ -123,6 +118,8 @@ Q_SIGNALS:
 private:
     void setState(State state);
     void main();
+    void startMeeting(meeting::MeetingModule &module);
+    void onMeetingUnavailable(const QString &reason);
     void connectToServer();
     void onNetStatus(const amf::Value &info);
     void onConnectSuccess();
@@ -140,7 +137,8 @@ private:
     session::PL_NetConnection *connection() const;
 
     device::Scheduler &m_scheduler;
-    session::CameraSource &m_cameras;
+    MeetingLoader &m_meeting;
+    meeting::MeetingModule *m_module = nullptr;
     controls::PopUpLayer m_popUps;
     controls::ToolTipManager m_toolTips;
     controls::SparkProgressBar m_connecting;
@@ -148,7 +146,7 @@ private:
     controls::SparkProgressBar m_upload;
     std::unique_ptr<LoginScreen> m_login;
     std::unique_ptr<QObject> m_shell;
-    ShellFactory m_shellFactory;
+    QUrl m_shellSkin;
     State m_state = State::Login;
     bool _wasInit = false;
     Brand m_brand = Brand::Velmora;

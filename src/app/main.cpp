@@ -2,16 +2,13 @@
 
 #include "app/AppOptions.h"
 #include "app/LoginScreen.h"
+#include "app/MeetingLoader.h"
 #include "app/ScreenAwake.h"
 #include "app/TestDriver.h"
 #include "app/Velmora.h"
 #include "controls/Fonts.h"
-#include "features/devices/WebcamManager.h"
-#include "features/screenshare/WebcamScreenSharingControls.h"
-#include "meeting/ShellParts.h"
 #include "platform/device/JsonLineHostBridge.h"
 #include "platform/device/QtScheduler.h"
-#include "platform/media/CameraSource.h"
 #include "platform/web/Tls.h"
 #include "session/Deployment.h"
 #include "session/NetConnectionEventHandler.h"
@@ -22,15 +19,9 @@
 #include <QProcessEnvironment>
 #include <QQmlEngine>
 #include <QQuickView>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
 #include <unistd.h>
-
-#include <unistd.h>
-
-Q_IMPORT_QML_PLUGIN(Velmora_ControlsPlugin)
-Q_IMPORT_QML_PLUGIN(Velmora_MeetingPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -111,25 +102,8 @@ int main(int argc, char **argv)
     session::PL_ModelLocator::configure(std::move(environment));
 
     app::ScreenAwake awake;
-    // "capture-test": the test picture stands in for the screen-capture driver's camera.
-    const bool captureTest = options.camera == u"capture-test";
-    const bool testPicture =
-        captureTest || options.camera == u"test-picture" || options.camera == media::CameraSource::testPictureName();
-    const media::CameraSource cameras(
-        scheduler, testPicture, captureTest ? u"Velmora screen capture (test picture)"_s : QString());
-    const devices::MediaCameraDevices cameraDevices(cameras);
-    // The screen-capture driver shows itself among the cameras.
-    screenshare::WebcamScreenSharingControls::setCameraDevices(&cameraDevices);
-    devices::WebcamManager webcams(cameraDevices);
-    app::Velmora velmora(scheduler, webcams);
-    velmora.setShellFactory({[&scheduler, &velmora] {
-                                 return std::make_unique<meeting::ConnectedApplication>(
-                                     scheduler, meeting::featureParts([&velmora] {
-                                         velmora.clearMobileStoredParams();
-                                         velmora.disconnectApp();
-                                     }));
-                             },
-                             meeting::ConnectedApplication::skin()});
+    app::MeetingLoader meeting(scheduler, options.camera);
+    app::Velmora velmora(scheduler, meeting);
     QObject::connect(&velmora, &app::Velmora::exitRequested, &application, &QCoreApplication::quit);
     velmora.OnApplicationInvoke(options.launchString.isEmpty() ? QStringList() : QStringList{options.launchString});
 
@@ -148,6 +122,13 @@ int main(int argc, char **argv)
     if (options.quitAfterFirstFrame)
         QObject::connect(
             &view, &QQuickWindow::frameSwapped, &application, &QCoreApplication::quit, Qt::QueuedConnection);
+    else
+        // The meeting side loads once the join screen is on view.
+        QObject::connect(&view,
+                         &QQuickWindow::frameSwapped,
+                         &meeting,
+                         &app::MeetingLoader::load,
+                         Qt::ConnectionType(Qt::SingleShotConnection | Qt::QueuedConnection));
     view.show();
 
     std::unique_ptr<app::TestDriver> driver;

@@ -28,18 +28,32 @@ void CustomAlert::show(const QString &message, const QString &title, unsigned fl
     std::unique_ptr<CustomAlert> box(new CustomAlert(message, title));
     box->m_context = context;
     box->m_closeHandler = std::move(closeHandler);
+    // The layer may take the box away by itself (the application clears the
+    // screen when the meeting is over); the caller hears of it all the same.
+    CustomAlert *opened = box.get();
+    QObject::connect(layer, &PopUpLayer::closed, opened, [opened](QObject *host) {
+        if (host == opened)
+            opened->finish();
+    });
     layer->open(std::move(box), QUrl(u"qrc:/Velmora/Controls/CustomAlertSkin.qml"_s));
 }
 
 void CustomAlert::close()
+{
+    PopUpLayer *layer = PopUpLayer::main();
+    if (layer && layer->isOpen(this))
+        layer->close(this);
+    else
+        finish();
+}
+
+void CustomAlert::finish()
 {
     if (m_closed)
         return;
     m_closed = true;
     auto handler = std::move(m_closeHandler);
     const QPointer<QObject> context = m_context;
-    if (PopUpLayer *layer = PopUpLayer::main())
-        layer->close(this);
     if (handler && context)
         handler();
 }

@@ -38,6 +38,8 @@ public:
 
 private:
     CustomAlert(QString message, QString title);
+    // Runs once the box is off the screen, however it was taken away.
+    void finish();
 
     QString m_message;
     QString m_title;

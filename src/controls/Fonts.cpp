@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QResource>
 
 using namespace Qt::StringLiterals;
 
@@ -13,17 +14,34 @@ namespace controls {
 
 bool loadFonts()
 {
-    static const char16_t *const files[] = {
-        u":/fonts/Inter-Regular.otf",
-        u":/fonts/Inter-Medium.otf",
-        u":/fonts/Inter-SemiBold.otf",
-        u":/fonts/Inter-Bold.otf",
-        u":/fonts/MaterialIcons-Regular.ttf",
+    struct Face
+    {
+        const char16_t *file;
+        const char16_t *family;
+        const char16_t *style;
+    };
+    static const Face faces[] = {
+        {u":/fonts/Inter-Regular.otf", u"Inter", u"Regular"},
+        {u":/fonts/Inter-Medium.otf", u"Inter", u"Medium"},
+        {u":/fonts/Inter-SemiBold.otf", u"Inter", u"Semi Bold"},
+        {u":/fonts/Inter-Bold.otf", u"Inter", u"Bold"},
+        {u":/fonts/MaterialIcons-Regular.ttf", u"Material Icons", u"Regular"},
     };
     bool ok = true;
-    for (const char16_t *file : files) {
-        if (QFontDatabase::addApplicationFont(QString::fromUtf16(file)) < 0) {
-            qCWarning(lcFonts) << "cannot load the font" << QString::fromUtf16(file);
+    for (const Face &face : faces) {
+        // A face the system has already (the same file, from the same
+        // package) is taken from there: registering our copy would cost the
+        // start a full reading of it.
+        if (QFontDatabase::styles(QString::fromUtf16(face.family)).contains(QString::fromUtf16(face.style)))
+            continue;
+        // The fonts are stored uncompressed, so the font database reads them
+        // where they lie in the program, without a copy on the heap.
+        const QResource resource(QString::fromUtf16(face.file));
+        const QByteArray data = resource.compressionAlgorithm() == QResource::NoCompression
+            ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size()))
+            : resource.uncompressedData();
+        if (data.isEmpty() || QFontDatabase::addApplicationFontFromData(data) < 0) {
+            qCWarning(lcFonts) << "cannot load the font" << QString::fromUtf16(face.file);
             ok = false;
         }
     }

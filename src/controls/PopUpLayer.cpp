@@ -42,6 +42,16 @@ void PopUpLayer::close(QObject *host)
     gone.release()->deleteLater();
 }
 
+void PopUpLayer::closeAll()
+{
+    // Only what is open now: a pop-up that a closing one opens stays.
+    std::vector<QObject *> open;
+    for (const Entry &e : m_entries)
+        open.push_back(e.host.get());
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        close(*it);
+}
+
 bool PopUpLayer::isOpen(const QObject *host) const
 {
     return std::any_of(m_entries.begin(), m_entries.end(), [host](const Entry &e) { return e.host.get() == host; });

@@ -40,6 +40,8 @@ public:
     void open(std::unique_ptr<QObject> host, const QUrl &skin, bool modal = true);
     // Takes the pop-up of `host` away; the host is deleted later. Unknown hosts are ignored.
     void close(QObject *host);
+    // Takes every pop-up away, the latest first, as if each were closed in turn.
+    void closeAll();
     bool isOpen(const QObject *host) const;
     bool hasModal() const;
 

@@ -1,25 +1,64 @@
 import QtQuick
-import QtQuick.Controls.Basic as Basic
 
 // The client's push button: a touch target of 44 pixels or more, an optional
 // icon, a plain-text label, and an accessible name. "kind" chooses the look.
-Basic.Button {
+// It is made of plain items, not of a control from the toolkit's library, so
+// that a screen with nothing else from that library (the join screen) comes up
+// without loading it.
+Item {
     id: button
     enum Kind { Primary, Secondary, Quiet, Danger }
     property int kind: TouchButton.Kind.Primary
     property string iconName: ""
     property bool onDark: false
+    property string text: ""
+    property bool checkable: false
+    property bool checked: false
+    property font font: Qt.font({ family: Theme.fontFamily, pixelSize: Theme.fontBody, weight: Font.DemiBold })
+    property real leftPadding: text.length > 0 ? Theme.spacingLarge : Theme.spacingSmall
+    property real rightPadding: leftPadding
+    readonly property bool pressed: tap.pressed || keyDown
+    readonly property bool down: pressed
+    readonly property bool hovered: hover.hovered
+    // A button takes the focus from the keyboard or from code, never from a tap.
+    readonly property bool visualFocus: activeFocus
+    property bool keyDown: false
+    signal clicked()
+    signal toggled()
 
-    implicitHeight: Math.max(Theme.touchTarget, implicitContentHeight + topPadding + bottomPadding)
-    implicitWidth: Math.max(Theme.touchTarget, implicitContentWidth + leftPadding + rightPadding)
-    leftPadding: text.length > 0 ? Theme.spacingLarge : Theme.spacingSmall
-    rightPadding: leftPadding
-    font.family: Theme.fontFamily
-    font.pixelSize: Theme.fontBody
-    font.weight: Font.DemiBold
-    focusPolicy: Qt.StrongFocus
+    implicitHeight: Math.max(Theme.touchTarget, face.implicitHeight + 2 * Theme.spacingSmall)
+    implicitWidth: Math.max(Theme.touchTarget, face.implicitWidth + leftPadding + rightPadding)
+    activeFocusOnTab: true
     Accessible.name: text
     Accessible.role: Accessible.Button
+    Accessible.checkable: checkable
+    Accessible.checked: checked
+    Accessible.onPressAction: activate()
+
+    function activate() {
+        if (!enabled)
+            return
+        if (checkable) {
+            checked = !checked
+            toggled()
+        }
+        clicked()
+    }
+
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Space && !event.isAutoRepeat) {
+            keyDown = true
+            event.accepted = true
+        }
+    }
+    Keys.onReleased: (event) => {
+        if (event.key === Qt.Key_Space && keyDown && !event.isAutoRepeat) {
+            keyDown = false
+            event.accepted = true
+            activate()
+        }
+    }
+    onActiveFocusChanged: if (!activeFocus) keyDown = false
 
     readonly property color foreground: {
         switch (kind) {
@@ -31,35 +70,8 @@ Basic.Button {
         }
     }
 
-    // The icon and label sit in the middle, however wide the button is laid out.
-    contentItem: Item {
-        implicitWidth: face.implicitWidth
-        implicitHeight: face.implicitHeight
-        opacity: button.enabled ? 1 : 0.45
-        Row {
-            id: face
-            anchors.centerIn: parent
-            spacing: Theme.spacingSmall
-            Icon {
-                name: button.iconName
-                visible: button.iconName.length > 0
-                color: button.foreground
-                size: 20
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            Text {
-                text: button.text
-                visible: button.text.length > 0
-                textFormat: Text.PlainText
-                font: button.font
-                color: button.foreground
-                elide: Text.ElideRight
-                anchors.verticalCenter: parent.verticalCenter
-            }
-        }
-    }
-
-    background: Rectangle {
+    Rectangle {
+        anchors.fill: parent
         radius: Theme.radius
         color: {
             const pressed = button.down
@@ -78,5 +90,41 @@ Basic.Button {
         opacity: button.enabled ? 1 : 0.6
         border.width: button.visualFocus ? 2 : 0
         border.color: button.onDark ? Theme.textOnDark : Theme.accentPressed
+    }
+
+    // The icon and label sit in the middle, however wide the button is laid out.
+    Row {
+        id: face
+        anchors.centerIn: parent
+        spacing: Theme.spacingSmall
+        opacity: button.enabled ? 1 : 0.45
+        Icon {
+            name: button.iconName
+            visible: button.iconName.length > 0
+            color: button.foreground
+            size: 20
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            text: button.text
+            visible: button.text.length > 0
+            textFormat: Text.PlainText
+            font: button.font
+            color: button.foreground
+            elide: Text.ElideRight
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+
+    TapHandler {
+        id: tap
+        // A touch on the button is the button's alone: it must not also
+        // reach what lies beneath (the strip under a docked panel, say).
+        gesturePolicy: TapHandler.ReleaseWithinBounds
+        onTapped: button.activate()
+    }
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
     }
 }

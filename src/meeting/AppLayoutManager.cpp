@@ -64,8 +64,8 @@ void AppLayoutManager::toggleChat()
 {
     if (inPlayback()) {
         // A recording without chat lines leaves the panel, and the left panel with it, away.
-        m_chatShown =
-            recording::RecordingPlaybackLogic::hasRecordedChatCommands() && mainSlot(MeetingEvent::CHAT_VISIBLE_STATUS).toBool();
+        m_chatShown = recording::RecordingPlaybackLogic::hasRecordedChatCommands() &&
+            mainSlot(MeetingEvent::CHAT_VISIBLE_STATUS).toBool();
     } else {
         const bool docked = !mainSlot(MeetingEvent::CHAT_VISIBLE_STATUS).toBool();
         if (docked != m_chatDocked)

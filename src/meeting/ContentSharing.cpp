@@ -82,7 +82,8 @@ void ContentSharing::checkLayout(const BusEvent *event)
                                      kCategory);
     if (!model().rootVariableVO()->isRecordingPlayback())
         m_showScreenSharing = mainSlot(MeetingEvent::SCREEN_SHARING_ON).toBool();
-    show(m_showScreenSharing, mainSlot(MeetingEvent::YOU_TUBE_SHARING_ON).toBool(),
+    show(m_showScreenSharing,
+         mainSlot(MeetingEvent::YOU_TUBE_SHARING_ON).toBool(),
          mainSlot(MeetingEvent::FLEX_PAPER_SHARING_ON).toBool());
 }
 

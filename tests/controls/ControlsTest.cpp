@@ -88,6 +88,22 @@ TEST_F(AlertTest, BoxesStackAndCloseOnTheirOwn)
     EXPECT_EQ(layer.rowCount(), 0);
 }
 
+TEST_F(AlertTest, ClosingAllTellsEachBoxAndKeepsWhatAClosingOneOpens)
+{
+    QObject context;
+    QStringList closedInTurn;
+    CustomAlert::show(u"lower"_s, {}, 4, nullptr, &context, [&] {
+        closedInTurn << u"lower"_s;
+        CustomAlert::show(u"opened while closing"_s);
+    });
+    CustomAlert::show(u"upper"_s, {}, 4, nullptr, &context, [&] { closedInTurn << u"upper"_s; });
+
+    layer.closeAll();
+    EXPECT_EQ(closedInTurn, (QStringList{u"upper"_s, u"lower"_s}));
+    ASSERT_EQ(layer.rowCount(), 1);
+    EXPECT_EQ(alertAt(0)->message(), u"opened while closing");
+}
+
 TEST_F(AlertTest, HandlerIsSkippedOnceItsContextHasGone)
 {
     auto context = std::make_unique<QObject>();

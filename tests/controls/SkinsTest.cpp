@@ -248,6 +248,22 @@ TEST_F(SkinsTest, SmallButtonsTakeTapsAndDimWhenDisabled)
     }
 }
 
+TEST_F(SkinsTest, ATapOnAButtonStaysWithTheButton)
+{
+    harness.show(QUrl::fromLocalFile(QStringLiteral(VELMORA_SOURCE_DIR "/tests/controls/StackedTaps.qml")), {});
+    QQuickItem *root = harness.view().rootObject();
+    ASSERT_TRUE(root);
+    const auto count = [root](const char *name) { return root->property(name).toInt(); };
+
+    ASSERT_TRUE(harness.tap(u"button"_s));
+    EXPECT_EQ(count("buttonClicks"), 1);
+    EXPECT_EQ(count("tapsBeneath"), 0) << "a touch went through the button";
+
+    // Beside the button the surface beneath still takes its taps.
+    ASSERT_TRUE(harness.tapAt({20, 20}));
+    EXPECT_EQ(count("tapsBeneath"), 1);
+}
+
 TEST_F(SkinsTest, AttendeeRowTipIsBasic)
 {
     auto &raise = make<ControlButton>();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 using testing_support::ClientProcess;
 using testing_support::Meeting;
@@ -13,7 +15,30 @@ namespace {
 
 constexpr int kJoinMs = 30000;
 
-bool inMeeting(ClientProcess &client) { return client.waitForVisible(u"groupAppContainer"_s, kJoinMs); }
+// The meeting screen itself is up, not only the place that holds it: it
+// comes from the meeting library, which the client loads by itself.
+bool inMeeting(ClientProcess &client)
+{
+    return client.waitForVisible(u"groupAppContainer"_s, kJoinMs) &&
+        client.waitForVisible(u"connectedApplication"_s, kJoinMs);
+}
+
+// A top-level screen is looked at in each of the shapes the client must fit:
+// build/screenshots/NAME-WIDTHxHEIGHT.png.
+bool resized(ClientProcess &client, int width, int height)
+{
+    // The window system answers a resize in its own time.
+    return client.resize(width, height) && client.waitForProperty(u"velmora"_s, u"width"_s, width) &&
+        client.waitForProperty(u"velmora"_s, u"height"_s, height);
+}
+
+void screenshots(ClientProcess &client, const QString &name)
+{
+    for (const auto &[width, height] : {std::pair{1024, 768}, std::pair{800, 1280}, std::pair{1280, 800}}) {
+        ASSERT_TRUE(resized(client, width, height));
+        ASSERT_TRUE(client.screenshot(u"%1-%2x%3"_s.arg(name).arg(width).arg(height)));
+    }
+}
 
 QString endText(ClientProcess &client)
 {
@@ -28,9 +53,9 @@ TEST(Join, FromALinkToTheMeetingWithNothingPressed)
     auto client = meeting.join(u"demo"_s, u"Ada"_s);
     ASSERT_TRUE(client->started()) << client->log().toStdString();
     ASSERT_TRUE(client->waitForVisible(u"downloadBandwidthProgress"_s, kJoinMs)) << client->log().toStdString();
-    client->screenshot(u"join-bandwidth-test"_s);
+    screenshots(*client, u"join-bandwidth-test"_s);
     ASSERT_TRUE(inMeeting(*client)) << client->log().toStdString();
-    client->screenshot(u"join-connected"_s);
+    screenshots(*client, u"join-connected"_s);
 }
 
 TEST(Join, TypedKeyWithAWrongPasswordThenTheRightOne)
@@ -40,7 +65,7 @@ TEST(Join, TypedKeyWithAWrongPasswordThenTheRightOne)
     auto client = meeting.client({}, u"Bea"_s);
     ASSERT_TRUE(client->started()) << client->log().toStdString();
     ASSERT_TRUE(client->waitForVisible(u"txtEventKey"_s));
-    client->screenshot(u"join-find-meeting"_s);
+    screenshots(*client, u"join-find-meeting"_s);
     ASSERT_TRUE(client->type(u"txtEventKey"_s, u"board"_s));
     ASSERT_TRUE(client->tap(u"btnGo"_s));
 
@@ -49,10 +74,10 @@ TEST(Join, TypedKeyWithAWrongPasswordThenTheRightOne)
     ASSERT_TRUE(client->type(u"username"_s, u"Bea"_s));
     ASSERT_TRUE(client->type(u"email"_s, u"bea@velmora.example"_s));
     ASSERT_TRUE(client->type(u"password"_s, u"wrong"_s));
-    client->screenshot(u"join-sign-in"_s);
+    screenshots(*client, u"join-sign-in"_s);
     ASSERT_TRUE(client->tap(u"btnJoinTheMeeting"_s));
-    ASSERT_TRUE(client->waitForVisible(u"lblErrorInvalidLogin"_s, kJoinMs));
-    client->screenshot(u"join-refused"_s);
+    ASSERT_TRUE(client->waitForVisible(u"lblErrorInvalidLogin"_s, kJoinMs)) << client->log().toStdString();
+    screenshots(*client, u"join-refused"_s);
 
     // What was typed is kept; the password is typed again over the wrong one.
     ASSERT_TRUE(client->tap(u"btnErrorInvalidLoginOK"_s));
@@ -72,11 +97,50 @@ TEST(Join, AnUnknownMeetingShowsWhyAndLetsTheKeyBeTypedAgain)
     ASSERT_TRUE(client->waitForVisible(u"txtEventKey"_s));
     ASSERT_TRUE(client->type(u"txtEventKey"_s, u"no-such-meeting"_s));
     ASSERT_TRUE(client->tap(u"btnGo"_s));
-    ASSERT_TRUE(client->waitForVisible(u"lblErrorMessage"_s, kJoinMs));
+    ASSERT_TRUE(client->waitForVisible(u"lblErrorMessage"_s, kJoinMs)) << client->log().toStdString();
     EXPECT_FALSE(client->property(u"lblErrorMessage"_s, u"text"_s).toString().isEmpty());
-    client->screenshot(u"join-no-meeting"_s);
+    screenshots(*client, u"join-no-meeting"_s);
     ASSERT_TRUE(client->tap(u"btnErrorOK"_s));
     EXPECT_TRUE(client->waitForVisible(u"txtEventKey"_s));
+}
+
+// A service that answers badly, or a host whose certificate the client does
+// not trust, ends on the panel that says why; what was typed is still there.
+TEST(Join, AServiceThatAnswersBadlyShowsWhyAndKeepsTheKey)
+{
+    Meeting meeting;
+    ASSERT_TRUE(meeting.started());
+    const struct
+    {
+        QString misbehaviour;
+        bool trustsTheHost;
+        QString says;
+    } cases[] = {
+        {u"refuse"_s, true, u"could not look the meeting up"_s},
+        {u"rubbish"_s, true, u"could not look the meeting up"_s},
+        {u"normal"_s, false, u"certificate"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.misbehaviour.toStdString());
+        ASSERT_TRUE(meeting.service().control(c.misbehaviour));
+        QStringList arguments = meeting.deploymentArguments();
+        if (!c.trustsTheHost)
+            arguments = arguments.first(4); // the domain and the label, without the service's certificate
+        ClientProcess client(arguments, u"Ivo"_s);
+        ASSERT_TRUE(client.waitForVisible(u"txtEventKey"_s));
+        ASSERT_TRUE(client.type(u"txtEventKey"_s, u"demo"_s));
+        ASSERT_TRUE(client.tap(u"btnGo"_s));
+        ASSERT_TRUE(client.waitForVisible(u"lblErrorMessage"_s, kJoinMs)) << client.log().toStdString();
+        EXPECT_TRUE(client.property(u"lblErrorMessage"_s, u"text"_s).toString().contains(c.says, Qt::CaseInsensitive))
+            << client.property(u"lblErrorMessage"_s, u"text"_s).toString().toStdString();
+        if (c.misbehaviour == u"rubbish")
+            screenshots(client, u"join-service-failed"_s);
+        if (!c.trustsTheHost)
+            continue; // its OK loads the description again, which fails the same way
+        ASSERT_TRUE(client.tap(u"btnErrorOK"_s));
+        ASSERT_TRUE(client.waitForVisible(u"txtEventKey"_s));
+        EXPECT_EQ(client.property(u"txtEventKey"_s, u"text"_s).toString(), u"demo");
+    }
 }
 
 TEST(Join, ALockedMeetingShowsTheLockedScreen)
@@ -85,7 +149,7 @@ TEST(Join, ALockedMeetingShowsTheLockedScreen)
     ASSERT_TRUE(meeting.started());
     auto client = meeting.join(u"demo"_s, u"Dara"_s);
     ASSERT_TRUE(client->waitForVisible(u"lockedScreen"_s, kJoinMs)) << client->log().toStdString();
-    client->screenshot(u"join-locked"_s);
+    screenshots(*client, u"join-locked"_s);
 }
 
 TEST(Join, AServiceThatDiesShowsTheErrorScreenAndTryAgainJoinsWhenItIsBack)
@@ -94,6 +158,8 @@ TEST(Join, AServiceThatDiesShowsTheErrorScreenAndTryAgainJoinsWhenItIsBack)
     ASSERT_TRUE(meeting.started());
     auto client = meeting.join(u"demo"_s, u"Emil"_s);
     ASSERT_TRUE(inMeeting(*client)) << client->log().toStdString();
+    // The audio set-up that greets a joiner is still open when the service goes.
+    ASSERT_TRUE(client->waitForVisible(u"talkPreviewer"_s, kJoinMs));
     const QStringList samePorts{u"--http-port"_s,
                                 QString::number(meeting.service().httpPort()),
                                 u"--https-port"_s,
@@ -103,9 +169,23 @@ TEST(Join, AServiceThatDiesShowsTheErrorScreenAndTryAgainJoinsWhenItIsBack)
     meeting.service().stop();
     // The meeting screen stays while the client tries once more; that try fails.
     ASSERT_TRUE(client->waitForVisible(u"errorScreen"_s, kJoinMs)) << client->log().toStdString();
-    client->screenshot(u"join-error"_s);
+    EXPECT_FALSE(client->isVisible(u"popUpSlot"_s)) << "a dialog of the meeting hides the error screen";
+    screenshots(*client, u"join-error"_s);
     ASSERT_TRUE(meeting.service().start(samePorts)) << meeting.service().error().toStdString();
-    ASSERT_TRUE(client->tap(u"btnRetry"_s));
+    // A message that one of the meeting's calls failed with the connection may
+    // still come over the error screen; it is put away first, as a person would,
+    // and then the client tries again.
+    for (int tries = 0; tries < 3 && !client->isVisible(u"connectedApplication"_s); ++tries) {
+        for (const char16_t *close : {u"customAlert/okButton", u"welcomeScreen/btnClose", u"talkPreviewer/btnClose"}) {
+            if (client->isVisible(QString::fromUtf16(close))) {
+                ASSERT_TRUE(client->tap(QString::fromUtf16(close)));
+            }
+        }
+        if (client->isVisible(u"btnRetry"_s)) {
+            ASSERT_TRUE(client->tap(u"btnRetry"_s));
+        }
+        client->waitForVisible(u"connectedApplication"_s, 5000);
+    }
     EXPECT_TRUE(inMeeting(*client)) << client->log().toStdString();
 }
 
@@ -119,7 +199,7 @@ TEST(Join, EachWayTheMeetingEndsForAParticipant)
     ASSERT_TRUE(inMeeting(*removed) && inMeeting(*idle));
     ASSERT_TRUE(meeting.service().control(u"remove?meeting=demo&participant=Farah"_s));
     EXPECT_EQ(endText(*removed), u"You have been disconnected by the meeting hosts.");
-    removed->screenshot(u"join-removed"_s);
+    screenshots(*removed, u"join-removed"_s);
     ASSERT_TRUE(meeting.service().control(u"idle?meeting=demo&participant=Gus"_s));
     EXPECT_TRUE(endText(*idle).contains(u"alone and idle"_s));
 
@@ -133,7 +213,7 @@ TEST(Join, EachWayTheMeetingEndsForAParticipant)
 
     ASSERT_TRUE(meeting.service().control(u"end?meeting=demo"_s));
     EXPECT_FALSE(endText(*second).isEmpty());
-    second->screenshot(u"join-ended"_s);
+    screenshots(*second, u"join-ended"_s);
 }
 
 } // namespace

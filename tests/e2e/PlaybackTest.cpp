@@ -1,7 +1,8 @@
 // Playback end to end: the service's demo recording replayed in a real
 // client. At moments reached by play and by seeks forward and back, the
 // screen shows what the meeting showed then: the slide's page, the chat
-// lines said so far and the poll while it was open.
+// lines said so far, the poll while it was open and the webcam while it was
+// on the air.
 
 #include "Meeting.h"
 
@@ -32,6 +33,7 @@ struct Moment
     QString slide;
     int chatLines;
     bool poll;
+    bool webcam; // Ada's recorded webcam, on air from 1 s to 55 s
 };
 
 void expectMoment(ClientProcess &client, const Moment &m, const QString &shot)
@@ -41,6 +43,10 @@ void expectMoment(ClientProcess &client, const Moment &m, const QString &shot)
     EXPECT_TRUE(client.waitForProperty(u"chatList"_s, u"count"_s, m.chatLines, 10000))
         << shot.toStdString() << ": " << client.property(u"chatList"_s, u"count"_s).toInt();
     EXPECT_TRUE(client.waitForVisible(u"pollComponent"_s, 10000, m.poll)) << shot.toStdString();
+    EXPECT_TRUE(client.waitForVisible(u"uiComponentWebCamera"_s, 10000, m.webcam)) << shot.toStdString();
+    if (m.webcam) {
+        EXPECT_TRUE(client.waitForProperty(u"lblUserName"_s, u"text"_s, u"Ada"_s, 5000)) << shot.toStdString();
+    }
     client.screenshot(shot);
 }
 
@@ -54,25 +60,29 @@ TEST(Playback, TheDemoRecordingShowsWhatTheMeetingShowedByPlayAndBySeeks)
 
     // Straight play: Ada's welcome at 5 s, on the first page.
     EXPECT_TRUE(viewer->waitForVisible(u"chatLine0"_s, kStartMs)) << viewer->log().toStdString();
-    expectMoment(*viewer, {u"Slide 1 / 3"_s, 1, false}, u"playback-play-6s"_s);
+    expectMoment(*viewer, {u"Slide 1 / 3"_s, 1, false, true}, u"playback-play-6s"_s);
     const double length = viewer->property(u"objScrubber"_s, u"to"_s).toDouble();
     ASSERT_GT(length, 55);
 
     // Forward into the running poll: the second page and Bruno's question.
     ASSERT_TRUE(seekTo(*viewer, 33, length));
-    expectMoment(*viewer, {u"Slide 2 / 3"_s, 2, true}, u"playback-seek-33s"_s);
+    expectMoment(*viewer, {u"Slide 2 / 3"_s, 2, true, true}, u"playback-seek-33s"_s);
 
     // Past the poll's close: the last page, the poll put away.
-    ASSERT_TRUE(seekTo(*viewer, 54, length));
-    expectMoment(*viewer, {u"Slide 3 / 3"_s, 2, false}, u"playback-seek-54s"_s);
+    ASSERT_TRUE(seekTo(*viewer, 53, length));
+    expectMoment(*viewer, {u"Slide 3 / 3"_s, 2, false, true}, u"playback-seek-53s"_s);
+
+    // After the webcam went off the air.
+    ASSERT_TRUE(seekTo(*viewer, 57.5, length));
+    expectMoment(*viewer, {u"Slide 3 / 3"_s, 2, false, false}, u"playback-seek-57s"_s);
 
     // Back before the second line: one line, the first page, no poll.
     ASSERT_TRUE(seekTo(*viewer, 9, length));
-    expectMoment(*viewer, {u"Slide 1 / 3"_s, 1, false}, u"playback-seek-back-9s"_s);
+    expectMoment(*viewer, {u"Slide 1 / 3"_s, 1, false, true}, u"playback-seek-back-9s"_s);
 
     // Forward again, into the poll's results.
     ASSERT_TRUE(seekTo(*viewer, 43, length));
-    expectMoment(*viewer, {u"Slide 2 / 3"_s, 2, true}, u"playback-seek-43s"_s);
+    expectMoment(*viewer, {u"Slide 2 / 3"_s, 2, true, true}, u"playback-seek-43s"_s);
 
     // The bar at the foot of the other window sizes.
     for (const QSize size : {QSize(1024, 768), QSize(800, 1280)}) {

@@ -278,7 +278,8 @@ TEST_F(StageTest, RecorderHidesTheStripAndPlaybackFollowsTheTiles)
     auto *logic = new recording::RecordingPlaybackLogic(scheduler, recording::TrackBuild::registered());
     model().setORecLogic(logic);
     recording::RecordingScript script;
-    script.push_back(std::make_shared<recording::RecordingCommand>(0, u"meeting_title"_s, amf::Value(u"Review"_s), QString()));
+    script.push_back(
+        std::make_shared<recording::RecordingCommand>(0, u"meeting_title"_s, amf::Value(u"Review"_s), QString()));
     logic->onScriptLoaded(std::move(script));
     raise(MeetingEvent::VID_CONF_STOP_PUBLISH);
     EXPECT_TRUE(playback->nothingSharedScreen()->isVisible());

@@ -4,8 +4,7 @@ using namespace Qt::StringLiterals;
 
 namespace recording {
 
-CuePointItem::CuePointItem(double x, double y, QObject *parent) : QObject(parent), m_color(0xC2C2C2), m_x(x), m_y(y)
-{}
+CuePointItem::CuePointItem(double x, double y, QObject *parent) : QObject(parent), m_color(0xC2C2C2), m_x(x), m_y(y) {}
 
 void CuePointItem::setLabel(const QString &label)
 {

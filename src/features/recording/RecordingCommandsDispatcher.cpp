@@ -46,8 +46,9 @@ RecordingCommandsDispatcher::RecordingCommandsDispatcher(const RecordingScript &
         if (!e.eventData().isMissing() && !e.eventData().isNull())
             onTimeChange(e.eventData().toNumber());
     });
-    bus->listen(MeetingEvent::ON_RECORDING_SEEK, this,
-                [this](const BusEvent &e) { onSeek(e.eventData().isNull() ? 0 : e.eventData().toNumber()); });
+    bus->listen(MeetingEvent::ON_RECORDING_SEEK, this, [this](const BusEvent &e) {
+        onSeek(e.eventData().isNull() ? 0 : e.eventData().toNumber());
+    });
     if (player) {
         connect(player, &composition::Player::playStateChanged, this, [this](composition::Player::PlayState state) {
             if (playStateName(state) == STOPPED)
@@ -62,6 +63,14 @@ void RecordingCommandsDispatcher::onTimeChange(double seconds)
 {
     if (!(seconds > 0) || m_seeking)
         return;
+    if (m_replayAfterStop) {
+        // Played again after the end: the views still show the end. They clear
+        // and redraw as for a seek, rather than take every command a second time.
+        m_replayAfterStop = false;
+        model().messageTarget()->dispatchEvent(
+            MeetingEvent(MeetingEvent::ON_RECORDING_SEEK, true, false, amf::Value(seconds)));
+        return;
+    }
     pass(seconds, Pass::Play);
 }
 
@@ -72,6 +81,7 @@ void RecordingCommandsDispatcher::onSeek(double seconds)
     if (!std::isfinite(seconds))
         seconds = 0;
     m_seeking = true;
+    m_replayAfterStop = false;
     m_next = 0;
     m_stopTime = 0;
     // What was queued before belongs to the place left behind: the views have
@@ -92,7 +102,8 @@ void RecordingCommandsDispatcher::onSeek(double seconds)
 
 void RecordingCommandsDispatcher::onPlayerStopped()
 {
-    // The next play replays from the first command, over what is on screen.
+    // The next play replays from the first command.
+    m_replayAfterStop = m_replayAfterStop || m_next > 0;
     m_next = 0;
     m_stopTime = 0;
 }

@@ -6,7 +6,8 @@
 // its name, so that the live views redraw as in the meeting. A seek replays
 // from the first command up to the target, leaving out webcams, screen
 // shares and polls that were over by then, after the views have cleared
-// themselves; the player's stop rewinds the replay to the first command.
+// themselves. The player's stop rewinds the replay to the first command; the
+// next play then redraws the views as a seek to where it starts would.
 
 #include "features/recording/RecordingCommand.h"
 
@@ -64,6 +65,7 @@ private:
     const RecordingCommand *m_heldDocument = nullptr;
     const RecordingCommand *m_rememberedPage = nullptr;
     bool m_seeking = false;
+    bool m_replayAfterStop = false; // the player stopped after the replay had run
     // Events waiting for the next frame, in the order their commands ran.
     std::vector<std::pair<QString, amf::Value>> m_queued;
     quint64 m_frame = 0;

@@ -46,8 +46,8 @@ void RecordingPlaybackLogic::init()
     const session::PL_RootVariableVO &launch = *model().rootVariableVO();
     bool isNumber = false;
     const double sessionId = launch.presentationSessionId().toDouble(&isNumber);
-    m_loader = new RecordingScriptUtility(launch.commandsServer(), launch.eventKey(),
-                                          isNumber ? sessionId : std::nan(""), *m_http, this);
+    m_loader = new RecordingScriptUtility(
+        launch.commandsServer(), launch.eventKey(), isNumber ? sessionId : std::nan(""), *m_http, this);
     connect(m_loader, &RecordingScriptUtility::onRecordingScriptLoad, this, [this](bool loaded) {
         if (loaded)
             onScriptLoaded(m_loader->recordingScriptArray());
@@ -111,10 +111,10 @@ void RecordingPlaybackLogic::onScriptLoaded(RecordingScript script)
 void RecordingPlaybackLogic::closeOpenScreenShares(RecordingScript &script, double sessionId)
 {
     const auto pairAt = [sessionId](double time) {
-        return std::array{std::make_shared<RecordingCommand>(time - 0.5, MeetingEvent::SCREEN_SHARE_STOP.toString(),
-                                                             amf::Value(sessionId), QString()),
-                          std::make_shared<RecordingCommand>(time - 0.5, MeetingEvent::SCREEN_SHARING_ON.toString(),
-                                                             amf::Value(false), QString())};
+        return std::array{std::make_shared<RecordingCommand>(
+                              time - 0.5, MeetingEvent::SCREEN_SHARE_STOP.toString(), amf::Value(sessionId), QString()),
+                          std::make_shared<RecordingCommand>(
+                              time - 0.5, MeetingEvent::SCREEN_SHARING_ON.toString(), amf::Value(false), QString())};
     };
     // Built anew rather than inserted in place: one pass however many shares were left open.
     RecordingScript out;

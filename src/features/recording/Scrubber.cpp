@@ -130,11 +130,12 @@ void Scrubber::setUp()
     m_player = player;
     if (const RecordingPlaybackLogic *logic = RecordingPlaybackLogic::current())
         m_trackRoot = logic->rootContainer();
-    connect(player, &composition::Player::durationChanged, this,
-            [this] { setValue(m_value, model().totalScrubberDuration()); });
+    connect(player, &composition::Player::durationChanged, this, [this] {
+        setValue(m_value, model().totalScrubberDuration());
+    });
     connect(player, &composition::Player::complete, this, &Scrubber::end);
-    connect(player, &composition::Player::currentTimeChanged, this,
-            [this](qint64 ms) { onPlayerTime(double(ms) / 1000); });
+    connect(
+        player, &composition::Player::currentTimeChanged, this, [this](qint64 ms) { onPlayerTime(double(ms) / 1000); });
     connect(player, &composition::Player::playStateChanged, this, &Scrubber::onPlayState);
     auto *bus = model().messageTarget();
     bus->listen(MeetingEvent::FLEX_PAPER_RECORDING_START_LOAD, this, [this](const BusEvent &) {
@@ -180,8 +181,8 @@ void Scrubber::onPlayerTime(double seconds)
         end();
         return;
     }
-    model().messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::ON_RECORDING_TIME_CHANGE, true, false,
-                                                        amf::Value(seconds)));
+    model().messageTarget()->dispatchEvent(
+        MeetingEvent(MeetingEvent::ON_RECORDING_TIME_CHANGE, true, false, amf::Value(seconds)));
 }
 
 void Scrubber::end()
@@ -233,8 +234,8 @@ void Scrubber::dragEnded(double value)
     const double target = playerTime(m_value);
     if (m_player && m_player->canSeekTo(toMs(target))) {
         qCDebug(lcScrubber).noquote() << u"************* SEEKING BEGIN "_s + amf::numberToString(target);
-        model().messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::ON_RECORDING_SEEK, true, false,
-                                                            amf::Value(target)));
+        model().messageTarget()->dispatchEvent(
+            MeetingEvent(MeetingEvent::ON_RECORDING_SEEK, true, false, amf::Value(target)));
         return;
     }
     controls::CustomAlert::show(u"We're sorry, but that point cannot be currently seeked to ("_s +
@@ -269,7 +270,8 @@ void Scrubber::applyVolume()
         if (m_player->isMuted() != m_muted)
             m_player->setMuted(m_muted);
     }
-    const double heard = m_player ? (m_player->isMuted() ? 0.0 : double(m_player->volume())) : (m_muted ? 0.0 : m_volume);
+    const double heard =
+        m_player ? (m_player->isMuted() ? 0.0 : double(m_player->volume())) : (m_muted ? 0.0 : m_volume);
     model().messageTarget()->dispatchEvent(
         MeetingEvent(MeetingEvent::ON_RECORDING_VOLUME, false, false, amf::Value(heard)));
 }

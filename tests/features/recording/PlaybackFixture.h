@@ -34,7 +34,8 @@ inline recording::RecordingScript scriptOf(const std::vector<Line> &lines)
 
 inline amf::Value seat(const QString &name, const QString &speaker = QString())
 {
-    return amf::Value::object({{QStringLiteral("seat"), amf::Value(name)}, {QStringLiteral("speaker"), amf::Value(speaker)}});
+    return amf::Value::object(
+        {{QStringLiteral("seat"), amf::Value(name)}, {QStringLiteral("speaker"), amf::Value(speaker)}});
 }
 
 class PlaybackTest : public SessionTest
@@ -63,8 +64,9 @@ protected:
                 continue;
             heard.insert(type.toString());
             model().messageTarget()->listen(type, &listener, [this](const session::BusEvent &e) {
-                raised.push_back(e.type() + u'=' + (e.eventData().isContainer() ? e.eventData()[u"seat"].toString()
-                                                                                 : e.eventData().toString()));
+                raised.push_back(
+                    e.type() + u'=' +
+                    (e.eventData().isContainer() ? e.eventData()[u"seat"].toString() : e.eventData().toString()));
             });
         }
     }

@@ -15,10 +15,10 @@
 using namespace Qt::StringLiterals;
 using recording::RecordingPlaybackLogic;
 using recording::Scrubber;
+using session::MeetingEvent;
 using testing_support::Line;
 using testing_support::scriptOf;
 using testing_support::seat;
-using session::MeetingEvent;
 
 namespace {
 
@@ -37,17 +37,30 @@ TEST(PlaybackStartUp, ClosesTheScreenSharesThatTheRecordingLeftOpen)
         std::vector<Line> script;
         QStringList expected;
     } cases[] = {
-        {{{10, u"client_PLScreenShare_Start"_s}, {50, u"client_PLScreenShare_Start"_s},
+        {{{10, u"client_PLScreenShare_Start"_s},
+          {50, u"client_PLScreenShare_Start"_s},
           {80, u"client_PLScreenShare_Stop"_s}},
-         {u"client_PLScreenShare_Start@10"_s, u"client_PLScreenShare_Stop@49.5"_s, u"PLScreenShare_on@49.5"_s,
-          u"client_PLScreenShare_Start@50"_s, u"client_PLScreenShare_Stop@80"_s}},
+         {u"client_PLScreenShare_Start@10"_s,
+          u"client_PLScreenShare_Stop@49.5"_s,
+          u"PLScreenShare_on@49.5"_s,
+          u"client_PLScreenShare_Start@50"_s,
+          u"client_PLScreenShare_Stop@80"_s}},
         {{{10, u"client_PLScreenShare_Start"_s}, {299.8, u"chatMessage"_s}, {300, u"endRecording"_s}},
-         {u"client_PLScreenShare_Start@10"_s, u"chatMessage@299.8"_s, u"client_PLScreenShare_Stop@299.5"_s,
-          u"PLScreenShare_on@299.5"_s, u"endRecording@300"_s}},
-        {{{1, u"client_PLScreenShare_Start"_s}, {2, u"client_PLScreenShare_Stop"_s},
-          {3, u"client_PLScreenShare_Start"_s}, {4, u"client_PLScreenShare_Stop"_s}, {5, u"endRecording"_s}},
-         {u"client_PLScreenShare_Start@1"_s, u"client_PLScreenShare_Stop@2"_s, u"client_PLScreenShare_Start@3"_s,
-          u"client_PLScreenShare_Stop@4"_s, u"endRecording@5"_s}},
+         {u"client_PLScreenShare_Start@10"_s,
+          u"chatMessage@299.8"_s,
+          u"client_PLScreenShare_Stop@299.5"_s,
+          u"PLScreenShare_on@299.5"_s,
+          u"endRecording@300"_s}},
+        {{{1, u"client_PLScreenShare_Start"_s},
+          {2, u"client_PLScreenShare_Stop"_s},
+          {3, u"client_PLScreenShare_Start"_s},
+          {4, u"client_PLScreenShare_Stop"_s},
+          {5, u"endRecording"_s}},
+         {u"client_PLScreenShare_Start@1"_s,
+          u"client_PLScreenShare_Stop@2"_s,
+          u"client_PLScreenShare_Start@3"_s,
+          u"client_PLScreenShare_Stop@4"_s,
+          u"endRecording@5"_s}},
     };
     for (const auto &c : cases) {
         recording::RecordingScript script = scriptOf(c.script);
@@ -72,7 +85,9 @@ protected:
         model().setORecLogic(made);
         logic = made;
         bar.init();
-        hear({MeetingEvent::ON_RECORDING_INIT, MeetingEvent::ON_RECORDING_SEEK, MeetingEvent::ON_RECORDING_VOLUME,
+        hear({MeetingEvent::ON_RECORDING_INIT,
+              MeetingEvent::ON_RECORDING_SEEK,
+              MeetingEvent::ON_RECORDING_VOLUME,
               recording::PLAY_STATE_CHANGE});
     }
     void load(const std::vector<Line> &lines) { logic->onScriptLoaded(scriptOf(lines)); }
@@ -104,7 +119,8 @@ TEST_F(Playback, PlaysVersionsOneAndTwoAndSaysWhenItCannot)
         bool plays;
     } cases[] = {
         {{}, true},
-        {{{0, u"recordingPlaybackVersion"_s, amf::Value(u"1"_s)}, {0, u"recordingPlaybackVersion"_s, amf::Value(u"2"_s)}},
+        {{{0, u"recordingPlaybackVersion"_s, amf::Value(u"1"_s)},
+          {0, u"recordingPlaybackVersion"_s, amf::Value(u"2"_s)}},
          true},
         {{{0, u"recordingPlaybackVersion"_s, amf::Value(u"3"_s)}}, false},
         {{{0, u"recordingPlaybackVersion"_s, amf::Value(u"two"_s)}}, false},
@@ -194,15 +210,19 @@ TEST_F(Playback, TheVolumeReachesTheViewsAndMutingSendsNothingAudible)
     bar.setVolume(0.25);
     bar.setMuted(true);
     bar.setMuted(false);
-    EXPECT_EQ(raised, (std::vector<QString>{u"onRecordingInit=null"_s, u"onRecordingVolume=0.25"_s,
-                                            u"onRecordingVolume=0"_s, u"onRecordingVolume=0.25"_s}));
+    EXPECT_EQ(raised,
+              (std::vector<QString>{u"onRecordingInit=null"_s,
+                                    u"onRecordingVolume=0.25"_s,
+                                    u"onRecordingVolume=0"_s,
+                                    u"onRecordingVolume=0.25"_s}));
 }
 
 TEST_F(Playback, CuePointsMarkWhatHappenedWithinTheViewersPart)
 {
     EXPECT_EQ(Scrubber::cuePointX(150, 300, 415, 10), 210);
     loadEdited({{100, u"client_PLScreenShare_Start"_s, amf::Value::object({{u"UserName"_s, amf::Value(u"Cy"_s)}})},
-                {120, u"FCAVPresence.SOVideoPlaying"_s,
+                {120,
+                 u"FCAVPresence.SOVideoPlaying"_s,
                  amf::Value::object({{u"speaker"_s, amf::Value(u"Bo"_s)}, {u"v"_s, amf::Value(false)}})},
                 {130, u"FCAVPresence.SOVideoPlaying"_s, amf::Value::object({{u"speaker"_s, amf::Value(u"Bo"_s)}})},
                 {140, u"editedCuePoint"_s, amf::Value(), u"Questions"_s}});
@@ -216,8 +236,11 @@ TEST_F(Playback, CuePointsMarkWhatHappenedWithinTheViewersPart)
         return out;
     };
     // Before the viewer's beginning nothing is marked; edit points only in editor view.
-    EXPECT_EQ(markers(), (QStringList{u"Bo starts broadcasting@30 #c2c2c2"_s, u"Cy starts screen sharing@103.333 #c2c2c2"_s,
-                                      u"Bo stops video@130 #c2c2c2"_s, u"Questions@156.667 #c2c2c2"_s}));
+    EXPECT_EQ(markers(),
+              (QStringList{u"Bo starts broadcasting@30 #c2c2c2"_s,
+                           u"Cy starts screen sharing@103.333 #c2c2c2"_s,
+                           u"Bo stops video@130 #c2c2c2"_s,
+                           u"Questions@156.667 #c2c2c2"_s}));
     auto *first = qobject_cast<recording::CuePointItem *>(bar.cuePoints().front());
     first->rollOver(true);
     EXPECT_EQ(first->state(), u"downArrowOver"_s);
@@ -229,7 +252,8 @@ TEST_F(Playback, CuePointsMarkWhatHappenedWithinTheViewersPart)
     model().setTotalScrubberDuration(401);
     bar.populateScrubBarWithCuePoints();
     const QStringList editor = markers();
-    EXPECT_TRUE(editor.contains(u"Ann starts broadcasting@"_s + QString::number(10.0 / 401 * 400 + 10) + u" #c2c2c2"_s));
+    EXPECT_TRUE(
+        editor.contains(u"Ann starts broadcasting@"_s + QString::number(10.0 / 401 * 400 + 10) + u" #c2c2c2"_s));
     EXPECT_TRUE(editor.contains(u"Viewer Beginning@"_s + QString::number(30.0 / 401 * 400 + 10) + u" #7ec018"_s));
     EXPECT_TRUE(editor.contains(u"Viewer End@"_s + QString::number(330.0 / 401 * 400 + 10) + u" #c20000"_s));
 }

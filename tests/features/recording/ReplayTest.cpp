@@ -38,8 +38,8 @@ protected:
     }
     void tick(double t)
     {
-        model().messageTarget()->dispatchEvent(session::MeetingEvent(session::MeetingEvent::ON_RECORDING_TIME_CHANGE,
-                                                                     true, false, amf::Value(t)));
+        model().messageTarget()->dispatchEvent(
+            session::MeetingEvent(session::MeetingEvent::ON_RECORDING_TIME_CHANGE, true, false, amf::Value(t)));
     }
     void seek(double t)
     {
@@ -60,7 +60,13 @@ TEST_F(Replay, TicksRunWhatHasComeDueOnceAndRaiseItOnTheNextFrame)
         double tick;
         Raised raised;
     } cases[] = {
-        {0.5, {}}, {1.2, {u"a=1"_s}}, {2.0, {}}, {2.3, {u"b=2"_s}}, {9, {u"c=3"_s}}, {10, {}}, {11, {}},
+        {0.5, {}},
+        {1.2, {u"a=1"_s}},
+        {2.0, {}},
+        {2.3, {u"b=2"_s}},
+        {9, {u"c=3"_s}},
+        {10, {}},
+        {11, {}},
     };
     for (const auto &c : cases) {
         tick(c.tick);
@@ -152,8 +158,14 @@ TEST_F(Replay, ThePlayersStopRewindsTheReplayToTheFirstCommand)
     EXPECT_EQ(takeRaised(), Raised({u"a=1"_s, u"b=2"_s}));
     player->stop();
     EXPECT_EQ(replay->nextIndex(), 0);
+    // Played again, the views clear as for a seek and show the first command once.
+    hear({session::MeetingEvent::ON_RECORDING_SEEK});
     tick(1.5);
+    EXPECT_EQ(raised, Raised({u"onRecordingSeek=1.5"_s}));
+    raised.clear();
     EXPECT_EQ(takeRaised(), Raised({u"a=1"_s}));
+    tick(2.5);
+    EXPECT_EQ(takeRaised(), Raised({u"b=2"_s}));
 }
 
 TEST_F(Replay, AnEmptyScriptOnlyMovesThePlayer)

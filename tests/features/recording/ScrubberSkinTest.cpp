@@ -3,8 +3,8 @@
 // there, the mute button silences, and the cue points stand over the bar.
 
 #include "PlaybackFixture.h"
-#include "QuickHarness.h"
 #include "QtPrinters.h"
+#include "QuickHarness.h"
 
 #include "controls/Fonts.h"
 #include "features/recording/RecordingPlaybackLogic.h"
