@@ -54,10 +54,12 @@ public:
 
     void followRecordingNotices(session::FunctionHandlers &client) override
     {
-        connect(&client, &session::FunctionHandlers::recordingStarted, this,
-                [](bool flag) { recording::RecordingAppManager::onRecordingStart(flag); });
-        connect(&client, &session::FunctionHandlers::recordingStopped, this,
-                [] { recording::RecordingAppManager::onRecordingStop(); });
+        connect(&client, &session::FunctionHandlers::recordingStarted, this, [](bool flag) {
+            recording::RecordingAppManager::onRecordingStart(flag);
+        });
+        connect(&client, &session::FunctionHandlers::recordingStopped, this, [] {
+            recording::RecordingAppManager::onRecordingStop();
+        });
     }
 
     void startPlayback(session::PL_ModelLocator &model) override
