@@ -146,7 +146,7 @@ void ParticipantDisplay::onSeatChanges()
 
 bool ParticipantDisplay::isReceivingVideo() const
 {
-    // A recorded seat has no seat object: its record and its track tell.
+    // A recorded seat shows its picture when its record says it was on.
     if (m_recordedContainer)
         return receiveVideo();
     return m_seatObject && m_seatObject->isConnected() && m_seatObject->property(u"v"_s).toBool();
@@ -233,11 +233,7 @@ void ParticipantDisplay::startReceive(const amf::Value &record)
 void ParticipantDisplay::setRecordedSeatName(const amf::Value &record)
 {
     m_seat = record[u"seat"].isMissing() ? QString() : record[u"seat"].toString();
-    // A caller's name as the bridge gives it, "Ann from 0123...", shows as the name alone.
-    m_userName = record[u"speaker"].isMissing() ? QString() : record[u"speaker"].toString();
-    if (const qsizetype from = m_userName.indexOf(u" from "_s, 0, Qt::CaseInsensitive); from >= 0)
-        m_userName = m_userName.left(from);
-    m_userName = m_userName.trimmed();
+    m_userName = record[u"speaker"].isMissing() ? QString() : record[u"speaker"].toString().trimmed();
     m_self = false;
     Q_EMIT seatChanged();
     setCurrentMode(MODE_RECEIVING);

@@ -8,10 +8,8 @@
 namespace composition {
 
 MediaContainer::MediaContainer(Element *element, QSizeF size, bool fillsParent, QObject *parent)
-    : QObject(parent), m_element(element), m_size(size), m_fillsParent(fillsParent),
-      m_decoder(std::make_unique<media::VideoDecoder>())
+    : QObject(parent), m_element(element), m_size(size), m_fillsParent(fillsParent)
 {
-    connect(m_decoder.get(), &media::VideoDecoder::pictureSizeChanged, this, &MediaContainer::pictureSizeChanged);
     claimStreams();
 }
 
@@ -30,11 +28,12 @@ void MediaContainer::setVideoSink(QVideoSink *sink)
     if (sink == m_sink)
         return;
     m_sink = sink;
-    m_decoder->setVideoSink(sink);
+    if (m_decoder)
+        m_decoder->setVideoSink(sink);
     Q_EMIT videoSinkChanged();
 }
 
-QSize MediaContainer::pictureSize() const { return m_decoder->pictureSize(); }
+QSize MediaContainer::pictureSize() const { return m_decoder ? m_decoder->pictureSize() : QSize(); }
 
 void MediaContainer::claimStreams()
 {
@@ -49,9 +48,9 @@ void MediaContainer::claimStreams()
 void MediaContainer::video(qint64 ms, const QByteArray &payload, bool present)
 {
     if (present)
-        m_decoder->feed(ms, payload);
+        pictures().feed(ms, payload);
     else
-        m_decoder->decodeOnly(ms, payload);
+        pictures().decodeOnly(ms, payload);
 }
 
 void MediaContainer::audio(qint64 ms, const QByteArray &payload, bool present)
@@ -63,7 +62,8 @@ void MediaContainer::audio(qint64 ms, const QByteArray &payload, bool present)
 
 void MediaContainer::discontinuity()
 {
-    m_decoder->reset();
+    if (m_decoder)
+        m_decoder->reset();
     if (m_sound)
         m_sound->stop();
 }
@@ -73,6 +73,16 @@ void MediaContainer::audioLevel(qreal level)
     m_level = level;
     if (m_sound)
         m_sound->setVolume(level);
+}
+
+media::VideoDecoder &MediaContainer::pictures()
+{
+    if (!m_decoder) {
+        m_decoder = std::make_unique<media::VideoDecoder>();
+        m_decoder->setVideoSink(m_sink);
+        connect(m_decoder.get(), &media::VideoDecoder::pictureSizeChanged, this, &MediaContainer::pictureSizeChanged);
+    }
+    return *m_decoder;
 }
 
 media::AudioPlayer &MediaContainer::sound()

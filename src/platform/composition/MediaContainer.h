@@ -26,7 +26,6 @@ class VideoDecoder;
 
 namespace composition {
 
-
 class MediaContainer : public QObject, public MediaSink
 {
     Q_OBJECT
@@ -65,14 +64,16 @@ Q_SIGNALS:
     void pictureSizeChanged();
 
 private:
+    media::VideoDecoder &pictures();
     media::AudioPlayer &sound();
 
     QPointer<Element> m_element;
     QSizeF m_size;
     bool m_fillsParent;
     QPointer<QVideoSink> m_sink;
+    // Made at the first picture and the first sound, so that a track without either holds no worker.
     std::unique_ptr<media::VideoDecoder> m_decoder;
-    std::unique_ptr<media::AudioPlayer> m_sound; // made at the first sound, so silent tracks hold no device
+    std::unique_ptr<media::AudioPlayer> m_sound;
     qreal m_level = 1;
 };
 

@@ -25,8 +25,8 @@ bool isEnd(const QString &code) { return code == u"NetStream.Play.Complete" || c
 
 bool endsConnection(const QString &code)
 {
-    return code == QStringView(rtmp::StatusCode::ConnectFailed) || code == QStringView(rtmp::StatusCode::ConnectRejected) ||
-        code == QStringView(rtmp::StatusCode::ConnectClosed);
+    return code == QStringView(rtmp::StatusCode::ConnectFailed) ||
+        code == QStringView(rtmp::StatusCode::ConnectRejected) || code == QStringView(rtmp::StatusCode::ConnectClosed);
 }
 
 } // namespace
@@ -98,7 +98,8 @@ void StreamElement::load()
     if (loadState() != LoadState::Uninitialised)
         return;
     if (!m_connection || m_connectionEnded) {
-        fail(QString::fromUtf16(rtmp::StatusCode::ConnectFailed), MediaError::ConnectionFailed,
+        fail(QString::fromUtf16(rtmp::StatusCode::ConnectFailed),
+             MediaError::ConnectionFailed,
              u"the media server cannot be reached"_s);
         return;
     }
@@ -173,7 +174,8 @@ void StreamElement::onStatus(const amf::Value &info)
             becomeReady();
     } else if (info[u"level"].toString() == u"error" || code == u"NetStream.Play.StreamNotFound") {
         if (state == LoadState::Loading) {
-            fail(code, code == u"NetStream.Play.StreamNotFound" ? MediaError::StreamNotFound : MediaError::PlayFailed,
+            fail(code,
+                 code == u"NetStream.Play.StreamNotFound" ? MediaError::StreamNotFound : MediaError::PlayFailed,
                  info[u"description"].toString());
             return;
         }

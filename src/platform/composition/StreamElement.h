@@ -55,7 +55,8 @@ public:
     // The address the element was made from; empty once cleared.
     const StreamingURLResource &resource() const { return *m_resource; }
     void setResource(const StreamingURLResource &resource);
-    // Picture settings for whoever shows the stream: smoothing when scaled, and the deblocking filter (0: the decoder's).
+    // Picture settings for whoever shows the stream: smoothing when scaled, and the deblocking filter (0: the
+    // decoder's).
     bool smoothing() const { return m_smoothing; }
     void setSmoothing(bool on) { m_smoothing = on; }
     int deblocking() const { return m_deblocking; }

@@ -19,8 +19,7 @@ class AsynchLoadingProxyLoadTrait : public composition::LoadTrait
 public:
     static constexpr int kReadyDelayMs = 2000;
 
-    AsynchLoadingProxyLoadTrait(composition::Element &proxied, device::Scheduler &scheduler,
-                                QObject *parent = nullptr);
+    AsynchLoadingProxyLoadTrait(composition::Element &proxied, device::Scheduler &scheduler, QObject *parent = nullptr);
 
     composition::LoadState loadState() const override { return m_calculatedLoadState; }
     // Loading is the element's own.

@@ -33,10 +33,10 @@ namespace {
 // What reached the views, and when by the player's clock.
 struct Presented
 {
-    QString what;  // "picture X.1", "sound audio_chat", "command startRecording"
-    qint64 at;     // its place on the recording's timeline, ms
-    qint64 clock;  // the player's time when it was handed over
-    int epoch;     // which stretch of play it belongs to
+    QString what; // "picture X.1", "sound audio_chat", "command startRecording"
+    qint64 at;    // its place on the recording's timeline, ms
+    qint64 clock; // the player's time when it was handed over
+    int epoch;    // which stretch of play it belongs to
 };
 
 class Probe : public QObject, public composition::MediaSink
@@ -100,14 +100,14 @@ protected:
     void build(int version, quint16 port)
     {
         session::PL_ModelLocator::releaseAll();
-        session::PL_ModelLocator::configure({&scheduler,
-                                             session::PL_RootVariableVO::HostParameters{
-                                                 {u"srv"_s, u"127.0.0.1:%1"_s.arg(port)},
-                                                 {u"c_ek"_s, RecordedMeeting::kKey.toString()},
-                                                 {u"s"_s, RecordedMeeting::kSession.toString()}},
-                                             {},
-                                             {},
-                                             {}});
+        session::PL_ModelLocator::configure(
+            {&scheduler,
+             session::PL_RootVariableVO::HostParameters{{u"srv"_s, u"127.0.0.1:%1"_s.arg(port)},
+                                                        {u"c_ek"_s, RecordedMeeting::kKey.toString()},
+                                                        {u"s"_s, RecordedMeeting::kSession.toString()}},
+             {},
+             {},
+             {}});
         TrackUtilities::mediaElementsArray().clear();
         const auto reading = recording::RecordingScriptReader::read(meeting->script(version));
         ASSERT_TRUE(reading.ok);
@@ -137,8 +137,11 @@ protected:
             if (found == RecordedMeeting::segments().end())
                 return;
             auto probe = std::make_unique<Probe>(found->first.section(u'/', 1),
-                                                 qint64(found->second.start * 1000), stream.clipStart(), *player,
-                                                 presented, epoch);
+                                                 qint64(found->second.start * 1000),
+                                                 stream.clipStart(),
+                                                 *player,
+                                                 presented,
+                                                 epoch);
             stream.setSink(probe.get(), probe.get());
             probes.push_back(std::move(probe));
         });
@@ -195,13 +198,16 @@ protected:
             if (!seen.contains(kind))
                 seen.append(kind);
         }
-        qInfo("stretch %d: %d things handed over, lagging the clock by %lld to %lld ms", of,
-              int(std::count_if(presented.begin(), presented.end(), [of](const Presented &p) { return p.epoch == of; })),
-              earliestLag, latestLag);
+        qInfo(
+            "stretch %d: %d things handed over, lagging the clock by %lld to %lld ms",
+            of,
+            int(std::count_if(presented.begin(), presented.end(), [of](const Presented &p) { return p.epoch == of; })),
+            earliestLag,
+            latestLag);
         for (const QString &kind : kinds)
             EXPECT_TRUE(seen.contains(kind)) << "nothing of " << kind.toStdString() << " in stretch " << of;
-        EXPECT_LE(latestLag - earliestLag, 100) << "stretch " << of << ": lags from " << earliestLag << " to "
-                                                << latestLag << " ms";
+        EXPECT_LE(latestLag - earliestLag, 100)
+            << "stretch " << of << ": lags from " << earliestLag << " to " << latestLag << " ms";
         for (const Presented &p : presented) {
             if (p.epoch == of) {
                 EXPECT_GE(p.at, seekTargets.at(of) - 40) << p.what.toStdString() << " from before the seek";
@@ -228,8 +234,9 @@ protected:
         expectInStep(1, {u"picture"_s, u"sound"_s});
         expectInStep(2, {u"picture"_s, u"sound"_s, u"command"_s});
         const auto shown = [&](const QString &what, int of) {
-            return std::any_of(presented.begin(), presented.end(),
-                               [&](const Presented &p) { return p.what == what && p.epoch == of; });
+            return std::any_of(presented.begin(), presented.end(), [&](const Presented &p) {
+                return p.what == what && p.epoch == of;
+            });
         };
         EXPECT_TRUE(shown(u"picture Sharing4242_1"_s, 1));
         EXPECT_TRUE(shown(u"picture X.1"_s, 1));

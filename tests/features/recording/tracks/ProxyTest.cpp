@@ -91,8 +91,12 @@ TEST_F(ProxyTest, APreloadingProxyShowsItsStreamOnlyAfterAMutedPlayAPauseAndASee
     EXPECT_EQ(proxy->loadState(), LoadState::Ready);
     EXPECT_EQ(proxy->capabilities(), kPlayable);
     EXPECT_EQ(proxy->duration(), 10000);
-    const std::vector<QString> preload{QStringLiteral("load"), QStringLiteral("mute"),  QStringLiteral("seek 0"),
-                                       QStringLiteral("play"), QStringLiteral("pause"), QStringLiteral("seek 0"),
+    const std::vector<QString> preload{QStringLiteral("load"),
+                                       QStringLiteral("mute"),
+                                       QStringLiteral("seek 0"),
+                                       QStringLiteral("play"),
+                                       QStringLiteral("pause"),
+                                       QStringLiteral("seek 0"),
                                        QStringLiteral("unmute")};
     EXPECT_EQ(std::vector<QString>(leaf.calls.begin(), leaf.calls.begin() + 7), preload);
     EXPECT_FALSE(leaf.isMuted()); // heard again

@@ -43,8 +43,11 @@ QByteArray write(const std::vector<Line> &lines)
 const std::map<QString, RecordedMeeting::Segment> &RecordedMeeting::segments()
 {
     static const std::map<QString, Segment> all{
-        {u"4242/audio_chat"_s, {0.5, 6}}, {u"4242/Sharing4242_1"_s, {2, 3}}, {u"4242/X.1"_s, {1, 3}},
-        {u"4242/X.2"_s, {6, 2}},          {u"4242/Y.2"_s, {5, 2}},
+        {u"4242/audio_chat"_s, {0.5, 6}},
+        {u"4242/Sharing4242_1"_s, {2, 3}},
+        {u"4242/X.1"_s, {1, 3}},
+        {u"4242/X.2"_s, {6, 2}},
+        {u"4242/Y.2"_s, {5, 2}},
     };
     return all;
 }
@@ -86,8 +89,12 @@ QByteArray RecordedMeeting::script(int version) const
 {
     using Record = std::vector<std::pair<QString, QString>>;
     const auto seat = [](const QString &name, const QString &count) {
-        return Record{{u"seat"_s, name}, {u"count"_s, count}, {u"speaker"_s, name + u" from the tests"_s},
-                      {u"a"_s, u"true"_s}, {u"v"_s, u"true"_s}, {u"seatPosition"_s, u"1"_s}};
+        return Record{{u"seat"_s, name},
+                      {u"count"_s, count},
+                      {u"speaker"_s, name + u" from the tests"_s},
+                      {u"a"_s, u"true"_s},
+                      {u"v"_s, u"true"_s},
+                      {u"seatPosition"_s, u"1"_s}};
     };
     const auto stop = [version](const QString &name, const QString &count, const QString &duration) {
         return version == 1 ? Record{{u"seat"_s, name}, {u"count"_s, count}}
@@ -95,9 +102,12 @@ QByteArray RecordedMeeting::script(int version) const
     };
     const QString start = version == 1 ? u"vidConfStartPublish"_s : u"startRecordingStream"_s;
     const QString end = version == 1 ? u"vidConfStopPublish"_s : u"stopRecordingStream"_s;
-    const Record share{{u"Version"_s, u"2"_s}, {u"ScreenSharingSessionsConducted"_s, u"1"_s},
-                       {u"FileType"_s, u""_s},  {u"UserName"_s, u"Ann"_s},
-                       {u"Width"_s, u"324"_s},  {u"Height"_s, u"243"_s}};
+    const Record share{{u"Version"_s, u"2"_s},
+                       {u"ScreenSharingSessionsConducted"_s, u"1"_s},
+                       {u"FileType"_s, u""_s},
+                       {u"UserName"_s, u"Ann"_s},
+                       {u"Width"_s, u"324"_s},
+                       {u"Height"_s, u"243"_s}};
     std::vector<Line> lines{
         {0, u"recordingPlaybackVersion"_s, {}},
         {0, u"startRecording"_s, {}},

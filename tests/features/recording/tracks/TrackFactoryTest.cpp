@@ -128,31 +128,68 @@ INSTANTIATE_TEST_SUITE_P(
         Timeline{"plain", false, {{0, u"startRecording"_s}, {100, u"endRecording"_s}}, 101, 0, 101, 0, 101, 101},
         Timeline{"edited",
                  false,
-                 {{0, u"startRecording"_s}, {10, u"editedBeginningPoint"_s}, {80, u"editedEndPoint"_s},
+                 {{0, u"startRecording"_s},
+                  {10, u"editedBeginningPoint"_s},
+                  {80, u"editedEndPoint"_s},
                   {100, u"endRecording"_s}},
-                 101, 10, 80, 10, 70, 101},
+                 101,
+                 10,
+                 80,
+                 10,
+                 70,
+                 101},
         Timeline{"edited in the editor's view",
                  true,
-                 {{0, u"startRecording"_s}, {10, u"editedBeginningPoint"_s}, {80, u"editedEndPoint"_s},
+                 {{0, u"startRecording"_s},
+                  {10, u"editedBeginningPoint"_s},
+                  {80, u"editedEndPoint"_s},
                   {100, u"endRecording"_s}},
-                 101, 10, 80, 10, 101, 101},
+                 101,
+                 10,
+                 80,
+                 10,
+                 101,
+                 101},
         Timeline{"edited end after the end",
                  false,
                  {{0, u"startRecording"_s}, {100, u"endRecording"_s}, {80, u"editedEndPoint"_s}},
-                 101, 0, 80, 0, 80, 101},
-        Timeline{"two starts", false, {{0, u"startRecording"_s}, {50, u"startRecording"_s}, {100, u"endRecording"_s}},
-                 101, 0, 101, 0, 101, 101},
+                 101,
+                 0,
+                 80,
+                 0,
+                 80,
+                 101},
+        Timeline{"two starts",
+                 false,
+                 {{0, u"startRecording"_s}, {50, u"startRecording"_s}, {100, u"endRecording"_s}},
+                 101,
+                 0,
+                 101,
+                 0,
+                 101,
+                 101},
         Timeline{"no markers: first and last stand in",
                  false,
                  {{5, u"client_PLScreenShare_Start"_s}, {60, u"client_PLScreenShare_Stop"_s}},
-                 55, 5, 60, 0, 55, 0},
+                 55,
+                 5,
+                 60,
+                 0,
+                 55,
+                 0},
         Timeline{"edited beginning before every start",
                  false,
                  {{10, u"editedBeginningPoint"_s}, {20, u"startRecording"_s}, {100, u"endRecording"_s}},
-                 91, 10, 101, 10, 91, 101}),
+                 91,
+                 10,
+                 101,
+                 10,
+                 91,
+                 101}),
     [](const auto &info) {
         std::string name = info.param.name;
-        std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
+        std::replace_if(
+            name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
         return name;
     });
 
@@ -193,9 +230,12 @@ INSTANTIATE_TEST_SUITE_P(
         Tracks{"call audio with a resume and a start while open",
                1,
                recorder,
-               {command(5, u"startPremiereCallRecording"_s), command(8, u"startPremiereCallRecording"_s),
-                command(20, u"stopPremiereCallRecording"_s), command(30, u"resumePremiereCallRecording"_s),
-                command(40, u"stopPremiereCallRecording"_s), command(45, u"stopPremiereCallRecording"_s)},
+               {command(5, u"startPremiereCallRecording"_s),
+                command(8, u"startPremiereCallRecording"_s),
+                command(20, u"stopPremiereCallRecording"_s),
+                command(30, u"resumePremiereCallRecording"_s),
+                command(40, u"stopPremiereCallRecording"_s),
+                command(45, u"stopPremiereCallRecording"_s)},
                {u"gap 5000, 77/audio_chat from 10, gap 10000, 77/audio_chat from 10"_s, u""_s},
                {u"audio_chat"_s, u"conferenceCall"_s, u"screenSharing"_s}},
         Tracks{"an mp4 share",
@@ -210,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
                recorder,
                {command(10, u"client_PLScreenShare_Start"_s, share(1, 0, u""_s)),
                 command(30, u"client_PLScreenShare_Stop"_s),
-                command(40, u"client_PLScreenShare_Start"_s, share(3, 2, u""_s)), command(50, u"endRecording"_s)},
+                command(40, u"client_PLScreenShare_Start"_s, share(3, 2, u""_s)),
+                command(50, u"endRecording"_s)},
                {u""_s, u"gap 10000, 77/ from 0, gap 10000, 77/Sharing77_2 from 0"_s},
                {u""_s, u"Sharing77_2"_s, u"conferenceCall"_s, u"screenSharing"_s}},
         Tracks{"a start that replaces an open share is measured from where the track has got to",
@@ -267,17 +308,18 @@ INSTANTIATE_TEST_SUITE_P(
                 command(30, u"startPremiereCallRecording"_s)},
                {u"gap 30000, 77/audio_chat from 10"_s, u""_s, u"gap 10000, 77/X.3 from 10"_s},
                {u"X"_s, u"audio_chat"_s, u"conferenceCall"_s, u"screenSharing"_s}},
-        Tracks{"version 2: codec prefixes, a later segment without picture, one still open",
-               2,
-               recorder,
-               {command(10, u"startRecordingStream"_s, seat(u"X"_s, u"1"_s, true, true, u"mp4:"_s)),
-                command(35, u"stopRecordingStream"_s, stop(u"X"_s, {}, u"20"_s, u"mp4:"_s)),
-                command(50, u"startRecordingStream"_s, seat(u"X"_s, u"2"_s, true, false)),
-                command(60, u"stopRecordingStream"_s, stop(u"X"_s, {}, u"10"_s)),
-                command(70, u"startRecordingStream"_s, seat(u"X"_s, u"3"_s, true, false, u"mp4:"_s)),
-                command(80, u"vidConfStartPublish"_s, seat(u"Z"_s, u"1"_s, true, true))},
-               {u""_s, u""_s, u"gap 10000, mp4:77/X.1 from 0, gap 20000, 77/X.2 from 0, gap 10000, mp4:77/X.3 from 0"_s},
-               {u"X"_s, u"conferenceCall"_s, u"screenSharing"_s}},
+        Tracks{
+            "version 2: codec prefixes, a later segment without picture, one still open",
+            2,
+            recorder,
+            {command(10, u"startRecordingStream"_s, seat(u"X"_s, u"1"_s, true, true, u"mp4:"_s)),
+             command(35, u"stopRecordingStream"_s, stop(u"X"_s, {}, u"20"_s, u"mp4:"_s)),
+             command(50, u"startRecordingStream"_s, seat(u"X"_s, u"2"_s, true, false)),
+             command(60, u"stopRecordingStream"_s, stop(u"X"_s, {}, u"10"_s)),
+             command(70, u"startRecordingStream"_s, seat(u"X"_s, u"3"_s, true, false, u"mp4:"_s)),
+             command(80, u"vidConfStartPublish"_s, seat(u"Z"_s, u"1"_s, true, true))},
+            {u""_s, u""_s, u"gap 10000, mp4:77/X.1 from 0, gap 20000, 77/X.2 from 0, gap 10000, mp4:77/X.3 from 0"_s},
+            {u"X"_s, u"conferenceCall"_s, u"screenSharing"_s}},
         Tracks{"version 2: a seat with no picture has no track",
                2,
                recorder,
@@ -299,20 +341,21 @@ INSTANTIATE_TEST_SUITE_P(
                recorder,
                {command(qQNaN(), u"startRecordingStream"_s, seat(u"X"_s, u"1e400"_s, {}, true)),
                 command(1e300, u"stopRecordingStream"_s, stop(u"X"_s, {}, u"-5"_s)),
-                command(-20, u"startPremiereCallRecording"_s), command(1e300, u"stopPremiereCallRecording"_s)},
+                command(-20, u"startPremiereCallRecording"_s),
+                command(1e300, u"stopPremiereCallRecording"_s)},
                {u"77/audio_chat from 0"_s, u""_s, u"77/X.Infinity from 0"_s},
                {u"X"_s, u"audio_chat"_s, u"conferenceCall"_s, u"screenSharing"_s}}),
     [](const auto &info) {
         std::string name = info.param.name;
-        std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
+        std::replace_if(
+            name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
         return name;
     });
 
 TEST_F(TrackFactoryTest, MovesASilentStartInTheScriptItself)
 {
     RecordingScript script{command(12, u"vidConfStartPublish"_s, seat(u"X"_s, u"1"_s, false, false)),
-                           command(15, u"FCAVPresence.SOVideoPlaying"_s,
-                                   record({{u"seat"_s, u"X"_s}, {u"v"_s, true}})),
+                           command(15, u"FCAVPresence.SOVideoPlaying"_s, record({{u"seat"_s, u"X"_s}, {u"v"_s, true}})),
                            command(40, u"vidConfStopPublish"_s, stop(u"X"_s, u"1"_s))};
     build(1, script);
     EXPECT_EQ(script[0]->commandTime, 15);
@@ -321,9 +364,9 @@ TEST_F(TrackFactoryTest, MovesASilentStartInTheScriptItself)
 
     // Version 2 writes nothing into webcam commands.
     launch(u"127.0.0.1:1"_s);
-    RecordingScript second{command(12, u"vidConfStartPublish"_s, seat(u"X"_s, u"1"_s, false, false)),
-                           command(15, u"FCAVPresence.SOVideoPlaying"_s,
-                                   record({{u"seat"_s, u"X"_s}, {u"v"_s, true}}))};
+    RecordingScript second{
+        command(12, u"vidConfStartPublish"_s, seat(u"X"_s, u"1"_s, false, false)),
+        command(15, u"FCAVPresence.SOVideoPlaying"_s, record({{u"seat"_s, u"X"_s}, {u"v"_s, true}}))};
     build(2, second);
     EXPECT_EQ(second[0]->commandTime, 12);
     EXPECT_EQ(second[0]->commandArguments[u"v"], amf::Value(false));
@@ -331,9 +374,10 @@ TEST_F(TrackFactoryTest, MovesASilentStartInTheScriptItself)
 
 TEST_F(TrackFactoryTest, MakesAPlayerThatWaitsAndTheContainersTheViewsShow)
 {
-    build(2, {command(0, u"startRecording"_s),
-              command(10, u"startRecordingStream"_s, seat(u"X"_s, u"1"_s, true, true)),
-              command(20, u"endRecording"_s)});
+    build(2,
+          {command(0, u"startRecording"_s),
+           command(10, u"startRecordingStream"_s, seat(u"X"_s, u"1"_s, true, true)),
+           command(20, u"endRecording"_s)});
     ASSERT_NE(player(), nullptr);
     EXPECT_FALSE(player()->autoPlay());
     EXPECT_EQ(player()->bufferTime(), 0u);
@@ -354,14 +398,30 @@ TEST_F(TrackFactoryTest, MakesAPlayerThatWaitsAndTheContainersTheViewsShow)
     EXPECT_EQ(first->getRootContainer(), nullptr);
 }
 
+TEST_F(TrackFactoryTest, AScriptOfVeryManySegmentsOpensNoMoreThanItsShareOfConnections)
+{
+    RecordingScript script;
+    for (int i = 0; i < 300; ++i) {
+        script.push_back(command(2 * i, u"startPremiereCallRecording"_s));
+        script.push_back(command(2 * i + 1, u"stopPremiereCallRecording"_s));
+    }
+    const QStringList call = build(1, script).at(1).split(u", "_s);
+    EXPECT_EQ(call.count(u"77/audio_chat from 10"_s), recording::TrackFactoryVersion1::kMaxStreams);
+    // The rest keep their times: a second of call, a second without, to the end.
+    EXPECT_EQ(call.size(), 300 * 2 - 1);
+    EXPECT_EQ(call.back(), u"gap 1000"_s);
+}
+
 TEST(TrackUtilities, TellsTheMediaCommandsOfEachVersion)
 {
     const auto relevant = [](const QString &name, double version) {
         return TrackUtilities::isTrackCommand(*command(0, name), version);
     };
-    for (const QString &common :
-         {u"client_PLScreenShare_Start"_s, u"FCAVPresence.SOVideoPlaying"_s, u"resumePremiereCallRecording"_s,
-          u"onConfCallAudio"_s, u"editedEndPoint"_s}) {
+    for (const QString &common : {u"client_PLScreenShare_Start"_s,
+                                  u"FCAVPresence.SOVideoPlaying"_s,
+                                  u"resumePremiereCallRecording"_s,
+                                  u"onConfCallAudio"_s,
+                                  u"editedEndPoint"_s}) {
         EXPECT_TRUE(relevant(common, 1)) << common.toStdString();
         EXPECT_TRUE(relevant(common, 2)) << common.toStdString();
         EXPECT_FALSE(relevant(common, 3)) << common.toStdString();
@@ -371,8 +431,8 @@ TEST(TrackUtilities, TellsTheMediaCommandsOfEachVersion)
     EXPECT_TRUE(relevant(u"stopRecordingStream"_s, 2));
     EXPECT_FALSE(relevant(u"startRecordingStream"_s, 1));
     EXPECT_FALSE(relevant(u"chatMessage"_s, 1));
-    EXPECT_FALSE(TrackUtilities::isTrackCommand(
-        recording::RecordingCommand(0, std::nullopt, amf::Value(), QString()), 1));
+    EXPECT_FALSE(
+        TrackUtilities::isTrackCommand(recording::RecordingCommand(0, std::nullopt, amf::Value(), QString()), 1));
 
     EXPECT_NE(recording::createTrackFactory(2), nullptr);
     EXPECT_EQ(recording::createTrackFactory(3), nullptr);

@@ -53,10 +53,7 @@ composition::MediaContainer *TrackFactoryVersion1::getRootContainer() const { re
 
 QString TrackFactoryVersion1::sessionFolder() const { return model().rootVariableVO()->presentationSessionId(); }
 
-QString TrackFactoryVersion1::countOf(const amf::Value &count)
-{
-    return amf::numberToString(count.toNumber());
-}
+QString TrackFactoryVersion1::countOf(const amf::Value &count) { return amf::numberToString(count.toNumber()); }
 
 void TrackFactoryVersion1::logNoStart(const RecordingCommand &stop) const
 {
@@ -160,7 +157,11 @@ StreamElement *TrackFactoryVersion1::addStream(TrackBuilder &builder, const QStr
     if (recordedMs > 0)
         resource.durationMs = recordedMs;
     resource.urlIncludesFMSApplicationInstance = !m_isCDN;
-    std::unique_ptr<StreamElement> stream = m_mediaFactory->createMediaElement(resource);
+    if (m_streams == kMaxStreams)
+        qCWarning(lcTracks) << metaObject()->className() << "the recording names more than" << kMaxStreams
+                            << "streams; the rest stay silent";
+    std::unique_ptr<StreamElement> stream =
+        ++m_streams > kMaxStreams ? nullptr : m_mediaFactory->createMediaElement(resource);
     if (!stream) {
         qCDebug(lcTracks) << metaObject()->className() << "cannot play" << resource.url << "- its time stays empty";
         builder.track->append(std::make_unique<composition::GapElement>(recordedMs));
@@ -171,8 +172,9 @@ StreamElement *TrackFactoryVersion1::addStream(TrackBuilder &builder, const QStr
     element->setDeblocking(deblocking);
     if (m_bufferTimeMs)
         element->setBufferTime(*m_bufferTimeMs);
-    connect(element, &StreamElement::mediaError, this,
-            [this, element](const composition::MediaError &error) { onMediaElementError(element, error); });
+    connect(element, &StreamElement::mediaError, this, [this, element](const composition::MediaError &error) {
+        onMediaElementError(element, error);
+    });
     auto proxy = std::make_unique<PreloadingProxyElement>(std::move(stream), model().scheduler());
     m_recordedMs[proxy.get()] = recordedMs;
     builder.track->append(std::move(proxy));

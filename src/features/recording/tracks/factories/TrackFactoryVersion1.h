@@ -36,6 +36,9 @@ class TrackFactoryVersion1 : public ITrackFactory
 public:
     static constexpr QStringView RECORDER_APPLICATION = u"pelorinRecorderFlex";
     static constexpr QStringView NO_STARTING_COMMAND = u"NO STARTING COMMAND!!";
+    // Each stream has a connection of its own, all opened while the composition is built: a script
+    // that names more streams than this gets gaps of their recorded lengths for the rest.
+    static constexpr int kMaxStreams = 256;
 
     TrackFactoryVersion1();
     ~TrackFactoryVersion1() override;
@@ -112,6 +115,7 @@ private:
     // Proxies taken out of their tracks.
     std::vector<std::unique_ptr<composition::Element>> m_removed;
     double m_endSeconds = 0; // the recording's end, for a segment still open there
+    int m_streams = 0;
 };
 
 } // namespace recording

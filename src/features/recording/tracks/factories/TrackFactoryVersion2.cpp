@@ -36,8 +36,8 @@ void TrackFactoryVersion2::createVidConfSerialAndParallelElements(const Recordin
         TrackBuilder builder;
         const RecordingCommand *open = nullptr;
         const auto addSegment = [&](const amf::Value &prefix, double until) {
-            const QString path = textOf(prefix) + sessionFolder() + u"/"_s + seat + u"."_s +
-                countOf(open->commandArguments[u"count"]);
+            const QString path =
+                textOf(prefix) + sessionFolder() + u"/"_s + seat + u"."_s + countOf(open->commandArguments[u"count"]);
             addStream(builder, path, m_vidConfStartTime, 2, until - open->commandTime);
             open = nullptr;
         };
