@@ -248,6 +248,50 @@ TEST_F(SkinsTest, SmallButtonsTakeTapsAndDimWhenDisabled)
     }
 }
 
+TEST_F(SkinsTest, DialogCheckBoxShowsTheMarkWhilePressedAndDimsOnlyItsLabelWhenDisabled)
+{
+    struct Case
+    {
+        bool enabled, selected, hovered, pressed;
+        bool mark, highlight;
+    };
+    const Case cases[] = {
+        {true, false, false, false, false, false},  // up
+        {true, false, true, false, false, true},    // over
+        {true, false, true, true, true, true},      // down: the mark shows before the release
+        {false, false, false, false, false, false}, // disabled
+        {true, true, false, false, true, false},    // upAndSelected
+        {true, true, true, false, true, true},      // overAndSelected
+        {true, true, true, true, true, true},       // downAndSelected
+        {false, true, false, false, true, false},   // disabledAndSelected
+    };
+    auto &box = make<ControlButton>();
+    box.setToggles(true);
+    box.setLabel(u"Show <b>results</b>"_s);
+    QQuickItem *skin = show(u"PL_ModalDialogCheckBoxSkin"_s, &box);
+    ASSERT_TRUE(skin);
+    EXPECT_EQ(skin->width(), 134);
+    EXPECT_EQ(skin->height(), 16);
+    EXPECT_GE(find(u"touchArea"_s)->height(), 44);
+    for (const Case &c : cases) {
+        box.setEnabled(c.enabled);
+        box.setSelected(c.selected);
+        box.setHovered(c.hovered);
+        box.setPressed(c.pressed);
+        const int row = int(&c - cases);
+        EXPECT_EQ(find(u"checkMark"_s)->isVisible(), c.mark) << row;
+        EXPECT_EQ(find(u"highlight"_s)->isVisible(), c.highlight) << row;
+        EXPECT_TRUE(find(u"box"_s)->isVisible()) << row;
+        EXPECT_NEAR(find(u"labelDisplay"_s)->opacity(), c.enabled ? 1 : 0.5, 1e-6) << row;
+    }
+    box.setEnabled(true);
+    box.setPressed(false);
+    box.setHovered(false);
+    box.setSelected(false);
+    ASSERT_TRUE(harness.tap(u"touchArea"_s));
+    EXPECT_TRUE(box.isSelected());
+}
+
 TEST_F(SkinsTest, ATapOnAButtonStaysWithTheButton)
 {
     harness.show(QUrl::fromLocalFile(QStringLiteral(VELMORA_SOURCE_DIR "/tests/controls/StackedTaps.qml")), {});
@@ -258,6 +302,10 @@ TEST_F(SkinsTest, ATapOnAButtonStaysWithTheButton)
     ASSERT_TRUE(harness.tap(u"button"_s));
     EXPECT_EQ(count("buttonClicks"), 1);
     EXPECT_EQ(count("tapsBeneath"), 0) << "a touch went through the button";
+    EXPECT_EQ(count("buttonBeneathClicks"), 0) << "a button beneath took the tap as well";
+    // With the button above gone, the one beneath takes the next tap.
+    ASSERT_TRUE(harness.tap(u"buttonBeneath"_s));
+    EXPECT_EQ(count("buttonBeneathClicks"), 1);
 
     // Beside the button the surface beneath still takes its taps.
     ASSERT_TRUE(harness.tapAt({20, 20}));

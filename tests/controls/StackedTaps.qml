@@ -9,6 +9,7 @@ Item {
     height: 300
     property int buttonClicks: 0
     property int tapsBeneath: 0
+    property int buttonBeneathClicks: 0
 
     Rectangle {
         objectName: "beneath"
@@ -16,11 +17,20 @@ Item {
         color: "#202830"
         TapHandler { onTapped: root.tapsBeneath++ }
     }
+    // A button of the view beneath, where the button above lies over it.
+    TouchButton {
+        objectName: "buttonBeneath"
+        x: 100
+        y: 100
+        text: "Join by phone"
+        onClicked: root.buttonBeneathClicks++
+    }
     TouchButton {
         objectName: "button"
         x: 100
         y: 100
         text: "Hide"
-        onClicked: root.buttonClicks++
+        // Gone once used, as a begin button is once the thing has begun.
+        onClicked: { root.buttonClicks++; visible = false }
     }
 }

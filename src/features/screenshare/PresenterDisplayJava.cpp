@@ -5,6 +5,7 @@
 #include "ScreenSharingPreferencesModal.h"
 #include "ScreenSharingVO.h"
 #include "controls/CustomAlert.h"
+#include "features/screenshare/PL_ScreenSharingTips.h"
 #include "platform/device/HostBridge.h"
 #include "platform/device/LocalStore.h"
 #include "session/KissMetrics.h"
@@ -40,21 +41,12 @@ double PresenterDisplayJava::screenShareVersion = 2;
 QString PresenterDisplayJava::screenShareFileType;
 
 PresenterDisplayJava::PresenterDisplayJava(QObject *parent)
-    : QObject(parent), m_model(session::PL_ModelLocator::getInstance())
+    : PL_CustomPanel(parent), m_model(session::PL_ModelLocator::getInstance())
 {
     setObjectName(u"presenterDisplayJava"_s);
     auto *bus = m_model->messageTarget();
     // The content panel's hooks first.
-    bus->listen(MeetingEvent::MAKE_PRESENTER_SCREEN, this, [](const BusEvent &) {});
-    bus->listen(MeetingEvent::MAKE_VIEWER_SCREEN, this, [this](const BusEvent &) { makeViewerScreen(); });
-    bus->listen(MeetingEvent::CONNECT, this, [this](const BusEvent &) {
-        if (!m_model->isPresenter())
-            makeViewerScreen();
-    });
-    bus->listen(MeetingEvent::DISCONNECT, this, [](const BusEvent &) {});
-    auto *net = qobject_cast<session::PL_NetConnection *>(m_model->plNetConnection());
-    if (net && net->connected() && !m_model->isPresenter())
-        makeViewerScreen();
+    creationComplete();
 
     registerPageCallbacks();
     bus->listen(MeetingEvent::ON_BUTTON_SCREENSHARE_STOP, this, [this](const BusEvent &) { stopScreenSharing(); });
@@ -348,7 +340,7 @@ void PresenterDisplayJava::hideScreenSharingOptions(const amf::Value &shareOn)
         ScreenSharingPreferencesModal::close(m_options);
 }
 
-void PresenterDisplayJava::makeViewerScreen()
+void PresenterDisplayJava::makeViewerScreen(const session::BusEvent *)
 {
     if (m_model->isScreenSharing())
         stopScreenSharing();
@@ -426,13 +418,7 @@ void PresenterDisplayJava::pressStop()
     m_model->messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::ON_BUTTON_SCREENSHARE_STOP, true));
 }
 
-void PresenterDisplayJava::pressTips()
-{
-    controls::CustomAlert::show(u"Share one application rather than a whole screen, so that viewers see it sharply.\n"
-                                u"Close what you do not want others to see before you start.\n"
-                                u"Stop sharing with the stop button here, or from the share panel."_s,
-                                u"Screen Sharing Tips"_s);
-}
+void PresenterDisplayJava::pressTips() { PL_ScreenSharingTips::open(); }
 
 void PresenterDisplayJava::toggleVoiceNotices()
 {

@@ -9,6 +9,7 @@
 
 #include "features/screenshare/PresenterStates.h"
 #include "platform/device/Scheduler.h"
+#include "session/PL_CustomPanel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,7 +28,7 @@ namespace screenshare {
 class JavaPermissionArrow;
 class ScreenSharingPreferencesModal;
 
-class PresenterDisplayJava : public QObject
+class PresenterDisplayJava : public session::PL_CustomPanel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -61,7 +62,8 @@ public:
     void stopScreenSharing();
     void showScreenSharingOptions();
     void hideScreenSharingOptions(const amf::Value &shareOn);
-    void makeViewerScreen();
+    // Leaving the presenter role stops one's own share.
+    void makeViewerScreen(const session::BusEvent *event = nullptr) override;
     void setStateDescription(const QString &text);
     void giveNotice(Notice notice);
     void stopMp3Sound();

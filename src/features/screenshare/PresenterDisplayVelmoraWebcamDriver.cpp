@@ -3,6 +3,7 @@
 #include "ScreenSharingPreferencesModal.h"
 #include "WebcamScreenSharingControls.h"
 #include "controls/CustomAlert.h"
+#include "features/screenshare/PL_ScreenSharingTips.h"
 #include "platform/device/HostBridge.h"
 #include "session/LogManager.h"
 #include "session/MeetingEvent.h"
@@ -29,19 +30,13 @@ amf::Value slot(session::PL_ModelLocator *model, QStringView name)
 } // namespace
 
 PresenterDisplayVelmoraWebcamDriver::PresenterDisplayVelmoraWebcamDriver(QObject *parent)
-    : QObject(parent), m_model(session::PL_ModelLocator::getInstance()),
+    : PL_CustomPanel(parent), m_model(session::PL_ModelLocator::getInstance()),
       m_presenterPreview(new ScreenShareDisplay(this, nullptr, ScreenShareDisplay::Mode::Preview))
 {
     setObjectName(u"presenterDisplayVelmoraWebcamDriver"_s);
     auto *bus = m_model->messageTarget();
     // The content panel's hooks first.
-    bus->listen(MeetingEvent::MAKE_PRESENTER_SCREEN, this, [](const BusEvent &) {});
-    bus->listen(MeetingEvent::MAKE_VIEWER_SCREEN, this, [this](const BusEvent &) { makeViewerScreen(); });
-    bus->listen(MeetingEvent::CONNECT, this, [this](const BusEvent &) {
-        if (!m_model->isPresenter())
-            makeViewerScreen();
-    });
-    bus->listen(MeetingEvent::DISCONNECT, this, [](const BusEvent &) {});
+    creationComplete();
 
     bus->listen(MeetingEvent::ON_BUTTON_SCREENSHARE_STOP, this, [this](const BusEvent &) { stopScreenSharing(); });
     bus->listen(MeetingEvent::ON_BUTTON_SCREENSHARE, this, [this](const BusEvent &) { shareButton(); });
@@ -128,7 +123,7 @@ void PresenterDisplayVelmoraWebcamDriver::hideScreenSharingOptions(const amf::Va
         ScreenSharingPreferencesModal::close(m_options);
 }
 
-void PresenterDisplayVelmoraWebcamDriver::makeViewerScreen()
+void PresenterDisplayVelmoraWebcamDriver::makeViewerScreen(const session::BusEvent *)
 {
     if (m_model->isScreenSharing())
         stopScreenSharing();
@@ -163,5 +158,7 @@ void PresenterDisplayVelmoraWebcamDriver::setState(State state)
     session::LogManager::debugLog(u"state: "_s + PresenterStates::name(state), category);
     Q_EMIT stateChanged();
 }
+
+void PresenterDisplayVelmoraWebcamDriver::pressTips() { PL_ScreenSharingTips::open(); }
 
 } // namespace screenshare

@@ -8,6 +8,7 @@
 
 #include "features/screenshare/PresenterStates.h"
 #include "features/screenshare/ScreenShareDisplay.h"
+#include "session/PL_CustomPanel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,7 +24,7 @@ namespace screenshare {
 
 class ScreenSharingPreferencesModal;
 
-class PresenterDisplayVelmoraWebcamDriver : public QObject
+class PresenterDisplayVelmoraWebcamDriver : public session::PL_CustomPanel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -45,7 +46,8 @@ public:
     void showScreenSharingOptions();
     void hideScreenSharingOptions(const amf::Value &shareOn);
     void setStateDescription(const QString &text);
-    void makeViewerScreen();
+    // Leaving the presenter role stops one's own share.
+    void makeViewerScreen(const session::BusEvent *event = nullptr) override;
 
     State state() const { return m_state; }
     QString statusLine() const { return PresenterStates::statusLine(m_state); }
@@ -55,6 +57,8 @@ public:
     const std::optional<amf::Value> &screenShareSettings() const { return m_screenShareSettings; }
 
     Q_INVOKABLE void pressStop();
+    // Opens the screen-sharing advice.
+    Q_INVOKABLE void pressTips();
 
 Q_SIGNALS:
     void stateChanged();
