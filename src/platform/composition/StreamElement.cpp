@@ -104,6 +104,12 @@ void StreamElement::load()
         return;
     }
     setLoadState(LoadState::Loading);
+    // A server that takes the connection but never answers must not hold the composition for ever.
+    m_loadTimer = m_connection->scheduler().after(this, kLoadTimeoutMs, [this] {
+        m_loadTimer = 0;
+        if (loadState() == LoadState::Loading)
+            fail(u"NetStream.Play.Failed"_s, MediaError::PlayFailed, u"the media server did not answer"_s);
+    });
     if (m_connection->connected())
         startLoading();
     else
@@ -214,6 +220,9 @@ void StreamElement::finishLoadingAtEnd()
 
 void StreamElement::becomeReady()
 {
+    if (m_connection)
+        m_connection->scheduler().cancel(m_loadTimer);
+    m_loadTimer = 0;
     m_stream->pause(true, double(m_clipStart));
     m_serverPlaying = false;
     m_accepting = false;

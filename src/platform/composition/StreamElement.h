@@ -75,6 +75,8 @@ public:
 
     // Payloads held at most, waiting for the clock.
     static constexpr std::size_t kMaxHeld = 4096;
+    // How long a server may take to answer the first play before the stream counts as failed.
+    static constexpr int kLoadTimeoutMs = 15000;
 
 Q_SIGNALS:
     void mediaError(const composition::MediaError &error);
@@ -119,6 +121,7 @@ private:
     int m_deblocking = 0;
     bool m_waitingForConnection = false;
     bool m_connectionEnded = false;
+    quint64 m_loadTimer = 0;
     bool m_audio = false;
     bool m_visual = false;
 
