@@ -1,5 +1,7 @@
 #include "CommandScript.h"
 
+#include "platform/amf/PercentEscape.h"
+
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -9,41 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace service::script {
 namespace {
-
-constexpr auto kHex = "0123456789ABCDEF";
-
-bool keptAsIs(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'@' || c == u'*' ||
-        c == u'_' || c == u'+' || c == u'-' || c == u'.' || c == u'/';
-}
-
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
-
-// The value of `count` hexadecimal digits at `at`, or -1.
-int hexAt(QStringView text, qsizetype at, int count)
-{
-    if (at + count > text.size())
-        return -1;
-    int value = 0;
-    for (int i = 0; i < count; ++i) {
-        const int digit = hexDigit(text[at + i]);
-        if (digit < 0)
-            return -1;
-        value = value * 16 + digit;
-    }
-    return value;
-}
 
 void writeRecord(QXmlStreamWriter &xml, const QString &name, const amf::Value &record, int depth)
 {
@@ -185,49 +152,9 @@ private:
 
 } // namespace
 
-QString escape(QStringView text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (keptAsIs(u)) {
-            out += c;
-        } else if (u < 256) {
-            out += u'%';
-            out += QLatin1Char(kHex[u >> 4]);
-            out += QLatin1Char(kHex[u & 15]);
-        } else {
-            out += u"%u"_s;
-            for (int shift = 12; shift >= 0; shift -= 4)
-                out += QLatin1Char(kHex[(u >> shift) & 15]);
-        }
-    }
-    return out;
-}
+QString escape(QStringView text) { return amf::percentEscape(text); }
 
-QString unescape(QStringView text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'%') {
-            if (text.size() > i + 1 && text[i + 1] == u'u') {
-                if (const int unit = hexAt(text, i + 2, 4); unit >= 0) {
-                    out += QChar(char16_t(unit));
-                    i += 5;
-                    continue;
-                }
-            } else if (const int unit = hexAt(text, i + 1, 2); unit >= 0) {
-                out += QChar(char16_t(unit));
-                i += 2;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
+QString unescape(QStringView text) { return amf::percentUnescape(text); }
 
 QString textForm(const amf::Value &value)
 {

@@ -8,6 +8,7 @@
 #include "platform/device/Scheduler.h"
 #include "session/BandwidthJudgement.h"
 #include "session/Constants.h"
+#include "session/Deployment.h"
 #include "session/KissMetrics.h"
 #include "session/LocalSharedObjectManager.h"
 #include "session/LogManager.h"
@@ -182,6 +183,7 @@ void Velmora::startMeeting(meeting::MeetingModule &module)
     connect(nc, &session::PL_NetConnection::connectFail, this, &Velmora::onConnectFailed);
     connect(nc, &session::PL_NetConnection::disconnectResult, this, &Velmora::onDisconnected);
     connect(nc, &session::PL_NetConnection::connectRejected, this, &Velmora::onRejected);
+    module.followRecordingNotices(nc->client());
     listenOnCurrentBus();
 
     if (!root.isRecordingPlayback()) {
@@ -190,7 +192,11 @@ void Velmora::startMeeting(meeting::MeetingModule &module)
     }
     onConnectSuccess();
     setConnectedState();
-    m.messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::MAKE_VIEWER_SCREEN));
+    m.messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::MAKE_VIEWER_SCREEN, true));
+    // The script server is the deployment's, unless the host named one.
+    if (m.rootVariableVO()->commandsServer().isEmpty())
+        m.rootVariableVO()->setCommandsServer(session::Deployment::current().scriptHost);
+    module.startPlayback(m);
 }
 
 void Velmora::listenOnCurrentBus()

@@ -1,5 +1,6 @@
 #include "meeting/AppLayoutManager.h"
 
+#include "features/recording/RecordingPlaybackLogic.h"
 #include "meeting/MainSlots.h"
 #include "platform/device/Scheduler.h"
 #include "session/MeetingEvent.h"
@@ -62,7 +63,9 @@ void AppLayoutManager::toggleAttendance()
 void AppLayoutManager::toggleChat()
 {
     if (inPlayback()) {
-        m_chatShown = false;
+        // A recording without chat lines leaves the panel, and the left panel with it, away.
+        m_chatShown = recording::RecordingPlaybackLogic::hasRecordedChatCommands() &&
+            mainSlot(MeetingEvent::CHAT_VISIBLE_STATUS).toBool();
     } else {
         const bool docked = !mainSlot(MeetingEvent::CHAT_VISIBLE_STATUS).toBool();
         if (docked != m_chatDocked)

@@ -36,6 +36,9 @@ ConnectedApplication::ConnectedApplication(device::Scheduler &scheduler, Parts p
     enterState(State::Viewer);
 
     if (inPlayback()) {
+        // The script is still on its way: the bar hears the recording's start whenever it comes.
+        if (m_parts.playbackBar)
+            m_playbackBar = m_parts.playbackBar(this);
         user_init();
         return;
     }

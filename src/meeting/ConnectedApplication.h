@@ -42,6 +42,8 @@ class ConnectedApplication : public QObject
     Q_PROPERTY(QObject *controlBar READ controlBar NOTIFY controlBarChanged)
     Q_PROPERTY(QUrl controlBarSkin READ controlBarSkin NOTIFY controlBarChanged)
     Q_PROPERTY(bool controlBarAreaVisible READ controlBarAreaVisible CONSTANT)
+    Q_PROPERTY(QObject *playbackBar READ playbackBar CONSTANT)
+    Q_PROPERTY(QUrl playbackBarSkin READ playbackBarSkin CONSTANT)
     Q_PROPERTY(QObject *userListScreen READ userListScreen CONSTANT)
     Q_PROPERTY(QUrl userListSkin READ userListSkin CONSTANT)
     Q_PROPERTY(QObject *chatScreen READ chatScreen CONSTANT)
@@ -75,6 +77,8 @@ public:
         std::function<Part(QObject *shell)> slides;
         // The webcam strip; it registers itself in the model, where the stage finds it.
         std::function<Part(QObject *shell)> videoConference;
+        // The playback bar, made with the screen in playback, listening before the recording is built.
+        std::function<Part(QObject *shell)> playbackBar;
     };
 
     static constexpr int kLeftPanelDelayMs = 3000;
@@ -101,6 +105,8 @@ public:
     QObject *controlBar() const { return m_controlBar.object.get(); }
     QUrl controlBarSkin() const { return m_controlBar.skin; }
     bool controlBarAreaVisible() const { return m_controlBarAreaVisible; }
+    QObject *playbackBar() const { return m_playbackBar.object.get(); }
+    QUrl playbackBarSkin() const { return m_playbackBar.skin; }
     QObject *userListScreen() const { return m_userList.object.get(); }
     QUrl userListSkin() const { return m_userList.skin; }
     QObject *chatScreen() const { return m_chat.object.get(); }
@@ -153,6 +159,7 @@ private:
     Part m_userList;
     Part m_chat;
     Part m_videoConference;
+    Part m_playbackBar;
     std::unique_ptr<RightPanel> m_rightPanel;
     std::unique_ptr<AppLayoutManager> m_layout;
     QPointer<LogDisplay> m_logDisplay;

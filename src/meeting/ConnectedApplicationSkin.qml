@@ -181,6 +181,18 @@ FocusScope {
                 }
             }
         }
+
+        // The playback bar along the foot of a replayed meeting.
+        Loader {
+            id: playbackBar
+            objectName: "playbackBar"
+            Layout.fillWidth: true
+            Layout.preferredHeight: item ? item.implicitHeight : 0
+            visible: active
+            active: skin.host.playbackBar !== null
+            onActiveChanged: if (active) setSource(skin.host.playbackBarSkin, { host: skin.host.playbackBar })
+            Component.onCompleted: if (active) setSource(skin.host.playbackBarSkin, { host: skin.host.playbackBar })
+        }
     }
 
     // A moment after a panel moves, the bar flies a picture of it into its
@@ -210,10 +222,13 @@ FocusScope {
         visible: skin.host.initComplete
     }
 
+    // The recording's composition, once the playback bar has it.
     Item {
         id: trackObjectContainer
         objectName: "trackObjectContainer"
         anchors.fill: parent
+        readonly property QtObject root: skin.host.playbackBar ? skin.host.playbackBar.trackRoot : null
+        onRootChanged: if (root && root instanceof Item) root.parent = trackObjectContainer
     }
 
     // The waiting screen shows until the working area does, never over it.

@@ -67,7 +67,8 @@ void ContentSharing::creationComplete()
             m_showScreenSharing = data.isBool() && data.toBool();
             checkLayout();
         });
-        bus->listen(MeetingEvent::ON_RECORDING_SEEK, this, check);
+        // Whatever was shown belongs to the place left; the replay that follows shows what is on at the target.
+        bus->listen(MeetingEvent::ON_RECORDING_SEEK, this, [this](const BusEvent &) { show(false, false, false); });
     } else {
         bus->listen(MeetingEvent::SCREEN_SHARING_ON, this, check);
     }
@@ -90,9 +91,16 @@ void ContentSharing::checkLayout(const BusEvent *event)
                                      kCategory);
     if (!model().rootVariableVO()->isRecordingPlayback())
         m_showScreenSharing = mainSlot(MeetingEvent::SCREEN_SHARING_ON).toBool();
-    m_showYouTube = mainSlot(MeetingEvent::YOU_TUBE_SHARING_ON).toBool();
-    m_showDocument = mainSlot(MeetingEvent::FLEX_PAPER_SHARING_ON).toBool();
+    show(m_showScreenSharing,
+         mainSlot(MeetingEvent::YOU_TUBE_SHARING_ON).toBool(),
+         mainSlot(MeetingEvent::FLEX_PAPER_SHARING_ON).toBool());
+}
 
+void ContentSharing::show(bool screen, bool video, bool slides)
+{
+    m_showScreenSharing = screen;
+    m_showYouTube = video;
+    m_showDocument = slides;
     const bool before = model().contentIsBeingShared();
     const bool now = m_showScreenSharing || m_showYouTube || m_showDocument;
     model().setContentIsBeingShared(now);

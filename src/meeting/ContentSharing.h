@@ -69,6 +69,8 @@ Q_SIGNALS:
     void youTubeChanged();
 
 private:
+    // Shows one kind of content by its order, updates the model and announces a change.
+    void show(bool screen, bool video, bool slides);
     void reannounce();
     void setState(State next);
 

@@ -18,6 +18,7 @@ class Scheduler;
 }
 namespace session {
 class CameraSource;
+class FunctionHandlers;
 class PL_ModelLocator;
 } // namespace session
 
@@ -35,6 +36,10 @@ public:
     // (and again on the fresh model of a reconnection): the phone bridge, unless
     // the model holds one already.
     virtual void addMeetingManagers(session::PL_ModelLocator &model) = 0;
+    // Hands the server's recording notices on to the recorder bridge.
+    virtual void followRecordingNotices(session::FunctionHandlers &client) = 0;
+    // Starts replaying the recording named by the launch values, into the model's meeting screen.
+    virtual void startPlayback(session::PL_ModelLocator &model) = 0;
     // A new in-meeting shell; `leave` ends the client's meeting without a reconnection (the bar's exit).
     virtual std::unique_ptr<QObject> makeShell(std::function<void()> leave) = 0;
     virtual QUrl shellSkin() const = 0;

@@ -4,11 +4,14 @@
 #include "features/audio/ConferenceCallManager.h"
 #include "features/devices/CameraDevices.h"
 #include "features/devices/WebcamManager.h"
+#include "features/recording/RecordingAppManager.h"
+#include "features/recording/RecordingPlaybackLogic.h"
 #include "features/screenshare/WebcamScreenSharingControls.h"
 #include "meeting/ConnectedApplication.h"
 #include "meeting/MeetingModule.h"
 #include "meeting/ShellParts.h"
 #include "platform/media/CameraSource.h"
+#include "session/FunctionHandlers.h"
 #include "session/PL_ModelLocator.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -47,6 +50,23 @@ public:
     {
         if (!model.conferenceCallManager())
             model.setConferenceCallManager(new audio::ConferenceCallManager());
+    }
+
+    void followRecordingNotices(session::FunctionHandlers &client) override
+    {
+        connect(&client, &session::FunctionHandlers::recordingStarted, this, [](bool flag) {
+            recording::RecordingAppManager::onRecordingStart(flag);
+        });
+        connect(&client, &session::FunctionHandlers::recordingStopped, this, [] {
+            recording::RecordingAppManager::onRecordingStop();
+        });
+    }
+
+    void startPlayback(session::PL_ModelLocator &model) override
+    {
+        auto *logic = new recording::RecordingPlaybackLogic(*m_scheduler, recording::TrackBuild::registered());
+        model.setORecLogic(logic);
+        logic->init();
     }
 
     std::unique_ptr<QObject> makeShell(std::function<void()> leave) override

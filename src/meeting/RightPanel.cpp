@@ -1,5 +1,7 @@
 #include "meeting/RightPanel.h"
 
+#include "features/recording/RecordingPlaybackLogic.h"
+
 #include "meeting/MainSlots.h"
 #include "session/LogManager.h"
 #include "session/MeetingEvent.h"
@@ -168,9 +170,7 @@ void RightPanel::setCorrectState()
     }
     const State next = stateFor(m_showVideo, m_showContent);
     if (inPlayback())
-        m_nothingShared.setVisible(anyEntry(m.aryRecordingScript(), [](const amf::Value &command) {
-            return command[u"name"].toString() == MeetingEvent::MEETING_TITLE;
-        }));
+        m_nothingShared.setVisible(recording::RecordingPlaybackLogic::hasMeetingTitle());
     session::LogManager::debugLog(u"setCorrectState: "_s + nameOf(next) + u", showVideo: "_s +
                                       (m_showVideo ? u"true"_s : u"false"_s) + u", showContent: "_s +
                                       (m_showContent ? u"true"_s : u"false"_s),

@@ -4,6 +4,7 @@
 #include "features/participants/AttendeeList.h"
 #include "features/participants/MoodSetting.h"
 #include "features/polls/PollManager.h"
+#include "features/recording/Scrubber.h"
 #include "features/screenshare/ScreenSharingManager.h"
 #include "features/slides/SlidesPart.h"
 #include "features/webcams/VideoContainer.h"
@@ -93,6 +94,11 @@ ConnectedApplication::Parts featureParts(std::function<void()> leave)
         // A first window, ready but unshown; the manager may show it at once for a running poll.
         model->setPollsInstance(new polls::PollContainer(nullptr, screen));
         polls::PollManager::forScreen(screen->popUpLayer(), model);
+    };
+    parts.playbackBar = [](QObject *) {
+        auto bar = std::make_unique<recording::Scrubber>(session::PL_ModelLocator::getInstance()->scheduler());
+        bar->init();
+        return ConnectedApplication::Part{std::move(bar), recording::Scrubber::skin()};
     };
     return parts;
 }

@@ -235,16 +235,14 @@ amf::Value FunctionHandlers::ncShowAFCStartRecordingError(const Args &)
 
 amf::Value FunctionHandlers::onRecordingStart(const Args &args)
 {
-    // What the recorder's host page hears; nobody else does.
-    if (isRecorderInstance())
-        model().hostCommand(u"onRecordingStart"_s, {amf::Value(arg(args, 0).toBool())});
+    // The recording feature decides who hears of it.
+    Q_EMIT recordingStarted(arg(args, 0).toBool());
     return {};
 }
 
 amf::Value FunctionHandlers::onRecordingStop(const Args &)
 {
-    if (isRecorderInstance())
-        model().hostCommand(u"onRecordingStop"_s);
+    Q_EMIT recordingStopped();
     return {};
 }
 

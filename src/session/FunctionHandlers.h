@@ -34,6 +34,11 @@ public:
     int numBandwidthDownloadTests() const { return m_downloadTests; }
     BandwidthDetect *uploadTest() const { return m_uploadTest.get(); }
 
+Q_SIGNALS:
+    // The server's recording notices, for the recorder instance to hand to its host.
+    void recordingStarted(bool flag);
+    void recordingStopped();
+
 private:
     using Args = std::vector<amf::Value>;
 

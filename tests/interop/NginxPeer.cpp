@@ -60,8 +60,9 @@ bool NginxPeer::start()
                               "daemon off; pid nginx.pid; error_log error.log info; events {}\n"
                               "rtmp { access_log off; server { listen 127.0.0.1:%1;\n"
                               "    application live { live on; publish_notify on; }\n"
-                              "    application vod { play media; } } }\n")
+                              "    application vod { play media; }\n%2} }\n")
                    .arg(m_port)
+                   .arg(m_applications)
                    .toUtf8());
     conf.close();
 

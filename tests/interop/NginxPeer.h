@@ -20,6 +20,8 @@ public:
     NginxPeer();
     ~NginxPeer();
 
+    // One more `application NAME { ... }` block for the server, given before start().
+    void addApplication(const QString &block) { m_applications += block + QStringLiteral("\n"); }
     // Starts nginx; false (with the reason in error()) when it does not come up.
     bool start();
     quint16 port() const { return m_port; }
@@ -33,6 +35,7 @@ private:
     std::unique_ptr<QProcess> m_process;
     quint16 m_port = 0;
     QString m_error;
+    QString m_applications;
 };
 
 // Runs a program to its end, within `timeoutMs`; true when it exits with 0.

@@ -2,6 +2,8 @@
 #include "controls/PopUpLayer.h"
 #include "meeting/AppLayoutManager.h"
 
+#include "features/recording/RecordingPlaybackLogic.h"
+
 #include "meeting/AttendeeWaitingScreen.h"
 #include "meeting/ConnectedApplication.h"
 #include "meeting/EasterEggModal.h"
@@ -91,6 +93,34 @@ TEST_F(ShellTest, PlaybackAndRecorderBuildTheirOwnWay)
     auto recorder = makeShell();
     EXPECT_FALSE(recorder->controlBarAreaVisible());
     EXPECT_TRUE(barStates.isEmpty());
+}
+
+TEST_F(ShellTest, PlaybackMakesItsBarAtOnceAndShowsTheChatOnlyForARecordingWithChatLines)
+{
+    for (const bool withChat : {false, true}) {
+        launch({{u"pb"_s, u"1"_s}});
+        ConnectedApplication::Parts parts;
+        int bars = 0;
+        parts.playbackBar = [&bars](QObject *) {
+            ++bars;
+            return ConnectedApplication::Part{std::make_unique<QObject>(), {}};
+        };
+        auto shell = std::make_unique<ConnectedApplication>(scheduler, std::move(parts));
+        EXPECT_EQ(bars, 1) << "made with the screen, before any script has come";
+        ASSERT_TRUE(shell->playbackBar());
+
+        auto *logic = new recording::RecordingPlaybackLogic(scheduler, recording::TrackBuild::registered());
+        model().setORecLogic(logic);
+        recording::RecordingScript script;
+        const QString line = withChat ? u"chatMessage"_s : u"meeting_title"_s;
+        script.push_back(std::make_shared<recording::RecordingCommand>(0, line, amf::Value(u"hi"_s), QString()));
+        logic->onScriptLoaded(std::move(script));
+        setSlot(u"chat_status"_s, amf::Value(true));
+        EXPECT_EQ(shell->layoutManager()->chatShown(), withChat);
+        EXPECT_EQ(model().isLeftPanelVisible(), withChat);
+        setSlot(u"chat_status"_s, amf::Value(false));
+        EXPECT_FALSE(shell->layoutManager()->chatShown());
+    }
 }
 
 TEST_F(ShellTest, KeyCommandsOpenAndCloseTheirWindows)

@@ -1,4 +1,5 @@
 #include "MeetingFixture.h"
+#include "features/recording/RecordingPlaybackLogic.h"
 #include "meeting/ContentSharing.h"
 #include "meeting/RightPanel.h"
 
@@ -274,11 +275,12 @@ TEST_F(StageTest, RecorderHidesTheStripAndPlaybackFollowsTheTiles)
     // Without a "meeting_title" command the nothing-shared screen stays hidden.
     raise(MeetingEvent::VID_CONF_START_PUBLISH);
     EXPECT_FALSE(playback->nothingSharedScreen()->isVisible());
-    amf::Value script = amf::Value::array();
-    amf::Value command = amf::Value::object();
-    command.set(u"name"_s, amf::Value(u"meeting_title"_s));
-    script.append(command);
-    model().setAryRecordingScript(script);
+    auto *logic = new recording::RecordingPlaybackLogic(scheduler, recording::TrackBuild::registered());
+    model().setORecLogic(logic);
+    recording::RecordingScript script;
+    script.push_back(
+        std::make_shared<recording::RecordingCommand>(0, u"meeting_title"_s, amf::Value(u"Review"_s), QString()));
+    logic->onScriptLoaded(std::move(script));
     raise(MeetingEvent::VID_CONF_STOP_PUBLISH);
     EXPECT_TRUE(playback->nothingSharedScreen()->isVisible());
 }

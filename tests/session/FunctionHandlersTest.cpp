@@ -6,6 +6,8 @@
 #include "session/BandwidthDetect.h"
 #include "session/Constants.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -248,22 +250,20 @@ TEST_F(ClientObject, RemovalIdleAndDuplicateClosesEndTheMeetingWithoutAReconnect
     ASSERT_TRUE(waitUntil([&] { return !events.empty(); }));
 }
 
-TEST_F(ClientObject, RecorderNoticesReachTheHostPageOfARecorderInstanceOnly)
+TEST_F(ClientObject, RecordingNoticesGoToTheRecordingFeatureAndTheEndToARecordersHost)
 {
-    serverCalls(u"onRecordingStart"_s, {Value(true)});
-    serverCalls(u"onRecordingStop"_s, {});
-    serverCalls(u"ncEndPresentation"_s, {Value(u"x"_s)});
-    EXPECT_TRUE(hostHook->commands.empty());
-
+    // Whether a host hears of the recording is the recorder bridge's business, not the client object's.
+    QSignalSpy started(&connection->client(), &session::FunctionHandlers::recordingStarted);
+    QSignalSpy stopped(&connection->client(), &session::FunctionHandlers::recordingStopped);
     model().rootVariableVO()->setIsRecordingApp(true);
     serverCalls(u"onRecordingStart"_s, {Value(true)});
     serverCalls(u"onRecordingStop"_s, {});
     serverCalls(u"ncEndPresentation"_s, {Value(u"x"_s)});
-    ASSERT_EQ(hostHook->commands.size(), 3u);
-    EXPECT_EQ(hostHook->commands[0].name, u"onRecordingStart"_s);
-    EXPECT_EQ(hostHook->commands[0].args, std::vector<Value>{Value(true)});
-    EXPECT_EQ(hostHook->commands[1].name, u"onRecordingStop"_s);
-    EXPECT_EQ(hostHook->commands[2].name, u"onMeetingEnd"_s);
+    ASSERT_EQ(started.count(), 1);
+    EXPECT_TRUE(started.at(0).at(0).toBool());
+    EXPECT_EQ(stopped.count(), 1);
+    ASSERT_EQ(hostHook->commands.size(), 1u);
+    EXPECT_EQ(hostHook->commands[0].name, u"onMeetingEnd"_s);
 }
 
 TEST_F(ClientObject, TheRecordingErrorOpensTheMessageBox)

@@ -75,6 +75,12 @@ void PollManager::attach(session::PL_ModelLocator *model)
     if (model->rootVariableVO()->isRecordingPlayback()) {
         bus->listen(MeetingEvent::POLL_CREATE, this, [this](const BusEvent &event) { recordedPollCreate(event); });
         bus->listen(MeetingEvent::POLL_CLEAR, this, [this](const BusEvent &) { m_recordedPoll.reset(); });
+        // A seek puts the poll and its votes away; the replay that follows brings back a poll still on at the target.
+        bus->listen(MeetingEvent::ON_RECORDING_SEEK, this, [this](const BusEvent &) {
+            hidePollPopup();
+            m_recordedPoll.reset();
+            m_model->setPollStatusNumber(std::numeric_limits<double>::quiet_NaN());
+        });
         return;
     }
     const auto *slots = qobject_cast<session::SharedSlots *>(model->plMainSharedObject());

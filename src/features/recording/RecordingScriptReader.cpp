@@ -1,5 +1,7 @@
 #include "RecordingScriptReader.h"
 
+#include "platform/amf/PercentEscape.h"
+
 #include <QLoggingCategory>
 #include <QXmlStreamReader>
 
@@ -11,32 +13,6 @@ namespace recording {
 namespace {
 
 Q_LOGGING_CATEGORY(lcScript, "velmora.recording.RecordingScriptUtility")
-
-int hexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
-}
-
-// The value of `count` hexadecimal digits at `at`, or -1.
-int hexAt(QStringView text, qsizetype at, int count)
-{
-    if (at + count > text.size())
-        return -1;
-    int value = 0;
-    for (int i = 0; i < count; ++i) {
-        const int digit = hexDigit(text[at + i].unicode());
-        if (digit < 0)
-            return -1;
-        value = value * 16 + digit;
-    }
-    return value;
-}
 
 // "true" and "false" in any letter case are Booleans; every other text stays text.
 amf::Value scalar(const QString &text)
@@ -175,28 +151,7 @@ private:
 
 } // namespace
 
-QString RecordingScriptReader::unescape(QStringView text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'%') {
-            if (i + 1 < text.size() && text[i + 1] == u'u') {
-                if (const int unit = hexAt(text, i + 2, 4); unit >= 0) {
-                    out += QChar(char16_t(unit));
-                    i += 5;
-                    continue;
-                }
-            } else if (const int unit = hexAt(text, i + 1, 2); unit >= 0) {
-                out += QChar(char16_t(unit));
-                i += 2;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
+QString RecordingScriptReader::unescape(QStringView text) { return amf::percentUnescape(text); }
 
 ScriptReading RecordingScriptReader::read(const QByteArray &document) { return Reader(document).read(); }
 

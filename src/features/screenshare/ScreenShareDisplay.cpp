@@ -4,6 +4,8 @@
 #include "ScreenSharingManager.h"
 #include "WebcamScreenSharingControls.h"
 #include "controls/CustomAlert.h"
+#include "features/recording/tracks/TrackUtilities.h"
+#include "platform/composition/MediaContainer.h"
 #include "platform/device/Scheduler.h"
 #include "platform/media/Camera.h"
 #include "platform/media/VideoDecoder.h"
@@ -99,7 +101,7 @@ void ScreenShareDisplay::setViewerStarted(const session::BusEvent &event)
     m_streamName = ScreenSharingManager::determineStreamNameFromScreenSharingVO(vo);
 
     if (m_model->rootVariableVO()->isRecordingPlayback()) {
-        // The recorded track comes from the playback composition, which is not part of this view.
+        addMediaElement();
         setUserName(vo.userName);
     } else {
         m_connection = connection();
@@ -150,6 +152,30 @@ void ScreenShareDisplay::connectStream(const QString &userName, bool /*self*/)
     m_stream->setBufferTime(0);
     m_stream->play(m_streamName, rtmp::Stream::kLiveOnly);
     m_stream->receiveAudio(false);
+}
+
+void ScreenShareDisplay::setRecordedObjectName(const QString &) { addMediaElement(); }
+
+void ScreenShareDisplay::addMediaElement()
+{
+    if (m_recordedContainer)
+        return;
+    composition::MediaContainer *container =
+        recording::TrackUtilities::mediaContainer(recording::TrackUtilities::SCREEN_SHARING.toString());
+    if (!container)
+        return;
+    // Later starts reuse it; what it shows at any time is the composition's to decide.
+    m_recordedContainer = container;
+    container->setSize(m_sourceSize);
+    container->setVideoSink(m_sink);
+    m_pictureSize = container->pictureSize();
+    connect(container, &composition::MediaContainer::pictureSizeChanged, this, [this] {
+        m_pictureSize = m_recordedContainer->pictureSize();
+        if (!m_pictureSize.isEmpty())
+            setPleaseWait(false);
+        relayout();
+    });
+    relayout();
 }
 
 void ScreenShareDisplay::stopReceive()
@@ -232,6 +258,8 @@ void ScreenShareDisplay::setVideoSink(QVideoSink *sink)
         camera->setPreviewSink(sink);
     if (m_decoder)
         m_decoder->setVideoSink(sink);
+    if (m_recordedContainer)
+        m_recordedContainer->setVideoSink(sink);
     Q_EMIT videoSinkChanged();
 }
 
@@ -314,6 +342,8 @@ void ScreenShareDisplay::setSourceSize(double width, double height, const char *
                 QLatin1StringView(from)),
             category);
     m_sourceSize = {width, height};
+    if (m_recordedContainer)
+        m_recordedContainer->setSize(m_sourceSize);
 }
 
 void ScreenShareDisplay::setPleaseWait(bool shown)

@@ -1,7 +1,8 @@
 #pragma once
 
 // Shows one shared screen: plays the sharer's stream on the meeting's
-// connection into the skin's video surface, fits the picture to the display
+// connection into the skin's video surface (in playback, the recorded share
+// track's container draws into it), fits the picture to the display
 // or shows it at its captured size for panning, and carries the control
 // strip. A share that starts or stops always leaves full screen.
 
@@ -9,6 +10,7 @@
 #include "features/screenshare/ScreenSharingDisplayControls.h"
 #include "features/screenshare/ScreenSharingVO.h"
 #include "platform/amf/Value.h"
+#include "platform/composition/MediaContainer.h"
 
 #include <QObject>
 #include <QPointer>
@@ -67,6 +69,10 @@ public:
     void stopReceive();
     void onMetaData(const amf::Value &info);
     void connectStream(const QString &userName, bool self);
+    // In playback: places the recorded share track that the playback composition registered, once.
+    void addMediaElement();
+    void setRecordedObjectName(const QString &name);
+    composition::MediaContainer *recordedContainer() const { return m_recordedContainer; }
     // The capture driver's local preview.
     void startPreview();
     void stopPreview();
@@ -145,6 +151,7 @@ private:
     Mode m_mode = Mode::Viewer;
     bool m_previewShown = false;
     QPointer<QObject> m_previewCamera;
+    QPointer<composition::MediaContainer> m_recordedContainer; // the playback composition's
 };
 
 } // namespace screenshare

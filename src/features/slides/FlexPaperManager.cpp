@@ -129,8 +129,11 @@ void FlexPaperManager::pageChange()
 {
     if (!m_hasInitPages)
         return;
-    const amf::Value page = slot(MeetingEvent::FLEX_PAPER_PAGE);
+    amf::Value page = slot(MeetingEvent::FLEX_PAPER_PAGE);
     qCDebug(lcSlides).noquote() << "shared page" << page.debugString();
+    // A recording keeps the page number as its text.
+    if (inPlayback() && page.isString() && !page.toString().trimmed().isEmpty())
+        page = amf::Value(page.toNumber());
     m_loader.gotoPage(page);
     refreshPageLabel();
 }

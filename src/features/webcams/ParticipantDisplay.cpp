@@ -2,8 +2,10 @@
 
 #include "controls/CustomAlert.h"
 #include "features/devices/WebcamManager.h"
+#include "features/recording/tracks/TrackUtilities.h"
 #include "features/webcams/CameraPublisher.h"
 #include "features/webcams/Logging.h"
+#include "platform/composition/MediaContainer.h"
 #include "platform/media/VideoDecoder.h"
 #include "platform/rtmp/Connection.h"
 #include "platform/rtmp/SharedObject.h"
@@ -33,6 +35,8 @@ ParticipantDisplay::ParticipantDisplay(QObject *parent) : QObject(parent) {}
 
 ParticipantDisplay::~ParticipantDisplay()
 {
+    if (m_recordedContainer && m_recordedContainer->videoSink() == m_sink)
+        m_recordedContainer->setVideoSink(nullptr);
     tearDown();
     disconnectLocal();
 }
@@ -142,6 +146,9 @@ void ParticipantDisplay::onSeatChanges()
 
 bool ParticipantDisplay::isReceivingVideo() const
 {
+    // A recorded seat shows its picture when its record says it was on.
+    if (m_recordedContainer)
+        return receiveVideo();
     return m_seatObject && m_seatObject->isConnected() && m_seatObject->property(u"v"_s).toBool();
 }
 
@@ -223,8 +230,42 @@ void ParticipantDisplay::startReceive(const amf::Value &record)
     m_stream->play(name, rtmp::Stream::kLiveOnly);
 }
 
+void ParticipantDisplay::setRecordedSeatName(const amf::Value &record)
+{
+    m_seat = record[u"seat"].isMissing() ? QString() : record[u"seat"].toString();
+    m_userName = record[u"speaker"].isMissing() ? QString() : record[u"speaker"].toString().trimmed();
+    m_self = false;
+    Q_EMIT seatChanged();
+    setCurrentMode(MODE_RECEIVING);
+    const amf::Value v = record[u"v"];
+    setReceiveVideo(v.isBool() && v.boolValue());
+    if (m_recordedContainer)
+        m_recordedContainer->disconnect(this);
+    m_recordedContainer = recording::TrackUtilities::mediaContainer(m_seat);
+    if (!m_recordedContainer) {
+        qCDebug(lcWebcams) << "no recorded track for the seat" << m_seat;
+        return;
+    }
+    m_recordedContainer->setSize(QSizeF(320, 240));
+    QObject::connect(m_recordedContainer,
+                     &composition::MediaContainer::pictureSizeChanged,
+                     this,
+                     &ParticipantDisplay::pictureSizeChanged);
+    attachRecordedPicture();
+    Q_EMIT isReceivingVideoChange();
+}
+
+void ParticipantDisplay::attachRecordedPicture()
+{
+    // A seat recorded without its picture is heard only.
+    if (m_recordedContainer)
+        m_recordedContainer->setVideoSink(receiveVideo() ? m_sink.data() : nullptr);
+}
+
 void ParticipantDisplay::stopReceive()
 {
+    if (m_recordedContainer && m_recordedContainer->videoSink() == m_sink)
+        m_recordedContainer->setVideoSink(nullptr);
     closeStream();
     const bool hadPicture = pictureSize().isValid();
     m_decoder.reset();
@@ -261,10 +302,19 @@ void ParticipantDisplay::setReceiveVideo(bool on)
             m_sink->setVideoFrame({});
         setPictureShown(on);
     }
+    if (m_recordedContainer) {
+        attachRecordedPicture();
+        setPictureShown(on);
+    }
     Q_EMIT receiveVideoChanged();
 }
 
-QSize ParticipantDisplay::pictureSize() const { return m_decoder ? m_decoder->pictureSize() : QSize(); }
+QSize ParticipantDisplay::pictureSize() const
+{
+    if (m_decoder)
+        return m_decoder->pictureSize();
+    return m_recordedContainer && receiveVideo() ? m_recordedContainer->pictureSize() : QSize();
+}
 
 void ParticipantDisplay::setPictureShown(bool shown)
 {
@@ -281,6 +331,7 @@ void ParticipantDisplay::setVideoSink(QVideoSink *sink)
     m_sink = sink;
     if (m_decoder)
         m_decoder->setVideoSink(sink);
+    attachRecordedPicture();
     if (m_previewing) {
         if (auto *camera = heldCamera())
             camera->device().setPreviewSink(sink);

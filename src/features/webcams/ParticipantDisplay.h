@@ -8,6 +8,7 @@
 // the participant is heard through the phone bridge.
 
 #include "platform/amf/Value.h"
+#include "platform/composition/MediaContainer.h"
 
 #include <QObject>
 #include <QPointer>
@@ -76,6 +77,10 @@ public:
     // `record` is the publisher record that announced the seat.
     void startReceive(const amf::Value &record);
     void stopReceive();
+    // In playback: the tile of a recorded seat, from its publisher record. It shows the
+    // seat's recorded webcam track, which the playback composition registered under the seat.
+    void setRecordedSeatName(const amf::Value &record);
+    composition::MediaContainer *recordedContainer() const { return m_recordedContainer; }
     void setSharedObjectIsVideoPlaying(bool on);
     void setSharedObjectIsAudioPlaying(bool on);
 
@@ -147,6 +152,7 @@ private:
     void closeStream();
     void publishCamera();
     void showCameraPicture(bool on);
+    void attachRecordedPicture();
     void setPictureShown(bool shown);
     void dispatch(QStringView type, const amf::Value &data = amf::Value::null(), QObject *target = nullptr);
     void seatCall(const QString &name, amf::Elements args, bool withHandlers = false);
@@ -171,6 +177,7 @@ private:
     std::unique_ptr<CameraPublisher> m_publisher;
     QPointer<QVideoSink> m_sink;
     bool m_previewing = false;
+    QPointer<composition::MediaContainer> m_recordedContainer; // the playback composition's
 };
 
 } // namespace webcams

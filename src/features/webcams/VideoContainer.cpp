@@ -61,6 +61,9 @@ VideoContainer::VideoContainer(QObject *parent) : QAbstractListModel(parent)
     bus.listen(MeetingEvent::VID_CONF_STOP_PUBLISH, this, [this](const BusEvent &event) {
         onStopPublish(seatOf(event.eventData()));
     });
+    // A seek in a recording empties the strip; the replay that follows brings back the seats on at the target.
+    if (m->rootVariableVO()->isRecordingPlayback())
+        bus.listen(MeetingEvent::ON_RECORDING_SEEK, this, [this](const BusEvent &) { removeAll(); });
     bus.listen(MeetingEvent::ON_BUTTON_BROADCAST, this, [this](const BusEvent &) { onBroadcastButton(); });
     bus.listen(MeetingEvent::ON_VIDEO_PREVIEW_START_BROADCASTING, this, [this](const BusEvent &) { onPreviewStart(); });
     bus.listen(MeetingEvent::ON_VIDEO_PREVIEW_CANCEL, this, [this](const BusEvent &) { removeVideoPreviewer(); });
@@ -247,8 +250,12 @@ void VideoContainer::onStartPublish(const amf::Value &record)
         auto tile = makeTile();
         if (position != 0)
             tile->setSeatPosition(position);
-        tile->connect(connection(), seat, record[u"speaker"].toString(), false);
-        tile->startReceive(record);
+        if (model()->rootVariableVO()->isRecordingPlayback()) {
+            tile->setRecordedSeatName(record);
+        } else {
+            tile->connect(connection(), seat, record[u"speaker"].toString(), false);
+            tile->startReceive(record);
+        }
         addToContainer(std::move(tile));
     }
     updateMaxBroadcasters();

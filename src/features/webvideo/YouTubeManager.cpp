@@ -79,6 +79,12 @@ void YouTubeManager::init()
         bus->listen(MeetingEvent::ON_RECORDING_VOLUME, this, [this](const BusEvent &event) {
             onRecordingVolumeChange(event.eventData());
         });
+        // A seek puts the video away; the replay that follows loads it again if it is still shared at the target.
+        bus->listen(MeetingEvent::ON_RECORDING_SEEK, this, [this](const BusEvent &) {
+            setVideoLoaded(false);
+            m_currentVideoID.clear();
+            m_player.close();
+        });
     }
     isOnHandler();
     model().setYouTubeManager(this);

@@ -52,6 +52,14 @@ public:
     // True while the element holds the clock back, waiting for its media.
     virtual bool isBuffering() const { return false; }
 
+    // The sound of whatever the element holds: 0 to 1, and muted or not.
+    virtual void setVolume(qreal volume) { m_volume = volume; }
+    virtual void setMuted(bool muted) { m_muted = muted; }
+    qreal volume() const { return m_volume; }
+    bool isMuted() const { return m_muted; }
+    // How far ahead of the clock the media server is asked to send, for streams inside.
+    virtual void setBufferTime(quint32 ms) { Q_UNUSED(ms) }
+
 Q_SIGNALS:
     void loadStateChanged(composition::LoadState state);
     void durationChanged();
@@ -63,6 +71,8 @@ protected:
 
 private:
     LoadState m_loadState = LoadState::Uninitialised;
+    qreal m_volume = 1;
+    bool m_muted = false;
 };
 
 // Whether local time `ms` lies within an element of `duration`.

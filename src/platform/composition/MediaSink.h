@@ -6,6 +6,7 @@
 // decoded from it, but with `present` false: it is neither shown nor heard.
 
 #include <QByteArray>
+#include <QtGlobal>
 
 namespace composition {
 
@@ -18,6 +19,8 @@ public:
     virtual void audio(qint64 ms, const QByteArray &payload, bool present) = 0;
     // The stream jumped: what was decoded before belongs to another place.
     virtual void discontinuity() {}
+    // How loud the stream's sound is to be heard, 0 to 1.
+    virtual void audioLevel(qreal level) { Q_UNUSED(level) }
 };
 
 } // namespace composition

@@ -18,6 +18,44 @@ Player::~Player() = default;
 
 qint64 Player::duration() const { return m_root->duration(); }
 
+void Player::setVolume(qreal volume)
+{
+    volume = qBound<qreal>(0, volume, 1);
+    if (qFuzzyCompare(volume + 1, m_volume + 1))
+        return;
+    m_volume = volume;
+    m_root->setVolume(volume);
+    Q_EMIT volumeChanged();
+}
+
+void Player::setMuted(bool muted)
+{
+    if (muted == m_muted)
+        return;
+    m_muted = muted;
+    m_root->setMuted(muted);
+    Q_EMIT mutedChanged();
+}
+
+void Player::setBufferTime(quint32 ms)
+{
+    if (ms == m_bufferTime)
+        return;
+    m_bufferTime = ms;
+    m_root->setBufferTime(ms);
+    Q_EMIT bufferTimeChanged();
+}
+
+void Player::setAutoPlay(bool on)
+{
+    if (on == m_autoPlay)
+        return;
+    m_autoPlay = on;
+    Q_EMIT autoPlayChanged();
+    if (on && m_state == PlayState::Ready)
+        play();
+}
+
 bool Player::canPlay() const { return m_root->loadState() == LoadState::Ready && m_root->has(Capability::Play); }
 
 bool Player::canPause() const { return m_root->loadState() == LoadState::Ready && m_root->has(Capability::Pause); }
@@ -125,8 +163,16 @@ void Player::rootChanged()
         setState(PlayState::PlaybackError);
         return;
     case LoadState::Ready:
-        if (m_state == PlayState::Loading)
+        if (m_state == PlayState::Loading) {
             setState(PlayState::Ready);
+            if (m_autoPlay)
+                play();
+        }
+        break;
+    case LoadState::Loading:
+        // Tracks added after the player was made: it waits for them as for the first.
+        if (m_state == PlayState::Ready)
+            setState(PlayState::Loading);
         break;
     default:
         break;

@@ -2,8 +2,8 @@
 
 // Plays one composition on one clock: a single time, play, pause and seek
 // for all of its recorded streams. The clock runs on the scheduler and holds
-// while an element on at the moment waits for its media; the player does
-// not start by itself.
+// while an element on at the moment waits for its media; the player starts
+// by itself only when asked to.
 
 #include "platform/composition/Element.h"
 
@@ -19,6 +19,10 @@ class Player : public QObject
     Q_PROPERTY(qint64 currentTime READ currentTime NOTIFY currentTimeChanged)
     Q_PROPERTY(qint64 duration READ duration NOTIFY durationChanged)
     Q_PROPERTY(PlayState playState READ playState NOTIFY playStateChanged)
+    Q_PROPERTY(qreal volume READ volume WRITE setVolume NOTIFY volumeChanged)
+    Q_PROPERTY(bool muted READ isMuted WRITE setMuted NOTIFY mutedChanged)
+    Q_PROPERTY(quint32 bufferTime READ bufferTime WRITE setBufferTime NOTIFY bufferTimeChanged)
+    Q_PROPERTY(bool autoPlay READ autoPlay WRITE setAutoPlay NOTIFY autoPlayChanged)
 public:
     enum class PlayState {
         Loading, // the composition is not ready yet
@@ -43,8 +47,22 @@ public:
     qint64 duration() const;
     PlayState playState() const { return m_state; }
 
+    // The sound of the whole composition: 0 to 1, and muted or not.
+    qreal volume() const { return m_volume; }
+    void setVolume(qreal volume);
+    bool isMuted() const { return m_muted; }
+    void setMuted(bool muted);
+    // How far ahead of the clock the media server is asked to send, in milliseconds.
+    quint32 bufferTime() const { return m_bufferTime; }
+    void setBufferTime(quint32 ms);
+    // Whether the player starts by itself once its composition is ready; off by default.
+    bool autoPlay() const { return m_autoPlay; }
+    void setAutoPlay(bool on);
+
     bool canPlay() const;
     bool canPause() const;
+    bool canLoad() const { return m_root->has(Capability::Load); }
+    bool canBuffer() const { return m_root->has(Capability::Buffer); }
     // Whether a seek to `ms` would be taken now.
     bool canSeekTo(qint64 ms) const;
 
@@ -61,6 +79,10 @@ Q_SIGNALS:
     void playStateChanged(composition::Player::PlayState state);
     // The clock reached the end; the player has stopped there.
     void complete();
+    void volumeChanged();
+    void mutedChanged();
+    void bufferTimeChanged();
+    void autoPlayChanged();
 
 private:
     void tick();
@@ -79,6 +101,10 @@ private:
     bool m_positioned = false;
     device::Scheduler::TimerId m_clock = 0;
     qint64 m_lastTick = 0;
+    qreal m_volume = 1;
+    bool m_muted = false;
+    quint32 m_bufferTime = 3000;
+    bool m_autoPlay = false;
 };
 
 } // namespace composition

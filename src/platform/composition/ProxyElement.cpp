@@ -15,7 +15,8 @@ void ProxyElement::setElement(std::unique_ptr<Element> element)
     m_element = std::move(element);
     if (m_element) {
         connect(m_element.get(), &Element::loadStateChanged, this, [this](LoadState state) {
-            Q_EMIT loadStateChanged(state);
+            if (!m_loadTrait)
+                Q_EMIT loadStateChanged(state);
         });
         connect(m_element.get(), &Element::durationChanged, this, [this] {
             if (passes(Capability::Time))
@@ -23,10 +24,30 @@ void ProxyElement::setElement(std::unique_ptr<Element> element)
         });
         connect(m_element.get(), &Element::capabilitiesChanged, this, &Element::capabilitiesChanged);
         connect(m_element.get(), &Element::bufferingChanged, this, &Element::bufferingChanged);
+        if (m_bufferTime)
+            m_element->setBufferTime(*m_bufferTime);
         if (m_loadAsked)
             m_element->load();
     }
     changed(before);
+    Q_EMIT elementChanged();
+}
+
+void ProxyElement::setLoadTrait(std::unique_ptr<LoadTrait> trait)
+{
+    const LoadState before = loadState();
+    if (m_loadTrait)
+        m_loadTrait->disconnect(this);
+    m_loadTrait = std::move(trait);
+    if (m_loadTrait) {
+        connect(m_loadTrait.get(), &LoadTrait::loadStateChanged, this, [this](LoadState state) {
+            Q_EMIT loadStateChanged(state);
+        });
+        if (m_loadAsked)
+            m_loadTrait->load();
+    }
+    if (loadState() != before)
+        Q_EMIT loadStateChanged(loadState());
 }
 
 void ProxyElement::setBlocked(Capabilities blocked)
@@ -45,6 +66,10 @@ void ProxyElement::changed(LoadState before)
         m_element->seekTo(m_at);
     if (passes(Capability::Play))
         m_element->setPlaying(m_playing);
+    if (passes(Capability::Audio)) {
+        m_element->setVolume(volume());
+        m_element->setMuted(isMuted());
+    }
     if (loadState() != before)
         Q_EMIT loadStateChanged(loadState());
     Q_EMIT durationChanged();
@@ -61,6 +86,8 @@ Capabilities ProxyElement::capabilities() const
 
 LoadState ProxyElement::loadState() const
 {
+    if (m_loadTrait)
+        return m_loadTrait->loadState();
     if (!m_element)
         return m_loadAsked ? LoadState::Loading : LoadState::Uninitialised;
     return m_element->loadState();
@@ -70,7 +97,9 @@ void ProxyElement::load()
 {
     const LoadState before = loadState();
     m_loadAsked = true;
-    if (m_element)
+    if (m_loadTrait)
+        m_loadTrait->load();
+    else if (m_element)
         m_element->load();
     else if (loadState() != before)
         Q_EMIT loadStateChanged(loadState());
@@ -95,6 +124,27 @@ void ProxyElement::setPlaying(bool playing)
     m_playing = playing;
     if (passes(Capability::Play))
         m_element->setPlaying(playing);
+}
+
+void ProxyElement::setVolume(qreal volume)
+{
+    Element::setVolume(volume);
+    if (passes(Capability::Audio))
+        m_element->setVolume(volume);
+}
+
+void ProxyElement::setMuted(bool muted)
+{
+    Element::setMuted(muted);
+    if (passes(Capability::Audio))
+        m_element->setMuted(muted);
+}
+
+void ProxyElement::setBufferTime(quint32 ms)
+{
+    m_bufferTime = ms;
+    if (m_element)
+        m_element->setBufferTime(ms);
 }
 
 bool ProxyElement::isBuffering() const { return passes(Capability::Play) && m_element->isBuffering(); }

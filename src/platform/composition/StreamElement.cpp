@@ -1,8 +1,11 @@
 #include "platform/composition/StreamElement.h"
 
 #include "platform/amf/Value.h"
+#include "platform/composition/CompositeElement.h"
 #include "platform/composition/Logging.h"
+#include "platform/composition/MediaFactory.h"
 #include "platform/composition/MediaSink.h"
+#include "platform/composition/ProxyElement.h"
 #include "platform/rtmp/Connection.h"
 #include "platform/rtmp/Stream.h"
 
@@ -20,13 +23,22 @@ constexpr auto kUnpauseNotify = u"NetStream.Unpause.Notify";
 
 bool isEnd(const QString &code) { return code == u"NetStream.Play.Complete" || code == u"NetStream.Play.Stop"; }
 
+bool endsConnection(const QString &code)
+{
+    return code == QStringView(rtmp::StatusCode::ConnectFailed) ||
+        code == QStringView(rtmp::StatusCode::ConnectRejected) || code == QStringView(rtmp::StatusCode::ConnectClosed);
+}
+
 } // namespace
 
 StreamElement::StreamElement(rtmp::Connection &connection, const QString &name, qint64 clipStartMs, qint64 durationMs,
                              QObject *parent)
     : Element(parent), m_connection(&connection), m_name(name), m_clipStart(std::max<qint64>(0, clipStartMs)),
-      m_duration(durationMs < 0 ? kUnknown : durationMs), m_durationGiven(durationMs >= 0)
-{}
+      m_duration(durationMs < 0 ? kUnknown : durationMs), m_durationGiven(durationMs >= 0),
+      m_resource(std::make_unique<StreamingURLResource>())
+{
+    connect(&connection, &rtmp::Connection::status, this, &StreamElement::onConnectionStatus);
+}
 
 StreamElement::~StreamElement() = default;
 
@@ -34,6 +46,34 @@ void StreamElement::setSink(QObject *context, MediaSink *sink)
 {
     m_sinkContext = context;
     m_sink = sink;
+    applyAudioLevel();
+}
+
+void StreamElement::setResource(const StreamingURLResource &resource) { *m_resource = resource; }
+
+void StreamElement::setBufferTime(quint32 ms)
+{
+    m_bufferMs = ms;
+    if (m_stream)
+        m_stream->setBufferTime(ms);
+}
+
+void StreamElement::setVolume(qreal volume)
+{
+    Element::setVolume(volume);
+    applyAudioLevel();
+}
+
+void StreamElement::setMuted(bool muted)
+{
+    Element::setMuted(muted);
+    applyAudioLevel();
+}
+
+void StreamElement::applyAudioLevel()
+{
+    if (m_sinkContext && m_sink)
+        m_sink->audioLevel(isMuted() ? 0 : volume());
 }
 
 Capabilities StreamElement::capabilities() const
@@ -57,11 +97,55 @@ void StreamElement::load()
 {
     if (loadState() != LoadState::Uninitialised)
         return;
-    if (!m_connection) {
-        fail(QString::fromUtf16(rtmp::StatusCode::CallFailed));
+    if (!m_connection || m_connectionEnded) {
+        fail(QString::fromUtf16(rtmp::StatusCode::ConnectFailed),
+             MediaError::ConnectionFailed,
+             u"the media server cannot be reached"_s);
         return;
     }
     setLoadState(LoadState::Loading);
+    // A server that takes the connection but never answers must not hold the composition for ever.
+    m_loadTimer = m_connection->scheduler().after(this, kLoadTimeoutMs, [this] {
+        m_loadTimer = 0;
+        if (loadState() == LoadState::Loading)
+            fail(u"NetStream.Play.Failed"_s, MediaError::PlayFailed, u"the media server did not answer"_s);
+    });
+    if (m_connection->connected())
+        startLoading();
+    else
+        m_waitingForConnection = true;
+}
+
+void StreamElement::onConnectionStatus(const amf::Value &info)
+{
+    const QString code = info[u"code"].toString();
+    if (code == QStringView(rtmp::StatusCode::ConnectSuccess)) {
+        if (std::exchange(m_waitingForConnection, false) && loadState() == LoadState::Loading)
+            startLoading();
+        return;
+    }
+    if (!endsConnection(code) || m_connectionEnded)
+        return;
+    m_connectionEnded = true;
+    m_waitingForConnection = false;
+    const QString description = info[u"description"].toString();
+    if (loadState() == LoadState::Loading || loadState() == LoadState::Uninitialised) {
+        fail(code, MediaError::ConnectionFailed, description);
+        return;
+    }
+    if (loadState() != LoadState::Ready)
+        return;
+    // The rest of the element's time passes in silence: nothing more can come.
+    qCWarning(lcComposition) << "stream" << m_name << "lost its media server:" << code << description;
+    m_ended = true;
+    m_serverPlaying = false;
+    m_held.clear();
+    setBuffering(isBuffering());
+    Q_EMIT mediaError(MediaError{MediaError::ConnectionLost, code, description});
+}
+
+void StreamElement::startLoading()
+{
     m_stream = std::make_unique<rtmp::Stream>(*m_connection);
     m_stream->setBufferTime(m_bufferMs);
     connect(m_stream.get(), &rtmp::Stream::status, this, &StreamElement::onStatus);
@@ -96,7 +180,9 @@ void StreamElement::onStatus(const amf::Value &info)
             becomeReady();
     } else if (info[u"level"].toString() == u"error" || code == u"NetStream.Play.StreamNotFound") {
         if (state == LoadState::Loading) {
-            fail(code);
+            fail(code,
+                 code == u"NetStream.Play.StreamNotFound" ? MediaError::StreamNotFound : MediaError::PlayFailed,
+                 info[u"description"].toString());
             return;
         }
         // A failed seek leaves nothing to wait for: the clock goes on over the rest of the segment.
@@ -134,6 +220,9 @@ void StreamElement::finishLoadingAtEnd()
 
 void StreamElement::becomeReady()
 {
+    if (m_connection)
+        m_connection->scheduler().cancel(m_loadTimer);
+    m_loadTimer = 0;
     m_stream->pause(true, double(m_clipStart));
     m_serverPlaying = false;
     m_accepting = false;
@@ -145,7 +234,7 @@ void StreamElement::becomeReady()
     follow(true);
 }
 
-void StreamElement::fail(const QString &code)
+void StreamElement::fail(const QString &code, MediaError::Id id, const QString &description)
 {
     qCWarning(lcComposition) << "stream" << m_name << "cannot be played:" << code << "- its time stays as a gap";
     m_failure = code;
@@ -158,13 +247,14 @@ void StreamElement::fail(const QString &code)
     Q_EMIT durationChanged();
     Q_EMIT capabilitiesChanged();
     setBuffering(false);
+    Q_EMIT mediaError(MediaError{id, code, description});
 }
 
 bool StreamElement::isOn() const { return loadState() == LoadState::Ready && isWithin(m_at, m_duration); }
 
 void StreamElement::follow(bool jumped)
 {
-    if (loadState() != LoadState::Ready)
+    if (loadState() != LoadState::Ready || m_connectionEnded)
         return;
     if (isOn() && m_playing) {
         if (jumped || !m_serverPlaying)
@@ -210,7 +300,7 @@ void StreamElement::advanceTo(qint64 ms)
     const bool wasOn = isOn();
     const bool fromBefore = m_at < 0;
     m_at = ms;
-    if (isOn() && !wasOn && fromBefore && m_playing) {
+    if (isOn() && !wasOn && fromBefore && m_playing && !m_connectionEnded) {
         // The clock ran into the element: it plays from its start, not from wherever the tick fell.
         startAt(m_clipStart);
         release();
@@ -231,6 +321,8 @@ void StreamElement::setPlaying(bool playing)
 
 void StreamElement::onMedia(bool video, quint32 ms, const QByteArray &payload)
 {
+    if (m_connectionEnded)
+        return;
     (video ? m_visual : m_audio) = true;
     if (loadState() == LoadState::Loading) {
         m_received = std::max<qint64>(m_received, ms);
@@ -271,7 +363,7 @@ void StreamElement::release()
 
 bool StreamElement::isBuffering() const
 {
-    return isOn() && m_playing && !m_ended && (!m_accepting || m_received < m_clipStart + m_at);
+    return !m_connectionEnded && isOn() && m_playing && !m_ended && (!m_accepting || m_received < m_clipStart + m_at);
 }
 
 void StreamElement::setBuffering(bool buffering)
@@ -280,6 +372,19 @@ void StreamElement::setBuffering(bool buffering)
         return;
     m_buffering = buffering;
     Q_EMIT bufferingChanged();
+}
+
+void forEachStream(Element &root, const std::function<void(StreamElement &)> &visit)
+{
+    if (auto *stream = qobject_cast<StreamElement *>(&root)) {
+        visit(*stream);
+    } else if (auto *proxy = qobject_cast<ProxyElement *>(&root)) {
+        if (proxy->element())
+            forEachStream(*proxy->element(), visit);
+    } else if (auto *composite = qobject_cast<CompositeElement *>(&root)) {
+        for (const auto &child : composite->children())
+            forEachStream(*child, visit);
+    }
 }
 
 } // namespace composition

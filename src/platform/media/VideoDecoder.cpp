@@ -24,6 +24,7 @@ struct Job
     enum Kind { Tag, Reset, Resync } kind = Tag;
     qint64 ms = 0;
     QByteArray payload;
+    bool show = true;
 };
 
 } // namespace
@@ -44,15 +45,15 @@ public:
         m_thread->wait();
     }
 
-    void feed(qint64 ms, const QByteArray &payload)
+    void feed(qint64 ms, const QByteArray &payload, bool show)
     {
-        if (m_jobs.tryPush({Job::Tag, ms, payload}))
+        if (m_jobs.tryPush({Job::Tag, ms, payload, show}))
             return;
         // The worker has fallen behind by seconds: what waits is stale, and
         // without its predecessors the next inter picture would be garbage.
         qCWarning(lcMedia) << "Video decoding fell behind; skipping to the next key frame";
         m_jobs.replaceAll({Job::Resync, 0, {}});
-        m_jobs.tryPush({Job::Tag, ms, payload});
+        m_jobs.tryPush({Job::Tag, ms, payload, show});
     }
 
     void reset()
@@ -90,7 +91,10 @@ private:
                 continue;
             }
             const qint64 ms = job->ms;
+            const bool show = job->show;
             codec.decode(*tag, [&](const AVFrame &picture) {
+                if (!show)
+                    return;
                 QVideoFrame frame = converter.convert(picture);
                 if (!frame.isValid())
                     return;
@@ -116,7 +120,9 @@ VideoDecoder::VideoDecoder(QObject *parent) : QObject(parent), m_worker(std::mak
 
 VideoDecoder::~VideoDecoder() = default;
 
-void VideoDecoder::feed(qint64 ms, const QByteArray &payload) { m_worker->feed(ms, payload); }
+void VideoDecoder::feed(qint64 ms, const QByteArray &payload) { m_worker->feed(ms, payload, true); }
+
+void VideoDecoder::decodeOnly(qint64 ms, const QByteArray &payload) { m_worker->feed(ms, payload, false); }
 
 void VideoDecoder::reset() { m_worker->reset(); }
 

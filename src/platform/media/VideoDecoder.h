@@ -26,6 +26,8 @@ public:
 
     // One video message of the stream: its time in milliseconds and its tag body.
     void feed(qint64 ms, const QByteArray &payload);
+    // One that is not to be shown, decoded all the same since the pictures after it are made from it.
+    void decodeOnly(qint64 ms, const QByteArray &payload);
     // Starts the stream afresh: what waits is dropped and the next picture needs a key frame.
     void reset();
 

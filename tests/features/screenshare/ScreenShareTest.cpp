@@ -1,9 +1,12 @@
 #include "../../session/SessionFixture.h"
+#include "features/recording/tracks/TrackUtilities.h"
 #include "features/screenshare/ScreenShareDisplay.h"
 #include "features/screenshare/ScreenSharingDisplayControls.h"
 #include "features/screenshare/ScreenSharingManager.h"
 #include "features/screenshare/ScreenSharingParameters.h"
 #include "features/screenshare/ViewerDisplay.h"
+#include "platform/composition/GapElement.h"
+#include "platform/composition/MediaContainer.h"
 #include "session/LogManager.h"
 #include "session/MeetingEvent.h"
 
@@ -292,6 +295,26 @@ TEST_F(ScreenShareTest, PanelShowsPresenterSideOnlyWhileNoOtherShareIsOn)
     slots.values[MeetingEvent::SCREEN_SHARING_ON.toString()] = false;
     send(MeetingEvent::SCREEN_SHARING_ON, false);
     EXPECT_EQ(panel.state(), State::Viewer);
+}
+
+TEST_F(ScreenShareTest, ARecordedShareShowsTheRecordingsTrackAndAStopOrASeekEndsIt)
+{
+    model().rootVariableVO()->setIsRecordingPlayback(true);
+    composition::GapElement gap(60'000);
+    composition::MediaContainer track(&gap, QSizeF(), true);
+    recording::TrackUtilities::mediaElementsArray().insert(recording::TrackUtilities::SCREEN_SHARING.toString(),
+                                                           &track);
+    ScreenShareDisplay display;
+    QVideoSink sink;
+    display.setVideoSink(&sink);
+    for (const QStringView end : {MeetingEvent::SCREEN_SHARE_STOP, MeetingEvent::ON_RECORDING_SEEK}) {
+        send(MeetingEvent::SCREEN_SHARE_START, shareOf(1280, 1024));
+        EXPECT_TRUE(display.started());
+        EXPECT_EQ(track.videoSink(), &sink) << "the recorded pictures reach the display";
+        send(end, amf::Value::null());
+        EXPECT_FALSE(display.started()) << end.toString().toStdString();
+    }
+    recording::TrackUtilities::mediaElementsArray().remove(recording::TrackUtilities::SCREEN_SHARING.toString());
 }
 
 } // namespace

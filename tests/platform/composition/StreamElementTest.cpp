@@ -179,4 +179,41 @@ TEST_F(StreamElementTest, AMissingStreamKeepsItsTimeAsAGap)
     EXPECT_EQ(unknown.duration(), 0);
 }
 
+TEST_F(StreamElementTest, AServerThatNeverAnswersOrGoesAwayHoldsNothingForEver)
+{
+    StreamElement silent(connection, u"stalled"_s, 0, 2000);
+    std::vector<MediaError::Id> errors;
+    QObject::connect(
+        &silent, &StreamElement::mediaError, &silent, [&](const MediaError &e) { errors.push_back(e.errorID); });
+    silent.load();
+    expect(u"play"_s, {Value(u"stalled"_s), Value(0)});
+    scheduler.advance(StreamElement::kLoadTimeoutMs - 1);
+    EXPECT_EQ(silent.loadState(), LoadState::Loading);
+    scheduler.advance(1);
+    EXPECT_EQ(silent.loadState(), LoadState::PlaybackError);
+    EXPECT_EQ(silent.duration(), 2000); // its time stays, as a gap's
+    EXPECT_EQ(errors, std::vector{MediaError::PlayFailed});
+    expect(u"deleteStream"_s, {Value(double(streamId))});
+
+    // A stream that was playing when the server went: the clock runs on over the rest of it.
+    auto serial = std::make_unique<SerialElement>();
+    serial->append(std::make_unique<StreamElement>(connection, u"going"_s, 0, 3000));
+    Player player(scheduler, std::move(serial));
+    auto *going = qobject_cast<StreamElement *>(static_cast<SerialElement &>(player.root()).children()[0].get());
+    QObject::connect(
+        going, &StreamElement::mediaError, going, [&](const MediaError &e) { errors.push_back(e.errorID); });
+    expect(u"play"_s, {Value(u"going"_s), Value(0)});
+    peer.injectStatus(streamId, u"NetStream.Play.Start"_s);
+    ASSERT_TRUE(waitUntil([&] { return player.playState() == State::Ready; }));
+    ASSERT_TRUE(player.play());
+    scheduler.advance(100);
+    ASSERT_EQ(player.playState(), State::Buffering); // waiting for the first media
+    peer.drop();
+    ASSERT_TRUE(waitUntil([&] { return errors.size() == 2; }));
+    EXPECT_EQ(errors.back(), MediaError::ConnectionLost);
+    scheduler.advance(3000);
+    EXPECT_EQ(player.currentTime(), 3000);
+    EXPECT_EQ(player.playState(), State::Ready); // at the end
+}
+
 } // namespace
