@@ -6,6 +6,7 @@
 #include "Misbehaviour.h"
 #include "ServiceLog.h"
 #include "SpeedTest.h"
+#include "WebcamSeats.h"
 
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -271,6 +272,17 @@ void MediaServer::registerStreamCommands()
                     if (name.isEmpty()) {
                         session.sendStatus(
                             call.streamId, u"NetStream.Publish.BadName"_s, u"No stream name."_s, u"error"_s);
+                        return;
+                    }
+                    // A participant's webcam goes out under their own seat only. The id is the one the
+                    // attendee list gave; a meeting without one goes by the id signed in with.
+                    const double id = session.uniqueId() != 0 ? session.uniqueId() : session.identity().attendeeId;
+                    if (const auto owner = WebcamSeats::ownerOfStream(name); owner && *owner != id) {
+                        qCWarning(lcServiceRtmp) << session.peerName() << "may not publish" << name;
+                        session.sendStatus(call.streamId,
+                                           u"NetStream.Publish.BadName"_s,
+                                           name + u" belongs to another participant."_s,
+                                           u"error"_s);
                         return;
                     }
                     r.relay.publish(session, call.streamId, name);

@@ -28,6 +28,23 @@ bool validSeat(const QString &name)
 
 } // namespace
 
+std::optional<double> WebcamSeats::ownerOfStream(const QString &stream)
+{
+    QStringView seat(stream);
+    if (seat.startsWith(u"mp4:")) {
+        seat = seat.sliced(4);
+        if (seat.endsWith(u".mp4"))
+            seat.chop(4);
+    }
+    if (!seat.startsWith(u"vidConf") || !seat.endsWith(u"_mc"))
+        return std::nullopt;
+    const QStringView digits = seat.sliced(7, seat.size() - 10);
+    if (digits.isEmpty() || digits.size() > 15 ||
+        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    return digits.toDouble();
+}
+
 WebcamSeats::WebcamSeats(MediaServer &server, QObject *parent) : QObject(parent), m_server(server)
 {
     server.registry().addPrefix(QString::fromLatin1(kPrefix),

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 
 namespace service {
 
@@ -37,6 +38,12 @@ public:
 
     // The seats on air in a meeting, in the order they went on air.
     int broadcasting(const QString &app) const;
+
+    // The participant whose webcam stream `stream` is: a participant's seat is
+    // "vidConf" + their id + "_mc", played and published under that name or in
+    // its "mp4:" form. Only that participant may publish it. None for any
+    // other name.
+    static std::optional<double> ownerOfStream(const QString &stream);
 
 private:
     struct Seat

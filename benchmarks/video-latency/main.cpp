@@ -39,15 +39,10 @@ constexpr int kFrames = 24;
 
 QUrl meeting(const QString &port) { return QUrl(u"rtmp://127.0.0.1:"_s + port + u"/VelmoraV1/demo/1"_s); }
 
-std::vector<amf::Value> identity(const QString &name)
+// A publisher signs in as the participant whose seat it publishes ("vidConf" + id + "_mc").
+std::vector<amf::Value> identity(const QString &name, double id)
 {
-    return {name,
-            QString(name.toLower() + u"@velmora.example"_s),
-            9000.0 + qHash(name) % 1000,
-            3.0,
-            true,
-            u"127.0.0.1"_s,
-            u"android_tablet"_s};
+    return {name, QString(name.toLower() + u"@velmora.example"_s), id, 3.0, true, u"127.0.0.1"_s, u"android_tablet"_s};
 }
 
 int publish(QGuiApplication &app, const QStringList &args)
@@ -94,7 +89,7 @@ int publish(QGuiApplication &app, const QStringList &args)
             [&](const amf::Value &) { app.exit(1); },
             {amf::Value(seat), amf::Value(true), amf::Value(false), amf::Value(QString())});
     });
-    connection.connectTo(meeting(args[2]), identity(seat));
+    connection.connectTo(meeting(args[2]), identity(seat, seat.sliced(7).chopped(3).toDouble()));
     return app.exec();
 }
 
@@ -152,7 +147,7 @@ int view(QGuiApplication &app, const QStringList &args)
         }
         QTimer::singleShot(seconds * 1000, &app, [&] { app.quit(); });
     });
-    connection.connectTo(meeting(args[2]), identity(u"Viewer"_s));
+    connection.connectTo(meeting(args[2]), identity(u"Viewer"_s, 9000));
     const int code = app.exec();
     if (latencies.empty()) {
         std::fprintf(stderr, "video-latency: no picture reached a sink\n");

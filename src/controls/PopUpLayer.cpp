@@ -57,6 +57,14 @@ bool PopUpLayer::isOpen(const QObject *host) const
     return std::any_of(m_entries.begin(), m_entries.end(), [host](const Entry &e) { return e.host.get() == host; });
 }
 
+void PopUpLayer::setViewSize(const QSizeF &size)
+{
+    if (size == m_viewSize)
+        return;
+    m_viewSize = size;
+    Q_EMIT viewSizeChanged();
+}
+
 bool PopUpLayer::hasModal() const
 {
     return std::any_of(m_entries.begin(), m_entries.end(), [](const Entry &e) { return e.modal; });

@@ -8,6 +8,7 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QSizeF>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -23,6 +24,8 @@ class PopUpLayer : public QAbstractListModel
     QML_UNCREATABLE("made by the application")
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
     Q_PROPERTY(bool hasModal READ hasModal NOTIFY countChanged)
+    // The size of the view the layer covers, as its skin reports it.
+    Q_PROPERTY(QSizeF viewSize READ viewSize WRITE setViewSize NOTIFY viewSizeChanged)
 
 public:
     enum Role { HostRole = Qt::UserRole + 1, SkinRole, ModalRole };
@@ -44,6 +47,8 @@ public:
     void closeAll();
     bool isOpen(const QObject *host) const;
     bool hasModal() const;
+    QSizeF viewSize() const { return m_viewSize; }
+    void setViewSize(const QSizeF &size);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -53,6 +58,8 @@ Q_SIGNALS:
     void countChanged();
     // A pop-up's host has been taken off the screen (just before it is deleted).
     void closed(QObject *host);
+    // The view changed size: the window was resized or the tablet turned.
+    void viewSizeChanged();
 
 private:
     struct Entry
@@ -62,6 +69,7 @@ private:
         bool modal = true;
     };
     std::vector<Entry> m_entries;
+    QSizeF m_viewSize;
 };
 
 } // namespace controls

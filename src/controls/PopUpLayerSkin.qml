@@ -10,6 +10,13 @@ Item {
     required property PopUpLayer host
     anchors.fill: parent
 
+    // Dialogs centre themselves again when the view changes size.
+    Binding {
+        target: popUps.host
+        property: "viewSize"
+        value: Qt.size(popUps.width, popUps.height)
+    }
+
     Repeater {
         model: popUps.host
         delegate: Item {

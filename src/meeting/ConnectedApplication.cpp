@@ -222,7 +222,7 @@ void ConnectedApplication::toggleEasterEgg()
         m_easterEggDisplay = nullptr;
         return;
     }
-    m_easterEggDisplay = PL_ModalDialogPanel::open(
+    m_easterEggDisplay = session::PL_ModalDialogPanel::open(
         m_popUps, std::make_unique<EasterEggModal>(runtimeVersion(), [this] { m_easterEggDisplay = nullptr; }), false);
 }
 

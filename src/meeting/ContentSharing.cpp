@@ -1,5 +1,7 @@
 #include "meeting/ContentSharing.h"
 
+#include "session/PL_CustomPanel.h"
+
 #include "meeting/MainSlots.h"
 #include "session/LogManager.h"
 #include "session/MeetingEvent.h"
@@ -28,7 +30,14 @@ ContentSharing::ContentSharing(std::function<void(bool)> fadeBackground, Panels 
         m_flexPaper = panels.flexPaper();
 }
 
-ContentSharing::~ContentSharing() = default;
+ContentSharing::~ContentSharing()
+{
+    // The panels leave the stage with the content area: each lets go of what it holds.
+    for (ScreenPart *part : {&m_screenShare, &m_youTube, &m_flexPaper}) {
+        if (auto *panel = qobject_cast<session::PL_CustomPanel *>(part->object.get()))
+            panel->removedFromParent();
+    }
+}
 
 ContentSharing::State ContentSharing::stateFor(bool screen, bool video, bool slides)
 {

@@ -4,13 +4,13 @@
 // H.264 encoding, kept in the model. The switch can be changed only on a
 // runtime whose version text names an 11-series release.
 
-#include "meeting/PL_ModalDialogPanel.h"
+#include "session/PL_ModalDialogPanel.h"
 
 #include <functional>
 
 namespace meeting {
 
-class EasterEggModal : public PL_ModalDialogPanel
+class EasterEggModal : public session::PL_ModalDialogPanel
 {
     Q_OBJECT
     QML_ELEMENT

@@ -38,6 +38,9 @@ MeetingPeers::MeetingPeers(ConnectedApplication &shell, std::function<void()> le
                     this,
                     &MeetingPeers::followPlacement,
                     Qt::UniqueConnection);
+            connect(layout, &AppLayoutManager::movedToDock, this, &MeetingPeers::settleInDock, Qt::UniqueConnection);
+            connect(
+                layout, &AppLayoutManager::movedFromDock, this, &MeetingPeers::settleOutOfDock, Qt::UniqueConnection);
             followPlacement();
         }
     });
@@ -50,15 +53,28 @@ void MeetingPeers::followPlacement()
         return;
     if (layout->attendeeListDocked() != m_listDocked) {
         m_listDocked = layout->attendeeListDocked();
-        hideListInControlBar(Panel::AttendeeList);
+        // Into the dock it goes closed; out of it, it stops counting as open a moment later.
+        if (m_listDocked)
+            hideListInControlBar(Panel::AttendeeList);
     }
     if (layout->chatDocked() != m_chatDocked) {
         m_chatDocked = layout->chatDocked();
         hideListInControlBar(Panel::Chat);
-        PL_SessionControl *bar = PL_SessionControl::sessionHandler();
-        if (m_chatDocked && bar && bar->btnChat())
-            bar->btnChat()->setNotificationCount(0);
     }
+}
+
+void MeetingPeers::settleInDock(AppLayoutManager::Panel which)
+{
+    // The chat's unread count starts afresh a moment after it went into the dock.
+    PL_SessionControl *bar = PL_SessionControl::sessionHandler();
+    if (which == AppLayoutManager::Panel::Chat && bar && bar->btnChat())
+        bar->btnChat()->setNotificationCount(0);
+}
+
+void MeetingPeers::settleOutOfDock(AppLayoutManager::Panel which)
+{
+    if (which == AppLayoutManager::Panel::AttendeeList)
+        hideListInControlBar(Panel::AttendeeList);
 }
 
 MeetingPeers &MeetingPeers::of(ConnectedApplication &shell, const std::function<void()> &leave)

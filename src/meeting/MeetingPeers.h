@@ -5,6 +5,7 @@
 // participant, the phone bridge, the docked attendee list, the meeting's
 // pop-ups. What no feature offers yet does nothing.
 
+#include "meeting/AppLayoutManager.h"
 #include "meeting/controlbar/ControlBarPeers.h"
 #include "meeting/controlbar/SubNavPeers.h"
 
@@ -57,6 +58,9 @@ private:
     QObject *panel(Panel panel) const;
     // A panel that moves into the dock or out of it starts closed there.
     void followPlacement();
+    // A moment after a move, when the bar's flight starts.
+    void settleInDock(AppLayoutManager::Panel panel);
+    void settleOutOfDock(AppLayoutManager::Panel panel);
 
     ConnectedApplication &m_shell;
     std::function<void()> m_leave;

@@ -77,7 +77,9 @@ public:
     ContentSharing *contentShare() { return &m_content; }
     NothingSharedScreen *nothingSharedScreen() { return &m_nothingShared; }
 
-    void checkLayout(const session::BusEvent *event = nullptr);
+    void checkLayout(const session::BusEvent *event);
+    // What a part below the stage, knowing the panel only as the model's, calls.
+    Q_INVOKABLE void checkLayout() { checkLayout(nullptr); }
     void setShowVideo();
     void showSubNav(const session::BusEvent &event);
     Q_INVOKABLE void hideSubNav();

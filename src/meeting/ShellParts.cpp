@@ -90,7 +90,10 @@ ConnectedApplication::Parts featureParts(std::function<void()> leave)
     };
     parts.polls = [](QObject *shell) {
         auto *screen = qobject_cast<ConnectedApplication *>(shell);
-        polls::PollManager::forScreen(screen->popUpLayer(), session::PL_ModelLocator::getInstance());
+        auto *model = session::PL_ModelLocator::getInstance();
+        // A first window, ready but unshown; the manager may show it at once for a running poll.
+        model->setPollsInstance(new polls::PollContainer(nullptr, screen));
+        polls::PollManager::forScreen(screen->popUpLayer(), model);
     };
     parts.playbackBar = [](QObject *) {
         auto bar = std::make_unique<recording::Scrubber>(session::PL_ModelLocator::getInstance()->scheduler());

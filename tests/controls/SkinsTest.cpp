@@ -248,6 +248,50 @@ TEST_F(SkinsTest, SmallButtonsTakeTapsAndDimWhenDisabled)
     }
 }
 
+TEST_F(SkinsTest, DialogCheckBoxShowsTheMarkWhilePressedAndDimsOnlyItsLabelWhenDisabled)
+{
+    struct Case
+    {
+        bool enabled, selected, hovered, pressed;
+        bool mark, highlight;
+    };
+    const Case cases[] = {
+        {true, false, false, false, false, false},  // up
+        {true, false, true, false, false, true},    // over
+        {true, false, true, true, true, true},      // down: the mark shows before the release
+        {false, false, false, false, false, false}, // disabled
+        {true, true, false, false, true, false},    // upAndSelected
+        {true, true, true, false, true, true},      // overAndSelected
+        {true, true, true, true, true, true},       // downAndSelected
+        {false, true, false, false, true, false},   // disabledAndSelected
+    };
+    auto &box = make<ControlButton>();
+    box.setToggles(true);
+    box.setLabel(u"Show <b>results</b>"_s);
+    QQuickItem *skin = show(u"PL_ModalDialogCheckBoxSkin"_s, &box);
+    ASSERT_TRUE(skin);
+    EXPECT_EQ(skin->width(), 134);
+    EXPECT_EQ(skin->height(), 16);
+    EXPECT_GE(find(u"touchArea"_s)->height(), 44);
+    for (const Case &c : cases) {
+        box.setEnabled(c.enabled);
+        box.setSelected(c.selected);
+        box.setHovered(c.hovered);
+        box.setPressed(c.pressed);
+        const int row = int(&c - cases);
+        EXPECT_EQ(find(u"checkMark"_s)->isVisible(), c.mark) << row;
+        EXPECT_EQ(find(u"highlight"_s)->isVisible(), c.highlight) << row;
+        EXPECT_TRUE(find(u"box"_s)->isVisible()) << row;
+        EXPECT_NEAR(find(u"labelDisplay"_s)->opacity(), c.enabled ? 1 : 0.5, 1e-6) << row;
+    }
+    box.setEnabled(true);
+    box.setPressed(false);
+    box.setHovered(false);
+    box.setSelected(false);
+    ASSERT_TRUE(harness.tap(u"touchArea"_s));
+    EXPECT_TRUE(box.isSelected());
+}
+
 TEST_F(SkinsTest, ATapOnAButtonStaysWithTheButton)
 {
     harness.show(QUrl::fromLocalFile(QStringLiteral(VELMORA_SOURCE_DIR "/tests/controls/StackedTaps.qml")), {});

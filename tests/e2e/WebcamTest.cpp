@@ -232,7 +232,9 @@ TEST(Webcams, WhatFfmpegPublishesInEitherCodecShowsInATile)
         // A participant takes a seat; its pictures come from ffmpeg.
         RtmpTestPeer holder;
         ASSERT_TRUE(holder.join(meeting.service().rtmpPort(), u"Fern"_s));
-        const QString seat = u"vidConf"_s + (codec == u"flv" ? u"7001"_s : u"7002"_s) + u"_mc"_s;
+        // ffmpeg signs in as the participant whose seat it publishes.
+        const QString number = codec == u"flv" ? u"7001"_s : u"7002"_s;
+        const QString seat = u"vidConf"_s + number + u"_mc"_s;
         QProcess ffmpeg;
         ffmpeg.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QStringList args{u"-hide_banner"_s,
@@ -250,7 +252,7 @@ TEST(Webcams, WhatFfmpegPublishesInEitherCodecShowsInATile)
         if (codec == u"libx264")
             args << u"-tune"_s << u"zerolatency"_s << u"-pix_fmt"_s << u"yuv420p"_s << u"-g"_s << u"15"_s;
         args << u"-f"_s << u"flv"_s << u"-rtmp_app"_s << u"VelmoraV1/demo/1"_s << u"-rtmp_playpath"_s << seat
-             << u"-rtmp_conn"_s << u"S:Fern S:fern@velmora.example N:7000 N:3 B:1 S:127.0.0.1 S:desktop"_s
+             << u"-rtmp_conn"_s << u"S:Fern S:fern@velmora.example N:%1 N:3 B:1 S:127.0.0.1 S:desktop"_s.arg(number)
              << u"rtmp://127.0.0.1:%1/VelmoraV1/demo/1"_s.arg(meeting.service().rtmpPort());
         ffmpeg.start(u"ffmpeg"_s, args);
         ASSERT_TRUE(ffmpeg.waitForStarted());

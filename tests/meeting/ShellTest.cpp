@@ -176,7 +176,7 @@ TEST_F(ShellTest, DialogsCloseAtTheMeetingsEndButNotWhenKicked)
 {
     controls::PopUpLayer layer;
     for (int i = 0; i < 2; ++i)
-        meeting::PL_ModalDialogPanel::open(layer, std::make_unique<meeting::EasterEggModal>(u"11.1"_s, nullptr));
+        session::PL_ModalDialogPanel::open(layer, std::make_unique<meeting::EasterEggModal>(u"11.1"_s, nullptr));
     EXPECT_TRUE(layer.hasModal());
     raise(session::EndOfMeetingEvent::KICKED_FROM_MEETING);
     EXPECT_EQ(layer.rowCount(), 2);
@@ -185,7 +185,7 @@ TEST_F(ShellTest, DialogsCloseAtTheMeetingsEndButNotWhenKicked)
 
     // In the recorder instance a dialog never shows, casts no shade and outlives the meeting.
     launch({{u"isRecordingApp"_s, u"true"_s}});
-    auto *hidden = meeting::PL_ModalDialogPanel::open(layer, std::make_unique<meeting::EasterEggModal>(u""_s, nullptr));
+    auto *hidden = session::PL_ModalDialogPanel::open(layer, std::make_unique<meeting::EasterEggModal>(u""_s, nullptr));
     EXPECT_FALSE(hidden->isVisible());
     EXPECT_FALSE(layer.hasModal());
     raise(session::EndOfMeetingEvent::END_OF_MEETING);

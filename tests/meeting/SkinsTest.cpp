@@ -1,10 +1,13 @@
 #include "MeetingFixture.h"
 #include "QuickHarness.h"
 #include "controls/Fonts.h"
+#include "controls/SessionControlButton.h"
+#include "features/chat/PL_TextChat.h"
 #include "features/slides/SlidesPart.h"
 #include "meeting/ConnectedApplication.h"
 #include "meeting/EasterEggModal.h"
 #include "meeting/ShellParts.h"
+#include "meeting/controlbar/PL_SessionControl.h"
 
 #include <QFile>
 #include <QHttpServer>
@@ -455,6 +458,30 @@ TEST_F(MeetingSkinsTest, ADockedAttendeeListSlidesOutUnderTheBar)
         }
         TearDown();
     }
+}
+
+TEST_F(MeetingSkinsTest, TheChatsUnreadCountStartsAfreshAMomentAfterItIsDocked)
+{
+    auto shell = startShell(true);
+    setSlot(u"chat_status"_s, amf::Value(true));
+    raise(MeetingEvent::ATTENDANCE_LIST_INIT);
+    raise(MeetingEvent::MAKE_PRESENTER_SCREEN);
+    for (int frame = 0; frame < 3; ++frame)
+        scheduler.runFrame(); // the bar builds its buttons a frame at a time
+    auto *bar = qobject_cast<meeting::PL_SessionControl *>(shell->controlBar());
+    ASSERT_TRUE(bar && bar->btnChat());
+    ASSERT_FALSE(shell->layoutManager()->chatDocked());
+    bar->btnChat()->setNotificationCount(3);
+
+    setSlot(u"chat_status"_s, amf::Value(false));
+    EXPECT_TRUE(shell->layoutManager()->chatDocked());
+    auto *chat = qobject_cast<chat::PL_TextChat *>(shell->chatScreen());
+    ASSERT_TRUE(chat);
+    EXPECT_FALSE(chat->panelVisible()); // hidden at once
+    scheduler.advance(meeting::AppLayoutManager::kFlightDelayMs - 1);
+    EXPECT_EQ(bar->btnChat()->notificationCount(), 3);
+    scheduler.advance(1);
+    EXPECT_EQ(bar->btnChat()->notificationCount(), 0);
 }
 
 } // namespace

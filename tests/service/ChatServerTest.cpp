@@ -2,48 +2,27 @@
 // joiner, delivery of private messages to the two concerned only, and the
 // switches and rights the server holds attendees to.
 
-#include "RtmpTestPeer.h"
+#include "InProcessServer.h"
 
-#include "service/Attendance.h"
 #include "service/ChatServer.h"
-#include "service/MediaServer.h"
-#include "service/MeetingDirectory.h"
-#include "service/Misbehaviour.h"
-
-#include "platform/device/QtScheduler.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using testing_support::InProcessServerTest;
 using testing_support::RtmpTestPeer;
 
 namespace {
 
-constexpr auto kApp = "VelmoraV1/demo/1";
-
-class ChatServerTest : public ::testing::Test
+class ChatServerTest : public InProcessServerTest
 {
 protected:
-    void SetUp() override
-    {
-        meetings.add({u"demo"_s, u"Demo"_s, {}, {}});
-        port = server.listen(0);
-        ASSERT_NE(port, 0);
-    }
     // A participant with its own id, subscribed to the chat's shared object.
     std::unique_ptr<RtmpTestPeer> join(const QString &name, double id, int userType)
     {
-        auto peer = std::make_unique<RtmpTestPeer>();
-        if (!peer->connectTcp(port))
-            return nullptr;
-        std::vector<amf::Value> identity = RtmpTestPeer::identity(name, userType);
-        identity[2] = amf::Value(id);
-        const auto answer = peer->connectApp(QString::fromLatin1(kApp), identity);
-        if (!answer || answer->name != u"_result")
-            return nullptr;
-        peer->sendSharedObject(QString::fromLatin1(service::ChatServer::kSharedObject),
-                               {RtmpTestPeer::event(rtmp::SharedObjectEventType::Use)});
-        if (!peer->awaitSharedObject(QString::fromLatin1(service::ChatServer::kSharedObject)))
+        auto peer =
+            InProcessServerTest::join(name, userType, {QString::fromLatin1(service::ChatServer::kSharedObject)}, id);
+        if (!peer)
             return nullptr;
         peer->notify(u"FCChat.chat_mc.connect"_s);
         if (!peer->awaitCall(u"receiveHistory"_s))
@@ -57,13 +36,7 @@ protected:
         return call && !call->arguments.empty() && call->arguments[0][u"message"].toString() == text;
     }
 
-    device::QtScheduler scheduler;
-    service::MeetingDirectory meetings;
-    service::Attendance attendance;
-    service::Misbehaviour misbehaviour;
-    service::MediaServer server{meetings, attendance, scheduler, misbehaviour, {u"1"_s, 10'000, 2'000}};
     service::ChatServer chat{server};
-    quint16 port = 0;
 };
 
 TEST_F(ChatServerTest, PrivateMessagesReachTheTwoConcernedAndHistoryOnlyWhatAJoinerMaySee)

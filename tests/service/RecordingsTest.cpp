@@ -3,15 +3,11 @@
 // webcam, the webcam's stream on disk, and appending to or overwriting what
 // was recorded before. Also the script's own format, read back.
 
-#include "RtmpTestPeer.h"
+#include "InProcessServer.h"
 
-#include "service/Attendance.h"
 #include "service/ChatServer.h"
 #include "service/CommandScript.h"
 #include "service/FlvFile.h"
-#include "service/MediaServer.h"
-#include "service/MeetingDirectory.h"
-#include "service/Misbehaviour.h"
 #include "service/PollServer.h"
 #include "service/Recordings.h"
 #include "service/ScreenShares.h"
@@ -29,23 +25,25 @@
 
 using namespace Qt::StringLiterals;
 using service::RecordedCommand;
+using testing_support::InProcessServerTest;
 using testing_support::RtmpTestPeer;
 namespace Event = rtmp::SharedObjectEventType;
 
 namespace {
 
 const QString kMain = u"pelorin_presentation"_s;
-const QString kSeat = u"vidConf7_mc"_s;
+// The presenter's seat: the first to sign in keeps the id that the test peers give, 42.
+const QString kSeat = u"vidConf42_mc"_s;
 
-class RecordingsTest : public ::testing::Test
+class RecordingsTest : public InProcessServerTest
 {
 protected:
+    RecordingsTest() : InProcessServerTest(300) { meeting.sessionId = u"1"_s; }
+
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        meetings.add({u"demo"_s, u"Demo"_s, {}, u"1"_s});
-        port = server.listen(0);
-        ASSERT_NE(port, 0);
+        InProcessServerTest::SetUp();
         presenter = join(u"Pia"_s, 1);
         attendee = join(u"Abe"_s, 3);
         ASSERT_TRUE(presenter && attendee);
@@ -53,16 +51,7 @@ protected:
 
     std::unique_ptr<RtmpTestPeer> join(const QString &name, int userType)
     {
-        auto peer = std::make_unique<RtmpTestPeer>();
-        if (!peer->connectTcp(port))
-            return nullptr;
-        const auto answer = peer->connectApp(u"VelmoraV1/demo/1"_s, RtmpTestPeer::identity(name, userType));
-        if (!answer || answer->name != u"_result")
-            return nullptr;
-        peer->sendSharedObject(kMain, {RtmpTestPeer::event(Event::Use)});
-        if (!peer->awaitSharedObject(kMain))
-            return nullptr;
-        return peer;
+        return InProcessServerTest::join(name, userType, {kMain});
     }
 
     std::optional<rtmp::Command> ask(RtmpTestPeer &peer, const QString &method, std::vector<amf::Value> args = {})
@@ -111,17 +100,11 @@ protected:
     }
 
     QTemporaryDir dir;
-    device::QtScheduler scheduler;
-    service::MeetingDirectory meetings;
-    service::Misbehaviour misbehaviour;
-    service::Attendance attendance;
-    service::MediaServer server{meetings, attendance, scheduler, misbehaviour, {u"1"_s, 10'000, 300}};
     service::WebcamSeats seats{server};
     service::ChatServer chat{server};
     service::ScreenShares shares{server};
     service::PollServer polls{server};
     service::Recordings recordings{server, scheduler, dir.path()};
-    quint16 port = 0;
     std::unique_ptr<RtmpTestPeer> presenter;
     std::unique_ptr<RtmpTestPeer> attendee;
 };

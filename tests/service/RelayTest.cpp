@@ -178,4 +178,48 @@ TEST_F(RelayTest, OneNameHasOnePublisherAndItIsFreedWhenThePublisherLeaves)
     EXPECT_FALSE(early.await(ofType(rtmp::MessageType::Video), 100));
 }
 
+// A participant's webcam stream goes out under their own seat only; other
+// names stay open to whoever publishes them first.
+TEST_F(RelayTest, OnlyTheSeatsOwnerPublishesItsStream)
+{
+    RtmpTestPeer owner;
+    ASSERT_TRUE(owner.join(service.rtmpPort(), u"Oda"_s));
+    const auto given = owner.awaitCall(u"ncClientUniqueID"_s);
+    ASSERT_TRUE(given && !given->arguments.empty());
+    const QString id = amf::Value(given->arguments.back().toNumber()).toString();
+    const QString seat = u"vidConf"_s + id + u"_mc"_s;
+
+    struct Case
+    {
+        QString name;
+        bool byOwner;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {seat, false, "NetStream.Publish.BadName"},
+        {u"mp4:"_s + seat, false, "NetStream.Publish.BadName"},
+        {u"mp4:"_s + seat + u".mp4"_s, false, "NetStream.Publish.BadName"},
+        {seat + u"?extra=1"_s, false, "NetStream.Publish.BadName"},
+        {seat, true, "NetStream.Publish.Start"},
+        {u"mp4:"_s + seat + u".mp4"_s, true, "NetStream.Publish.Start"},
+        {u"vidConf_"_s + id + u"_mc"_s, false, "NetStream.Publish.Start"},
+        {u"Sharing77_2"_s, false, "NetStream.Publish.Start"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString() + (c.byOwner ? " by its owner" : " by another"));
+        RtmpTestPeer &who = c.byOwner ? owner : presenter;
+        const quint32 out = who.createStream();
+        who.call(u"publish"_s, {c.name, u"live"_s}, out);
+        const auto status = who.await([out](const rtmp::Message &m) {
+            const auto command = m.streamId == out ? rtmp::decodeCommand(m) : std::nullopt;
+            return command && command->name == u"onStatus";
+        });
+        ASSERT_TRUE(status);
+        const auto command = rtmp::decodeCommand(*status);
+        ASSERT_TRUE(command && !command->arguments.empty());
+        EXPECT_EQ(command->arguments.back()[u"code"].toString(), QString::fromLatin1(c.expected));
+        who.notify(u"closeStream"_s, {}, out);
+    }
+}
+
 } // namespace

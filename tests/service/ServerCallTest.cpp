@@ -2,33 +2,27 @@
 // client's answer, and the ones the client never answers. A server method
 // registered here plays the part of a feature's server side.
 
-#include "RtmpTestPeer.h"
+#include "InProcessServer.h"
 #include "ServiceProcess.h"
-
-#include "service/Attendance.h"
-#include "service/MediaServer.h"
-#include "service/MeetingDirectory.h"
-#include "service/Misbehaviour.h"
-
-#include "platform/device/QtScheduler.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using service::ClientSession;
 using service::IncomingCall;
+using testing_support::InProcessServerTest;
 using testing_support::RtmpTestPeer;
 
 namespace {
 
-class ServerCallTest : public ::testing::Test
+class ServerCallTest : public InProcessServerTest
 {
 protected:
+    ServerCallTest() : InProcessServerTest(300) {}
+
     void SetUp() override
     {
-        meetings.add(*service::MeetingDirectory::parse(u"demo:Demo"_s));
-        port = server.listen(0);
-        ASSERT_NE(port, 0);
+        InProcessServerTest::SetUp();
         // Asks the caller who it is, then answers the original call with what it said.
         server.registry().add(u"askBack"_s, [](ClientSession &session, const IncomingCall &call) {
             session.call(u"ncAllowSharing"_s, {7.0});
@@ -40,13 +34,6 @@ protected:
             });
         });
     }
-
-    device::QtScheduler scheduler;
-    service::MeetingDirectory meetings;
-    service::Attendance attendance;
-    service::Misbehaviour misbehaviour;
-    service::MediaServer server{meetings, attendance, scheduler, misbehaviour, {u"1"_s, 10'000, 300}};
-    quint16 port = 0;
 };
 
 TEST_F(ServerCallTest, OneWayCallsAndAwaitedResultsReachTheClient)

@@ -2,51 +2,26 @@
 // a presenter may leave an address and end the meeting, and the end reaches
 // everybody in the room with the address.
 
-#include "RtmpTestPeer.h"
+#include "InProcessServer.h"
 
-#include "service/Attendance.h"
-#include "service/MediaServer.h"
-#include "service/MeetingDirectory.h"
-#include "service/Misbehaviour.h"
 #include "service/SessionStatus.h"
-
-#include "platform/device/QtScheduler.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using testing_support::InProcessServerTest;
 using testing_support::RtmpTestPeer;
 
 namespace {
 
-constexpr auto kApp = "VelmoraV1/demo/1";
-
-class SessionStatusTest : public ::testing::Test
+class SessionStatusTest : public InProcessServerTest
 {
 protected:
     void SetUp() override
     {
-        meetings.add({u"demo"_s, u"Demo"_s, {}, {}});
         service::addSessionStatusCalls(server);
-        port = server.listen(0);
-        ASSERT_NE(port, 0);
+        InProcessServerTest::SetUp();
     }
-    std::unique_ptr<RtmpTestPeer> join(const QString &name, int userType)
-    {
-        auto peer = std::make_unique<RtmpTestPeer>();
-        if (!peer->connectTcp(port))
-            return nullptr;
-        const auto answer = peer->connectApp(QString::fromLatin1(kApp), RtmpTestPeer::identity(name, userType));
-        if (!answer || answer->name != u"_result")
-            return nullptr;
-        return peer;
-    }
-    device::QtScheduler scheduler;
-    service::MeetingDirectory meetings;
-    service::Misbehaviour misbehaviour;
-    service::Attendance attendance;
-    service::MediaServer server{meetings, attendance, scheduler, misbehaviour, {u"1"_s, 10'000, 2'000}};
-    quint16 port = 0;
 };
 
 TEST_F(SessionStatusTest, OnlyAPresenterEndsTheMeetingAndEverybodyHearsIt)

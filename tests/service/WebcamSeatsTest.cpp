@@ -2,19 +2,14 @@
 // everybody and listed in the main shared object, the seventh broadcaster is
 // refused, only a seat's holder changes it, and leaving gives the seat up.
 
-#include "RtmpTestPeer.h"
+#include "InProcessServer.h"
 
-#include "service/Attendance.h"
-#include "service/MediaServer.h"
-#include "service/MeetingDirectory.h"
-#include "service/Misbehaviour.h"
 #include "service/WebcamSeats.h"
-
-#include "platform/device/QtScheduler.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using testing_support::InProcessServerTest;
 using testing_support::RtmpTestPeer;
 namespace Event = rtmp::SharedObjectEventType;
 
@@ -25,23 +20,16 @@ const QString kMain = u"pelorin_presentation"_s;
 QString seatOf(int n) { return u"vidConf"_s + QString::number(n) + u"_mc"_s; }
 QString method(const QString &seat, const char *name) { return u"FCAVPresence."_s + seat + u'.' + QLatin1String(name); }
 
-class WebcamSeatsTest : public ::testing::Test
+class WebcamSeatsTest : public InProcessServerTest
 {
 protected:
-    void SetUp() override
-    {
-        meetings.add({u"demo"_s, u"Demo"_s, {}, {}});
-        port = server.listen(0);
-        ASSERT_NE(port, 0);
-    }
+    WebcamSeatsTest() : InProcessServerTest(300) {}
 
     // A participant who also watches the main shared object.
     std::unique_ptr<RtmpTestPeer> join(const QString &name)
     {
-        auto peer = std::make_unique<RtmpTestPeer>();
-        EXPECT_TRUE(peer->join(port, name));
-        peer->sendSharedObject(kMain, {RtmpTestPeer::event(Event::Use)});
-        EXPECT_TRUE(peer->awaitSharedObject(kMain));
+        auto peer = InProcessServerTest::join(name, 3, {kMain});
+        EXPECT_TRUE(peer);
         return peer;
     }
 
@@ -66,13 +54,7 @@ protected:
         return {};
     }
 
-    device::QtScheduler scheduler;
-    service::MeetingDirectory meetings;
-    service::Misbehaviour misbehaviour;
-    service::Attendance attendance;
-    service::MediaServer server{meetings, attendance, scheduler, misbehaviour, {u"1"_s, 10'000, 300}};
     service::WebcamSeats seats{server};
-    quint16 port = 0;
 };
 
 TEST_F(WebcamSeatsTest, GoingOnAirIsAnnouncedAndListedAndTheSeventhIsRefused)

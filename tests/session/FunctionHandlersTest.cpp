@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 using amf::Value;
 using session::EndOfMeetingEvent;
@@ -279,3 +281,82 @@ TEST_F(ClientObject, TheRecordingErrorOpensTheMessageBox)
 }
 
 } // namespace
+
+// Whatever the server passes, in whatever number: every method answers, or
+// ends the meeting as it does with good values, and the session goes on.
+TEST_F(ClientObject, EveryMethodTakesValuesOfEveryWrongType)
+{
+    const QString answering[] = {u"serverFunctionDispatcher"_s,
+                                 u"onBWCheck"_s,
+                                 u"onBWDone"_s,
+                                 u"ack"_s,
+                                 u"ncChatMessageToFrom"_s,
+                                 u"receiveHistory"_s,
+                                 u"ncAllowSharing"_s,
+                                 u"ncClientUniqueID"_s,
+                                 u"ncMakeSpeaker"_s,
+                                 u"ncMakePresenter"_s,
+                                 u"ncMakeViewer"_s,
+                                 u"ncStopSpeaker"_s,
+                                 u"setUserID"_s,
+                                 u"update"_s,
+                                 u"ncShowAFCStartRecordingError"_s,
+                                 u"onRecordingStart"_s,
+                                 u"onRecordingStop"_s,
+                                 u"close"_s};
+    const QString ending[] = {u"ncEndPresentation"_s, u"ncDisconnectUser"_s, u"ncIdleClose"_s, u"ncDuplicateClose"_s};
+    const Value wrong[] = {Value(-1.0),
+                           Value(std::numeric_limits<double>::quiet_NaN()),
+                           Value(std::numeric_limits<double>::infinity()),
+                           Value(1e308),
+                           Value(u"<b>x</b>"_s),
+                           Value(QString(100'000, u'9')),
+                           Value::null(),
+                           Value(),
+                           Value(true),
+                           Value::array({Value(1.0), Value::null(), Value::array({})}),
+                           Value::object({{u"0"_s, Value(u"ncEndPresentation"_s)}, {u"a"_s, Value::object({})}})};
+    QObject shell;
+    model().setMyAppMain(&shell);
+    const auto each = [&](const QString &method, const auto &run) {
+        for (const Value &value : wrong) {
+            for (const std::size_t count : {std::size_t(1), std::size_t(4)}) {
+                SCOPED_TRACE(method.toStdString() + " with " + std::to_string(count) + " of " +
+                             value.toString().left(20).toStdString());
+                if (!connection->connected()) {
+                    scheduler.advance(10000);
+                    ASSERT_TRUE(connectToPeer());
+                }
+                run(std::vector<Value>(count, value));
+            }
+        }
+    };
+    // The answer to the call, past whatever calls of its own the client makes first.
+    const auto answered = [&](const QString &method, std::vector<Value> args) {
+        peer.injectCall(method, ++transaction, std::move(args));
+        for (int message = 0; message < 8; ++message) {
+            const auto next = peer.expectMessage(rtmp::MessageType::CommandAmf3);
+            const auto command = next ? rtmp::decodeCommand(*next) : std::nullopt;
+            if (!next)
+                return false;
+            if (command && command->name == u"_result" && command->transactionId == transaction)
+                return true;
+        }
+        return false;
+    };
+    for (const QString &method : answering)
+        each(method, [&](std::vector<Value> args) { EXPECT_TRUE(answered(method, std::move(args))); });
+    for (const QString &method : ending) {
+        each(method, [&](std::vector<Value> args) {
+            serverSends(method, std::move(args));
+            // Those that send the participant away close the line at once; the others answer on.
+            if (!waitUntil([&] { return !connection->connected(); }, 300)) {
+                EXPECT_TRUE(answered(u"close"_s, {}));
+            }
+        });
+    }
+    // The session still calls and answers.
+    scheduler.advance(10000);
+    ASSERT_TRUE(connection->connected() || connectToPeer());
+    EXPECT_TRUE(answered(u"close"_s, {}));
+}

@@ -1,5 +1,7 @@
 #include "ConferenceCallManager.h"
 
+#include "ConferenceCallEvent.h"
+
 #include "FMSFreeSwitchAudioPlayer.h"
 #include "Logging.h"
 #include "WelcomeScreen.h"
@@ -21,6 +23,7 @@ namespace audio {
 namespace {
 
 using Event = session::MeetingEvent;
+using Slot = ConferenceCallEvent;
 
 QString textOf(const amf::Value &v) { return v.isMissing() ? QString(u""_s) : v.toString(); }
 
@@ -85,42 +88,44 @@ void ConferenceCallManager::connect()
     m_bridge = std::make_unique<rtmp::SharedObject>(connection->rtmpConnection(),
                                                     session::SharedObjectNames::CONFERENCE_CALL_SO.toString());
     QObject::connect(m_bridge.get(), &rtmp::SharedObject::sync, this, [this](const auto &changes) {
-        synchronise(changes, [this](const QString &name) { return m_bridge->property(name); });
+        synchronise(
+            changes, [this](const QString &name) { return m_bridge->property(name); }, m_bridge.get());
     });
     m_bridge->connect();
 }
 
-void ConferenceCallManager::synchronise(const std::vector<rtmp::SharedObject::Change> &changes, const SlotReader &slots)
+void ConferenceCallManager::synchronise(const std::vector<rtmp::SharedObject::Change> &changes, const SlotReader &slots,
+                                        rtmp::SharedObject *so)
 {
     for (const auto &change : changes) {
         if (change.code != u"change" && change.code != u"success")
             continue;
         const QString &name = change.name;
-        if (name == ERROR_TEXT) {
+        if (name == Slot::ERROR_TEXT) {
             controls::CustomAlert::show(u"We're sorry, the following error has occurred: "_s + textOf(slots(name)),
                                         u"An error has occurred..."_s);
-        } else if (name == CONFERENCE_CALL_STATE) {
+        } else if (name == Slot::CONFERENCE_CALL_STATE) {
             if (!m_synced)
                 continue;
             if (welcomeCondition())
                 openWelcome();
             else
                 useMicrophone();
-        } else if (name == MODERATOR_CODE || name == PARTICIPANT_CODE || name == TOLL_FREE_NUMBER ||
-                   name == TOLL_NUMBER) {
+        } else if (name == Slot::MODERATOR_CODE || name == Slot::PARTICIPANT_CODE || name == Slot::TOLL_FREE_NUMBER ||
+                   name == Slot::TOLL_NUMBER) {
             const amf::Value value = slots(name);
-            if (name == MODERATOR_CODE) {
+            if (name == Slot::MODERATOR_CODE) {
                 m_moderatorCode = value;
                 Q_EMIT onPresenterPassCode();
-            } else if (name == PARTICIPANT_CODE) {
+            } else if (name == Slot::PARTICIPANT_CODE) {
                 m_participantCode = value;
                 Q_EMIT onAttendeePassCode();
             } else {
-                (name == TOLL_FREE_NUMBER ? m_tollFree : m_toll) = value;
+                (name == Slot::TOLL_FREE_NUMBER ? m_tollFree : m_toll) = value;
                 Q_EMIT onConfCallNumber();
             }
-            // The bus event names the slot; nobody on this client listens for it.
-            dispatch(name);
+            // Nobody on this client listens for it; the host hook never sees it either.
+            m_model.messageTarget()->dispatchEvent(ConferenceCallEvent(name, false, false, so, value));
         }
     }
     if (!m_synced) {

@@ -32,14 +32,6 @@ class ConferenceCallManager : public QObject
                    isConferenceCallingAssignedToAccountChanged)
 
 public:
-    // The bridge's slots.
-    static constexpr QStringView MODERATOR_CODE = u"MPassCode";
-    static constexpr QStringView PARTICIPANT_CODE = u"PPassCode";
-    static constexpr QStringView TOLL_FREE_NUMBER = u"TollFree";
-    static constexpr QStringView TOLL_NUMBER = u"Toll";
-    static constexpr QStringView ERROR_TEXT = u"ErrorText";
-    static constexpr QStringView CONFERENCE_CALL_STATE = u"ConferenceCallState";
-
     // A slot's current value in the bridge's shared object.
     using SlotReader = std::function<amf::Value(const QString &name)>;
 
@@ -51,8 +43,10 @@ public:
 
     // Joins the bridge's shared object (not in playback or the recorder instance).
     Q_INVOKABLE void connect();
-    // One change set of the bridge's shared object.
-    void synchronise(const std::vector<rtmp::SharedObject::Change> &changes, const SlotReader &slots);
+    // One change set of the bridge's shared object, whose slots `slots` reads;
+    // `so` is the object itself, named in the dial-in events (null in tests).
+    void synchronise(const std::vector<rtmp::SharedObject::Change> &changes, const SlotReader &slots,
+                     rtmp::SharedObject *so = nullptr);
 
     Q_INVOKABLE void useTelephone();
     Q_INVOKABLE void useMicrophone();

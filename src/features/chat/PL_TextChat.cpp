@@ -92,12 +92,77 @@ void PL_TextChat::setAttendeeList(QAbstractItemModel *attendees)
     if (m_attendees)
         m_attendees->disconnect(this);
     m_attendees = attendees;
-    if (attendees) {
-        // Names change without an "attendance_update"; the rows are read again then.
-        connect(attendees, &QAbstractItemModel::dataChanged, this, &PL_TextChat::rebuildRecipients);
-        connect(attendees, &QAbstractItemModel::rowsRemoved, this, &PL_TextChat::rebuildRecipients);
-        connect(attendees, &QAbstractItemModel::modelReset, this, &PL_TextChat::rebuildRecipients);
-    }
+    if (!attendees)
+        return;
+    // The recipients follow the attendees row by row: one participant's
+    // change reads that participant's row alone.
+    connect(attendees, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+        for (int row = first; row <= last; ++row)
+            m_recipients.insertPerson(row, attendeeAt(row));
+        keepChoice();
+    });
+    connect(attendees, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
+        for (int row = last; row >= first; --row)
+            m_recipients.removePerson(row);
+        keepChoice();
+    });
+    connect(attendees,
+            &QAbstractItemModel::rowsMoved,
+            this,
+            [this](const QModelIndex &, int first, int last, const QModelIndex &, int destination) {
+                // Qt counts the destination before the move; one row at a time.
+                for (int k = 0; k <= last - first; ++k) {
+                    const int from = destination > first ? first : first + k;
+                    const int to = destination > first ? destination - 1 : destination + k;
+                    m_recipients.movePerson(from, to);
+                }
+                keepChoice();
+            });
+    // Names change without an "attendance_update".
+    connect(attendees,
+            &QAbstractItemModel::dataChanged,
+            this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+                    m_recipients.changePerson(row, attendeeAt(row));
+                keepChoice();
+            });
+    connect(attendees, &QAbstractItemModel::modelReset, this, &PL_TextChat::readAllAttendees);
+    connect(attendees, &QAbstractItemModel::layoutChanged, this, &PL_TextChat::readAllAttendees);
+    readAllAttendees();
+}
+
+Attendee PL_TextChat::attendeeAt(int row) const
+{
+    const QModelIndex index = m_attendees->index(row, 0);
+    return {index.data(m_idRole).toDouble(), index.data(m_nameRole).toString()};
+}
+
+void PL_TextChat::readAllAttendees()
+{
+    if (!m_attendees)
+        return;
+    const QHash<int, QByteArray> roles = m_attendees->roleNames();
+    m_idRole = roles.key("uniqueID", -1);
+    m_nameRole = roles.key("name", Qt::DisplayRole);
+    std::vector<Attendee> people;
+    people.reserve(size_t(m_attendees->rowCount()));
+    for (int row = 0; row < m_attendees->rowCount(); ++row)
+        people.push_back(attendeeAt(row));
+    m_recipients.resetPeople(std::move(people));
+    keepChoice();
+}
+
+void PL_TextChat::keepChoice()
+{
+    // The chosen entry stays chosen while it is listed; otherwise the first one is.
+    const int found = m_recipients.rowOf(m_chosenId);
+    const int row = found >= 0 ? found : (m_recipients.count() > 0 ? 0 : -1);
+    if (row == m_chosen)
+        return;
+    m_chosen = row;
+    m_chosenId = row >= 0 ? m_recipients.at(row).uniqueID : 0;
+    Q_EMIT chosenRecipientChanged();
 }
 
 void PL_TextChat::listen(QStringView type, void (PL_TextChat::*handler)(const BusEvent &))
@@ -154,7 +219,7 @@ bool PL_TextChat::sendMessage(const QString &text)
     // Before the first rebuild no entry is chosen: the message goes to the
     // first recipient the switches allow now.
     double to = m_chosen >= 0 && m_chosen < m_recipients.count()
-        ? m_recipients.entries()[size_t(m_chosen)].uniqueID
+        ? m_recipients.at(m_chosen).uniqueID
         : recipientsFor({chatOpen(), presentersOnly(), groupChat()}, isPresenter(), {}, 0).front().uniqueID;
     raise(Handlers::SEND_MESSAGE,
           amf::Value::object({{u"toUniqueID"_s, amf::Value(amf::numberToString(to))}, {u"mesg"_s, amf::Value(text)}}));
@@ -273,13 +338,14 @@ QString PL_TextChat::clearHint() const { return u"Clear Chat History for Everyon
 
 QString PL_TextChat::chosenRecipientName() const
 {
-    return m_chosen >= 0 && m_chosen < m_recipients.count() ? m_recipients.entries()[size_t(m_chosen)].name : QString();
+    return m_chosen >= 0 && m_chosen < m_recipients.count() ? m_recipients.at(m_chosen).name : QString();
 }
 
 void PL_TextChat::chooseRecipient(int row)
 {
     if (row < -1 || row >= m_recipients.count())
         return;
+    m_chosenId = row >= 0 ? m_recipients.at(row).uniqueID : 0;
     if (m_chosen != row) {
         m_chosen = row;
         Q_EMIT chosenRecipientChanged();
@@ -292,7 +358,7 @@ void PL_TextChat::chooseFromCallout(int row)
     if (row < 0 || row >= m_recipients.count())
         return;
     chooseRecipient(row);
-    m_calloutLabel = m_recipients.entries()[size_t(row)].name;
+    m_calloutLabel = m_recipients.at(row).name;
     Q_EMIT calloutLabelChanged();
 }
 
@@ -348,22 +414,15 @@ void PL_TextChat::rebuildRecipients()
         m_model->scheduler().after(this, ATTENDEE_LIST_RETRY_MS, [this] { rebuildRecipients(); });
         return;
     }
-    const double remembered =
-        m_chosen >= 0 && m_chosen < m_recipients.count() ? m_recipients.entries()[size_t(m_chosen)].uniqueID : 0;
-    std::vector<Attendee> attendees;
-    const QHash<int, QByteArray> roles = m_attendees->roleNames();
-    const int idRole = roles.key("uniqueID", -1);
-    const int nameRole = roles.key("name", Qt::DisplayRole);
-    for (int row = 0; row < m_attendees->rowCount(); ++row) {
-        const QModelIndex index = m_attendees->index(row, 0);
-        attendees.push_back({index.data(idRole).toDouble(), index.data(nameRole).toString()});
-    }
-    std::vector<Recipient> entries = recipientsFor(
-        {chatOpen(), presentersOnly(), groupChat()}, isPresenter(), attendees, m_model->currentUser()->uniqueID());
-    const int row = chosenRow(entries, remembered);
-    m_recipients.replace(std::move(entries));
-    m_chosen = -1; // the rows have been replaced: always announce the choice
-    chooseRecipient(row);
+    // The entries that head the list, and whether the people follow them;
+    // the people themselves follow the attendee list row by row.
+    const ChatSwitches switches{chatOpen(), presentersOnly(), groupChat()};
+    m_recipients.setSwitches(recipientsFor(switches, isPresenter(), {}, 0),
+                             switches.amongAttendees || (isPresenter() && switches.open),
+                             m_model->currentUser()->uniqueID());
+    const int found = m_recipients.rowOf(m_chosenId);
+    m_chosen = -1; // the list has been rebuilt: always announce the choice
+    chooseRecipient(found >= 0 ? found : 0);
     Q_EMIT chosenRecipientChanged();
     m_model->hostCommand(u"ScreenSharingApplet_PopulateAttendanceList"_s, {recipientsForApplet()});
 }
@@ -374,15 +433,7 @@ void PL_TextChat::sendAttendeeListToApplet(const BusEvent &)
         m_model->hostCommand(u"ScreenSharingApplet_PopulateAttendanceList"_s, {recipientsForApplet()});
 }
 
-amf::Value PL_TextChat::recipientsForApplet() const
-{
-    amf::Elements entries;
-    for (const Recipient &entry : m_recipients.entries()) {
-        entries.push_back(
-            amf::Value::object({{u"name"_s, amf::Value(entry.name)}, {u"uniqueID"_s, amf::Value(entry.uniqueID)}}));
-    }
-    return amf::Value::array(std::move(entries));
-}
+amf::Value PL_TextChat::recipientsForApplet() const { return amf::Value::array(m_recipients.appletEntries()); }
 
 void PL_TextChat::openLink(const QString &address)
 {

@@ -157,6 +157,9 @@ private:
     void sendAttendeeListToApplet(const session::BusEvent &);
 
     void rebuildRecipients();
+    Attendee attendeeAt(int row) const;
+    void readAllAttendees();
+    void keepChoice();
     void addLine(const amf::Value &record);
     void emptyList();
     amf::Value recipientsForApplet() const;
@@ -170,6 +173,9 @@ private:
     ViewState m_state = ViewState::RealTime;
     QString m_draft;
     int m_chosen = -1;
+    double m_chosenId = 0;
+    int m_idRole = -1;
+    int m_nameRole = Qt::DisplayRole;
     bool m_onlyPrivate = false;
     bool m_calloutVisible = false;
     QString m_calloutLabel;

@@ -2,7 +2,11 @@
 
 // To whom a participant may write: the rule that builds the recipient list
 // from the chat switches and the attendees, and the list model that the
-// drop-down and the webinar callout show.
+// drop-down and the webinar callout show. The model follows the attendee list
+// row by row, so that one participant's change costs the same in a meeting
+// of fifty as in one of five thousand.
+
+#include "platform/amf/Value.h"
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
@@ -56,16 +60,52 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return int(m_entries.size()); }
-    const std::vector<Recipient> &entries() const { return m_entries; }
-    // Takes the new entries, removing and inserting only the rows that differ.
-    void replace(std::vector<Recipient> entries);
+    int count() const;
+    // The entry of `row`; an empty one out of range.
+    Recipient at(int row) const;
+    // All entries, in list order.
+    std::vector<Recipient> entries() const;
+    // The row of the last entry with `uniqueID`, else -1.
+    int rowOf(double uniqueID) const;
+    // The entries as the capture applet takes them: records of name and uniqueID.
+    amf::Elements appletEntries() const;
+
+    // The list follows the attendees row by row: the people, in the attendee
+    // list's order, including the participant, who is never listed.
+    void resetPeople(std::vector<Attendee> people);
+    void insertPerson(int position, const Attendee &person);
+    void removePerson(int position);
+    // `to` is the person's place once it has moved.
+    void movePerson(int from, int to);
+    void changePerson(int position, const Attendee &person);
+    int peopleCount() const { return int(m_people.size()); }
+
+    // What the switches list: the Everyone and Presenters entries to head the
+    // list, whether the people follow them, and who the participant is.
+    void setSwitches(std::vector<Recipient> head, bool listPeople, double self);
 
 Q_SIGNALS:
     void countChanged();
 
 private:
-    std::vector<Recipient> m_entries;
+    struct Person
+    {
+        double uniqueID = 0;
+        QString name;
+        amf::Value applet; // built once, handed to the applet as it is
+    };
+    static Person personFrom(const Attendee &attendee);
+    int headCount() const { return int(m_head.size()); }
+    // The list row of the person at `position` while `selfRow` is where the participant stands.
+    int rowOfPerson(int position, int selfRow) const;
+    bool listed(int position) const { return m_listPeople && position != m_selfRow; }
+    int selfRowIn(const std::vector<Person> &people) const;
+
+    std::vector<Recipient> m_head;
+    std::vector<Person> m_people;
+    bool m_listPeople = false;
+    double m_self = 0;
+    int m_selfRow = -1;
 };
 
 } // namespace chat

@@ -107,7 +107,8 @@ void Invite::copyToClipboard()
                                 [this] { Q_EMIT copiedToClipboard(); });
 }
 
-InviteModal::InviteModal(Invite::Settings settings, QObject *parent) : QObject(parent), m_invite(std::move(settings))
+InviteModal::InviteModal(Invite::Settings settings, QObject *parent)
+    : PL_ModalDialogPanel(u"Invite Others"_s, parent), m_invite(std::move(settings))
 {
     connect(&m_invite, &Invite::inviteSuccess, this, &InviteModal::close);
     connect(&m_invite, &Invite::copiedToClipboard, this, &InviteModal::close);
@@ -116,23 +117,18 @@ InviteModal::InviteModal(Invite::Settings settings, QObject *parent) : QObject(p
 InviteModal *InviteModal::open(Invite::Settings settings, controls::PopUpLayer *layer)
 {
     if (!layer)
-        layer = controls::PopUpLayer::main();
+        layer = shellLayer();
     if (!layer)
         return nullptr;
-    auto dialog = std::make_unique<InviteModal>(std::move(settings));
-    InviteModal *raw = dialog.get();
-    raw->m_layer = layer;
-    layer->open(std::move(dialog), QUrl(u"qrc:/Velmora/Invite/InviteModalSkin.qml"_s), true);
-    return raw;
+    return PL_ModalDialogPanel::open(*layer, std::make_unique<InviteModal>(std::move(settings)));
 }
 
-QString InviteModal::title() const { return u"Invite Others"_s; }
+QUrl InviteModal::skin() const { return QUrl(u"qrc:/Velmora/Invite/InviteModalSkin.qml"_s); }
 
 void InviteModal::close()
 {
     Q_EMIT closed();
-    if (m_layer)
-        m_layer->close(this);
+    closeDialogBox();
 }
 
 } // namespace invite

@@ -4,6 +4,8 @@
 // in the device's mail client for a free account's meeting, and the meeting's
 // address copied to the clipboard.
 
+#include "session/PL_ModalDialogPanel.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -70,22 +72,21 @@ private:
 
 // The dialog "Invite Others": one invitation view, closed by its close
 // button or once the view has invited or copied.
-class InviteModal : public QObject
+class InviteModal : public session::PL_ModalDialogPanel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened with InviteModal::open")
     Q_PROPERTY(invite::Invite *invite READ invite CONSTANT)
-    Q_PROPERTY(QString title READ title CONSTANT)
 
 public:
     explicit InviteModal(Invite::Settings settings, QObject *parent = nullptr);
 
-    // A new dialog over `layer` (the main pop-up layer when none is given); it is gone once closed.
+    // A new dialog over `layer` (the meeting screen's pop-ups when none is given); it is gone once closed.
     static InviteModal *open(Invite::Settings settings, controls::PopUpLayer *layer = nullptr);
 
     Invite *invite() { return &m_invite; }
-    QString title() const;
+    QUrl skin() const override;
     Q_INVOKABLE void close();
 
 Q_SIGNALS:
@@ -93,7 +94,6 @@ Q_SIGNALS:
 
 private:
     Invite m_invite;
-    QPointer<controls::PopUpLayer> m_layer;
 };
 
 } // namespace invite

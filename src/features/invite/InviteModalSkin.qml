@@ -6,13 +6,13 @@ import Velmora.Invite
 
 // "Invite Others": the server invitation or, for a free account, the mail
 // client's; below them the meeting's address with its copy control.
-DialogFrame {
+ModalDialogFrame {
     id: skin
     required property InviteModal host
     readonly property Invite view: host.invite
+    dialog: host
 
     objectName: "inviteModal"
-    title: host.title
     onCloseRequested: host.close()
 
     ColumnLayout {

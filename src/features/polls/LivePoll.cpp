@@ -28,6 +28,8 @@ void callDirect(session::PL_ModelLocator &model, QStringView method, amf::Elemen
 
 } // namespace
 
+PollManager *LivePoll::manager() const { return m_manager ? m_manager.data() : PollManager::made(); }
+
 LivePoll::LivePoll(PollManager *manager, QObject *parent)
     : QObject(parent), m_model(session::PL_ModelLocator::getInstance()), m_manager(manager), m_poll(&m_ownPoll)
 {
@@ -60,7 +62,7 @@ LivePoll::LivePoll(PollManager *manager, QObject *parent)
         listen(MeetingEvent::POLL_VOTE, [this](const BusEvent &event) {
             applyCount(event.eventData()[u"voteName"].toInt32(), event.eventData()[u"voteValue"].toNumber());
         });
-        if (m_manager && m_manager->currentRecordedPoll())
+        if (this->manager() && this->manager()->currentRecordedPoll())
             recordedPollCreate();
         m_voted = true;
     }
@@ -247,9 +249,9 @@ void LivePoll::savePoll()
 
 void LivePoll::recordedPollCreate()
 {
-    if (!m_manager || !m_manager->currentRecordedPoll())
+    if (!manager() || !manager()->currentRecordedPoll())
         return;
-    m_recordShown = m_manager->currentRecordedPoll();
+    m_recordShown = manager()->currentRecordedPoll();
     setPoll(m_recordShown.get());
     std::array<QString, PollCodes::MAX_POLL_ANSWERS> texts;
     for (int n = 1; n <= PollCodes::MAX_POLL_ANSWERS; ++n)

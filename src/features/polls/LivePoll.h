@@ -78,6 +78,8 @@ Q_SIGNALS:
     void rowsChanged();
 
 private:
+    // The manager given, else the process's one once it exists.
+    PollManager *manager() const;
     void listen(QStringView type, std::function<void(const session::BusEvent &)> handler);
     void onConnect();
     void showAnswers(const std::array<QString, PollCodes::MAX_POLL_ANSWERS> &answers);

@@ -1,5 +1,7 @@
 #include "features/polls/PollContainer.h"
 
+#include "features/polls/PollManager.h"
+
 #include "session/LogManager.h"
 #include "session/MeetingEvent.h"
 #include "session/NetConnectionEventHandler.h"
@@ -35,10 +37,40 @@ QPointF keepOnScreen(const QRectF &window, const QSizeF &application)
 }
 
 PollContainer::PollContainer(PollManager *manager, QObject *parent)
-    : QObject(parent), m_model(session::PL_ModelLocator::getInstance()), m_livePoll(manager)
+    : PL_ModalDialogPanel(u"Polls"_s, parent), m_model(session::PL_ModelLocator::getInstance()), m_livePoll(manager)
 {
+    setObjectName(u"pollComponent"_s);
     connect(&m_list, &PollListAddEdit::selectionChanged, this, &PollContainer::selectionChanged);
     connect(&m_livePoll, &LivePoll::voteChanged, this, &PollContainer::submitChanged);
+}
+
+QUrl PollContainer::skin() const { return QUrl(PollManager::SKIN.toString()); }
+
+void PollContainer::creationCompleteHandler()
+{
+    PL_ModalDialogPanel::creationCompleteHandler();
+    init();
+    // Once on screen the window shows, in the recorder instance too: a
+    // running poll belongs to what is recorded.
+    centre();
+    setVisible(true);
+}
+
+void PollContainer::dragBy(qreal dx, qreal dy, const QSizeF &size)
+{
+    const QSizeF view = layer() ? layer()->viewSize() : QSizeF();
+    if (view.isEmpty())
+        return;
+    const QPointF middle((view.width() - size.width()) / 2, (view.height() - size.height()) / 2);
+    const QPointF wanted = middle + offset() + QPointF(dx, dy);
+    setOffset(keepOnScreen(QRectF(wanted, size), view) - middle);
+}
+
+void PollContainer::init()
+{
+    if (m_initialised || !m_model)
+        return;
+    m_initialised = true;
     listen(MeetingEvent::MAKE_PRESENTER_SCREEN, [this](const BusEvent &) {
         session::LogManager::debugLog(u"makePresenterScreen"_s, category);
         loadPolls();

@@ -9,6 +9,7 @@
 #include "features/polls/LivePoll.h"
 #include "features/polls/PollListAddEdit.h"
 #include "platform/rtmp/SharedObject.h"
+#include "session/PL_ModalDialogPanel.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -21,7 +22,7 @@ class PollManager;
 // Where a moved window goes so that it stays inside the application.
 QPointF keepOnScreen(const QRectF &window, const QSizeF &application);
 
-class PollContainer : public QObject
+class PollContainer : public session::PL_ModalDialogPanel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -43,8 +44,17 @@ public:
     static constexpr QStringView className = u"PollContainer";
     static constexpr QStringView POLLS_SO = u"polls_so";
 
-    explicit PollContainer(PollManager *manager, QObject *parent = nullptr);
+    // Makes the window with its list and running poll; it hears nothing until init().
+    explicit PollContainer(PollManager *manager = nullptr, QObject *parent = nullptr);
     ~PollContainer() override;
+
+    // Starts listening and applies the meeting's poll; runs once, when the window has opened.
+    void init();
+    QUrl skin() const override;
+
+    // A drag of the window by its title, by (dx, dy); the window, `size` large,
+    // stays inside the view.
+    Q_INVOKABLE void dragBy(qreal dx, qreal dy, const QSizeF &size);
 
     ViewState state() const { return m_state; }
     QString statusText() const { return m_statusText; }
@@ -76,6 +86,9 @@ Q_SIGNALS:
     // The window asks to be taken off the screen.
     void hideRequested();
 
+protected:
+    void creationCompleteHandler() override;
+
 private:
     void listen(QStringView type, std::function<void(const session::BusEvent &)> handler);
     void onConnect();
@@ -95,6 +108,7 @@ private:
     ViewState m_state = ViewState::List;
     QString m_statusText;
     int m_resultsEntry = -1;
+    bool m_initialised = false;
 };
 
 } // namespace polls

@@ -7,15 +7,16 @@ import Velmora.Controls
 import Velmora.Polls
 
 // The poll window: the stored polls for presenters, the running poll for
-// everybody. It never grows past the stage, so it fits at every size.
-DialogFrame {
+// everybody. It never grows past the stage, so it fits at every size, and
+// its title bar drags it about, always inside the window.
+ModalDialogFrame {
     id: skin
     required property PollContainer host
     readonly property LivePoll live: host.theLivePoll
     readonly property PollListAddEdit list: host.pollListAddEdit
+    dialog: host
 
     objectName: "pollComponent"
-    title: qsTr("Polls")
     // Never past the screen: what does not fit scrolls inside.
     width: Math.min(implicitWidth, Window.width - 2 * Theme.spacing)
     height: Math.min(implicitHeight, Window.height - 2 * Theme.spacing)
@@ -268,6 +269,29 @@ DialogFrame {
             enabled: skin.live.myVote > 0
             text: qsTr("Submit")
             onClicked: skin.host.submit()
+        }
+    }
+
+    // The title bar, but for its close control, moves the window.
+    Item {
+        objectName: "pollTitleDrag"
+        parent: skin
+        anchors { left: parent.left; top: parent.top; right: parent.right; rightMargin: Theme.touchTarget + Theme.spacingSmall }
+        height: Theme.touchTarget + Theme.spacingSmall
+        DragHandler {
+            id: titleDrag
+            objectName: "pollDragHandler"
+            target: null
+            // Scene positions: the bar moves under the finger as the window follows it.
+            property point last: Qt.point(0, 0)
+            onActiveChanged: last = centroid.scenePosition
+            onCentroidChanged: {
+                if (!active)
+                    return
+                const now = centroid.scenePosition
+                skin.host.dragBy(now.x - last.x, now.y - last.y, Qt.size(skin.width, skin.height))
+                last = now
+            }
         }
     }
 }

@@ -32,6 +32,8 @@ PollManager *PollManager::getInstance()
     return s_instance;
 }
 
+PollManager *PollManager::made() { return s_instance; }
+
 PollManager *PollManager::forScreen(controls::PopUpLayer *layer, session::PL_ModelLocator *model)
 {
     if (!s_instance) {
@@ -105,7 +107,14 @@ void PollManager::displayPollPopup()
 {
     if (m_window || !m_model)
         return;
-    auto window = std::make_unique<PollContainer>(this);
+    // The meeting screen keeps a first window ready, unshown; a window is shown once.
+    std::unique_ptr<PollContainer> window;
+    if (auto *ready = qobject_cast<PollContainer *>(m_model->pollsInstance()); ready && !ready->isOpen()) {
+        ready->setParent(nullptr);
+        window.reset(ready);
+    } else {
+        window = std::make_unique<PollContainer>(this);
+    }
     m_window = window.get();
     m_model->setPollsInstance(m_window);
     connect(m_window, &PollContainer::hideRequested, this, &PollManager::hidePollPopup);
@@ -115,10 +124,13 @@ void PollManager::displayPollPopup()
         Q_EMIT popUpReferenceChanged();
     });
     m_windowLayer = layer();
-    if (m_windowLayer)
-        m_windowLayer->open(std::move(window), QUrl(SKIN.toString()), false);
-    else
-        window.release()->setParent(this); // no layer (no screen): the window lives until hidden
+    if (m_windowLayer) {
+        session::PL_ModalDialogPanel::open(*m_windowLayer, std::move(window), false);
+    } else {
+        // No layer (no screen): the window lives until hidden.
+        window.release()->setParent(this);
+        m_window->init();
+    }
     Q_EMIT popUpReferenceChanged();
 }
 

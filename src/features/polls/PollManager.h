@@ -42,6 +42,8 @@ public:
     // application; each meeting screen sets it to its own pop-ups and model.
     static PollManager *getInstance();
     static PollManager *forScreen(controls::PopUpLayer *layer, session::PL_ModelLocator *model);
+    // The process's manager when one has been made, else null.
+    static PollManager *made();
 
     // Moves to the model that replaced the one it listened to.
     void attach(session::PL_ModelLocator *model);
@@ -53,7 +55,8 @@ public:
     // The window while it is on screen.
     PollContainer *popUpReference() const { return m_window.data(); }
 
-    // Shows the window over the main pop-up layer, not modal.
+    // Shows the model's window (a new one when it holds none) over the
+    // screen's pop-ups, not modal.
     void displayPollPopup();
     void hidePollPopup();
 

@@ -2,7 +2,6 @@
 
 #include "CaptureMessages.h"
 #include "JavaPermissionArrow.h"
-#include "ScreenSharingPreferencesModal.h"
 #include "ScreenSharingVO.h"
 #include "controls/CustomAlert.h"
 #include "platform/device/HostBridge.h"
@@ -12,7 +11,6 @@
 #include "session/LogManager.h"
 #include "session/MeetingEvent.h"
 #include "session/PL_ModelLocator.h"
-#include "session/PL_NetConnection.h"
 #include "session/ServerCalls.h"
 
 using namespace Qt::StringLiterals;
@@ -39,25 +37,14 @@ amf::Value slot(session::PL_ModelLocator *model, QStringView name)
 double PresenterDisplayJava::screenShareVersion = 2;
 QString PresenterDisplayJava::screenShareFileType;
 
-PresenterDisplayJava::PresenterDisplayJava(QObject *parent)
-    : QObject(parent), m_model(session::PL_ModelLocator::getInstance())
+PresenterDisplayJava::PresenterDisplayJava(QObject *parent) : PresenterDisplay(category, parent)
 {
     setObjectName(u"presenterDisplayJava"_s);
-    auto *bus = m_model->messageTarget();
     // The content panel's hooks first.
-    bus->listen(MeetingEvent::MAKE_PRESENTER_SCREEN, this, [](const BusEvent &) {});
-    bus->listen(MeetingEvent::MAKE_VIEWER_SCREEN, this, [this](const BusEvent &) { makeViewerScreen(); });
-    bus->listen(MeetingEvent::CONNECT, this, [this](const BusEvent &) {
-        if (!m_model->isPresenter())
-            makeViewerScreen();
-    });
-    bus->listen(MeetingEvent::DISCONNECT, this, [](const BusEvent &) {});
-    auto *net = qobject_cast<session::PL_NetConnection *>(m_model->plNetConnection());
-    if (net && net->connected() && !m_model->isPresenter())
-        makeViewerScreen();
+    creationComplete();
+    auto *bus = m_model->messageTarget();
 
     registerPageCallbacks();
-    bus->listen(MeetingEvent::ON_BUTTON_SCREENSHARE_STOP, this, [this](const BusEvent &) { stopScreenSharing(); });
     bus->listen(MeetingEvent::ON_BUTTON_SCREENSHARE, this, [this](const BusEvent &) { shareButton(); });
     bus->listen(MeetingEvent::ON_SCREEN_SHARE_SETTINGS, this, [this](const BusEvent &event) {
         settingsChosen(event.eventData());
@@ -68,11 +55,6 @@ PresenterDisplayJava::PresenterDisplayJava(QObject *parent)
         if (!rows.isMissing() && rows.toNumber() <= kKeyFrameAttendeeLimit)
             forceKeyFrameLater();
     });
-    bus->listen(MeetingEvent::SCREEN_SHARING_ON, this, [this](const BusEvent &event) {
-        hideScreenSharingOptions(event.eventData());
-    });
-    bus->listen(MeetingEvent::YOU_TUBE_SHARING_ON, this, [this](const BusEvent &) { otherContentChanged(); });
-    bus->listen(MeetingEvent::FLEX_PAPER_SHARING_ON, this, [this](const BusEvent &) { otherContentChanged(); });
     init();
 }
 
@@ -125,15 +107,6 @@ void PresenterDisplayJava::init()
 {
     setState(State::NO_COMPONENT);
     m_model->hostCommand(u"makePresenter"_s);
-}
-
-void PresenterDisplayJava::setState(State state)
-{
-    if (state == m_state)
-        return;
-    m_state = state;
-    session::LogManager::debugLog(u"state: "_s + PresenterStates::name(state), category);
-    Q_EMIT stateChanged();
 }
 
 void PresenterDisplayJava::systemTestStatus(const QString &status)
@@ -234,7 +207,7 @@ void PresenterDisplayJava::startScreenSharing()
 
 void PresenterDisplayJava::enterInitializing()
 {
-    if (m_state == State::INITIALIZING)
+    if (state() == State::INITIALIZING)
         return;
     setState(State::INITIALIZING);
     session::LogManager::infoLog(u"initializing; sharing %1, screen %2 x %3"_s.arg(m_model->isScreenSharing())
@@ -290,7 +263,7 @@ void PresenterDisplayJava::publishingStarted()
     m_model->setIsScreenSharing(true);
     m_model->setIsStartingScreenSharing(false);
     callStart(true);
-    m_model->messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::ON_SCREEN_SHARE_PUBLISH_STARTED));
+    dispatchPublished(MeetingEvent::ON_SCREEN_SHARE_PUBLISH_STARTED);
 }
 
 void PresenterDisplayJava::publishingStopped()
@@ -299,7 +272,7 @@ void PresenterDisplayJava::publishingStopped()
         stopScreenSharing();
     m_connectionTries = 0;
     setState(State::NOT_SHARING);
-    m_model->messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::ON_SCREEN_SHARE_PUBLISH_STOPPED));
+    dispatchPublished(MeetingEvent::ON_SCREEN_SHARE_PUBLISH_STOPPED);
 }
 
 void PresenterDisplayJava::connectionFailed()
@@ -340,41 +313,11 @@ void PresenterDisplayJava::stopScreenSharing()
     m_isFirstPauseOrUnpausedCall = true;
 }
 
-void PresenterDisplayJava::showScreenSharingOptions() { m_options = ScreenSharingPreferencesModal::open(); }
-
-void PresenterDisplayJava::hideScreenSharingOptions(const amf::Value &shareOn)
-{
-    if (shareOn.toBool())
-        ScreenSharingPreferencesModal::close(m_options);
-}
-
-void PresenterDisplayJava::makeViewerScreen()
-{
-    if (m_model->isScreenSharing())
-        stopScreenSharing();
-}
-
 void PresenterDisplayJava::forceKeyFrameLater()
 {
     if (!m_model->isScreenSharing())
         return;
     m_model->scheduler().after(this, kKeyFrameDelayMs, [this] { m_model->hostCommand(u"forceKeyframe"_s); });
-}
-
-void PresenterDisplayJava::otherContentChanged()
-{
-    const bool other = slot(m_model, MeetingEvent::YOU_TUBE_SHARING_ON).toBool() ||
-        slot(m_model, MeetingEvent::FLEX_PAPER_SHARING_ON).toBool();
-    if (other && m_model->isScreenSharing())
-        stopScreenSharing();
-}
-
-void PresenterDisplayJava::setStateDescription(const QString &text)
-{
-    if (text == m_stateDescription)
-        return;
-    m_stateDescription = text;
-    Q_EMIT stateDescriptionChanged();
 }
 
 QString PresenterDisplayJava::noticeText(Notice notice)
@@ -420,19 +363,6 @@ bool PresenterDisplayJava::voiceNoticesOn() const
 }
 
 bool PresenterDisplayJava::voiceNoticesSilenced() const { return !voiceNoticesOn(); }
-
-void PresenterDisplayJava::pressStop()
-{
-    m_model->messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::ON_BUTTON_SCREENSHARE_STOP, true));
-}
-
-void PresenterDisplayJava::pressTips()
-{
-    controls::CustomAlert::show(u"Share one application rather than a whole screen, so that viewers see it sharply.\n"
-                                u"Close what you do not want others to see before you start.\n"
-                                u"Stop sharing with the stop button here, or from the share panel."_s,
-                                u"Screen Sharing Tips"_s);
-}
 
 void PresenterDisplayJava::toggleVoiceNotices()
 {

@@ -1,14 +1,11 @@
 #include "PresenterDisplayVelmoraWebcamDriver.h"
 
-#include "ScreenSharingPreferencesModal.h"
 #include "WebcamScreenSharingControls.h"
 #include "controls/CustomAlert.h"
 #include "platform/device/HostBridge.h"
 #include "session/LogManager.h"
 #include "session/MeetingEvent.h"
 #include "session/PL_ModelLocator.h"
-#include "session/PL_NetConnection.h"
-#include "session/ServerCalls.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,44 +17,29 @@ const QString category = u"PresenterDisplayVelmoraWebcamDriver"_s;
 using session::BusEvent;
 using session::MeetingEvent;
 
-amf::Value slot(session::PL_ModelLocator *model, QStringView name)
-{
-    auto *slots = qobject_cast<session::SharedSlots *>(model->plMainSharedObject());
-    return slots ? slots->getProperty(name) : amf::Value();
-}
-
 } // namespace
 
 PresenterDisplayVelmoraWebcamDriver::PresenterDisplayVelmoraWebcamDriver(QObject *parent)
-    : QObject(parent), m_model(session::PL_ModelLocator::getInstance()),
+    : PresenterDisplay(category, parent),
       m_presenterPreview(new ScreenShareDisplay(this, nullptr, ScreenShareDisplay::Mode::Preview))
 {
     setObjectName(u"presenterDisplayVelmoraWebcamDriver"_s);
-    auto *bus = m_model->messageTarget();
     // The content panel's hooks first.
-    bus->listen(MeetingEvent::MAKE_PRESENTER_SCREEN, this, [](const BusEvent &) {});
-    bus->listen(MeetingEvent::MAKE_VIEWER_SCREEN, this, [this](const BusEvent &) { makeViewerScreen(); });
-    bus->listen(MeetingEvent::CONNECT, this, [this](const BusEvent &) {
-        if (!m_model->isPresenter())
-            makeViewerScreen();
-    });
-    bus->listen(MeetingEvent::DISCONNECT, this, [](const BusEvent &) {});
-
-    bus->listen(MeetingEvent::ON_BUTTON_SCREENSHARE_STOP, this, [this](const BusEvent &) { stopScreenSharing(); });
+    creationComplete();
+    auto *bus = m_model->messageTarget();
     bus->listen(MeetingEvent::ON_BUTTON_SCREENSHARE, this, [this](const BusEvent &) { shareButton(); });
     bus->listen(MeetingEvent::ON_SCREEN_SHARE_SETTINGS, this, [this](const BusEvent &event) {
         m_screenShareSettings = event.eventData();
         startScreenSharing();
     });
-    bus->listen(MeetingEvent::SCREEN_SHARING_ON, this, [this](const BusEvent &event) {
-        hideScreenSharingOptions(event.eventData());
-    });
-    bus->listen(MeetingEvent::YOU_TUBE_SHARING_ON, this, [this](const BusEvent &) { otherContentChanged(); });
-    bus->listen(MeetingEvent::FLEX_PAPER_SHARING_ON, this, [this](const BusEvent &) { otherContentChanged(); });
     m_model->hostBridge().addCallback(
         u"Plugin_resultHasPlugin"_s, this, [this](const amf::Value &) { pluginCheck(true); });
 
     WebcamScreenSharingControls &capture = WebcamScreenSharingControls::getInstance();
+    // The screen's stream is on air: the meeting marks the presenter as sharing.
+    connect(&capture, &WebcamScreenSharingControls::published, this, [this] {
+        dispatchPublished(MeetingEvent::ON_SCREEN_SHARE_PUBLISH_STARTED);
+    });
     connect(&capture, &WebcamScreenSharingControls::shareFailed, this, [this](const QString &reason) {
         m_presenterPreview->stopPreview();
         setState(State::NOT_SHARING);
@@ -80,6 +62,9 @@ void PresenterDisplayVelmoraWebcamDriver::pluginCheck(bool withArgument)
         m_model->setHasNativeScreenSharingPlugin(false);
         setState(State::NO_COMPONENT);
     }
+    // The stage shows or hides the share's place by the plug-in flags.
+    if (QObject *stage = m_model->rightPanel())
+        QMetaObject::invokeMethod(stage, "checkLayout");
 }
 
 void PresenterDisplayVelmoraWebcamDriver::shareButton()
@@ -115,53 +100,6 @@ void PresenterDisplayVelmoraWebcamDriver::stopScreenSharing()
     WebcamScreenSharingControls::getInstance().stopScreenSharing();
     m_presenterPreview->stopPreview();
     setState(State::NOT_SHARING);
-}
-
-void PresenterDisplayVelmoraWebcamDriver::showScreenSharingOptions()
-{
-    m_options = ScreenSharingPreferencesModal::open();
-}
-
-void PresenterDisplayVelmoraWebcamDriver::hideScreenSharingOptions(const amf::Value &shareOn)
-{
-    if (shareOn.toBool())
-        ScreenSharingPreferencesModal::close(m_options);
-}
-
-void PresenterDisplayVelmoraWebcamDriver::makeViewerScreen()
-{
-    if (m_model->isScreenSharing())
-        stopScreenSharing();
-}
-
-void PresenterDisplayVelmoraWebcamDriver::otherContentChanged()
-{
-    const bool other = slot(m_model, MeetingEvent::YOU_TUBE_SHARING_ON).toBool() ||
-        slot(m_model, MeetingEvent::FLEX_PAPER_SHARING_ON).toBool();
-    if (other && m_model->isScreenSharing())
-        stopScreenSharing();
-}
-
-void PresenterDisplayVelmoraWebcamDriver::setStateDescription(const QString &text)
-{
-    if (text == m_stateDescription)
-        return;
-    m_stateDescription = text;
-    Q_EMIT stateDescriptionChanged();
-}
-
-void PresenterDisplayVelmoraWebcamDriver::pressStop()
-{
-    m_model->messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::ON_BUTTON_SCREENSHARE_STOP, true));
-}
-
-void PresenterDisplayVelmoraWebcamDriver::setState(State state)
-{
-    if (state == m_state)
-        return;
-    m_state = state;
-    session::LogManager::debugLog(u"state: "_s + PresenterStates::name(state), category);
-    Q_EMIT stateChanged();
 }
 
 } // namespace screenshare

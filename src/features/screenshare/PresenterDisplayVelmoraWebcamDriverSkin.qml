@@ -62,6 +62,14 @@ Rectangle {
                 text: qsTr("Stop sharing")
                 onClicked: skin.host.pressStop()
             }
+            TouchButton {
+                objectName: "btnTips"
+                kind: TouchButton.Kind.Secondary
+                onDark: true
+                iconName: "help_outline"
+                text: qsTr("Tips")
+                onClicked: skin.host.pressTips()
+            }
         }
     }
 }

@@ -20,24 +20,23 @@ const QString category = u"ScreenSharingManager"_s;
 }
 
 ScreenSharingManager::ScreenSharingManager(QObject *parent, rtmp::Connection *connection)
-    : QObject(parent), m_model(session::PL_ModelLocator::getInstance()),
+    : PL_CustomPanel(parent), m_model(session::PL_ModelLocator::getInstance()),
       m_viewerDisplay(new ViewerDisplay(this, connection))
+{
+    creationComplete();
+    m_model->setScreenShare(this);
+}
+
+void ScreenSharingManager::PL_CustomPanel_creationCompleteHandler()
 {
     using session::BusEvent;
     using session::MeetingEvent;
-    auto *bus = m_model->messageTarget();
-    bus->listen(MeetingEvent::MAKE_PRESENTER_SCREEN, this, [this](const BusEvent &) { makePresenterScreen(); });
-    bus->listen(MeetingEvent::MAKE_VIEWER_SCREEN, this, [this](const BusEvent &) { makeViewerScreen(); });
-    bus->listen(MeetingEvent::CONNECT, this, [this](const BusEvent &) { onConnect(); });
-    bus->listen(MeetingEvent::DISCONNECT, this, [](const BusEvent &) {});
-    auto *net = qobject_cast<session::PL_NetConnection *>(m_model->plNetConnection());
-    if (net && net->connected())
-        onConnect();
-    bus->listen(MeetingEvent::SCREEN_SHARING_ON, this, [this](const BusEvent &) { applyStateRule(); });
+    PL_CustomPanel::PL_CustomPanel_creationCompleteHandler();
+    m_model->messageTarget()->listen(
+        MeetingEvent::SCREEN_SHARING_ON, this, [this](const BusEvent &) { applyStateRule(); });
     if (m_model->rootVariableVO()->isRecordingPlayback())
         session::LogManager::debugLog(u"isRecordingPlayback: true"_s, category);
     session::LogManager::debugLog(u"init"_s, category);
-    m_model->setScreenShare(this);
 }
 
 ScreenSharingManager::~ScreenSharingManager() = default;
@@ -56,23 +55,36 @@ QString ScreenSharingManager::determineStreamNameFromScreenSharingVO(const Scree
     return base + u"_"_s + ordinal;
 }
 
-void ScreenSharingManager::onConnect()
+void ScreenSharingManager::onConnect(const session::BusEvent *event)
 {
-    if (m_model->isPresenter())
-        makePresenterScreen();
-    else
-        makeViewerScreen();
+    PL_CustomPanel::onConnect(event);
     applyStateRule();
     session::LogManager::debugLog(u"onConnect - complete"_s, category);
 }
 
-void ScreenSharingManager::makePresenterScreen()
+void ScreenSharingManager::makePresenterScreen(const session::BusEvent *)
 {
     setState(State::Presenter);
     applyStateRule();
 }
 
-void ScreenSharingManager::makeViewerScreen() { setState(State::Viewer); }
+void ScreenSharingManager::makeViewerScreen(const session::BusEvent *) { setState(State::Viewer); }
+
+QString ScreenSharingManager::returnState() const
+{
+    return (m_state == State::Presenter ? PRESENTER : VIEWER).toString();
+}
+
+bool ScreenSharingManager::enterViewState(QStringView name)
+{
+    if (name == PRESENTER)
+        setState(State::Presenter);
+    else if (name == VIEWER)
+        setState(State::Viewer);
+    else
+        return false;
+    return true;
+}
 
 void ScreenSharingManager::applyStateRule()
 {
@@ -93,6 +105,7 @@ void ScreenSharingManager::setState(State state)
         return;
     m_state = state;
     Q_EMIT stateChanged();
+    Q_EMIT currentStateChanged();
 }
 
 void ScreenSharingManager::choosePresenterDisplay()

@@ -6,6 +6,7 @@
 
 #include "features/screenshare/ScreenSharingVO.h"
 #include "features/screenshare/ViewerDisplay.h"
+#include "session/PL_CustomPanel.h"
 
 #include <QObject>
 #include <QUrl>
@@ -20,7 +21,7 @@ class PL_ModelLocator;
 
 namespace screenshare {
 
-class ScreenSharingManager : public QObject
+class ScreenSharingManager : public session::PL_CustomPanel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -41,9 +42,11 @@ public:
     // The name of the stream a start record's share is published under; empty for versions that name none.
     static QString determineStreamNameFromScreenSharingVO(const ScreenSharingVO &record);
 
-    void onConnect();
-    void makePresenterScreen();
-    void makeViewerScreen();
+    // Each role change checks again whether the participant sees a share or may share.
+    void onConnect(const session::BusEvent *event = nullptr) override;
+    void makePresenterScreen(const session::BusEvent *event = nullptr) override;
+    void makeViewerScreen(const session::BusEvent *event = nullptr) override;
+    QString returnState() const override;
 
     State state() const { return m_state; }
     ViewerDisplay *viewerDisplay() const { return m_viewerDisplay; }
@@ -54,6 +57,10 @@ public:
 Q_SIGNALS:
     void stateChanged();
     void presenterDisplayChanged();
+
+protected:
+    void PL_CustomPanel_creationCompleteHandler() override;
+    bool enterViewState(QStringView name) override;
 
 private:
     void applyStateRule();

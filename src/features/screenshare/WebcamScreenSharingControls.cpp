@@ -1,5 +1,7 @@
 #include "WebcamScreenSharingControls.h"
 
+#include "ScreenSharePublishEvent.h"
+
 #include "ScreenSharingManager.h"
 #include "ScreenSharingVO.h"
 #include "features/devices/CameraDevices.h"
@@ -165,7 +167,9 @@ bool WebcamScreenSharingControls::startScreenSharing(QString *error)
     connect(m_screenNS.get(), &rtmp::Stream::status, scope, [this](const amf::Value &info) {
         const QString code = info[u"code"].toString();
         session::LogManager::debugLog(u"screen stream: "_s + code, category);
-        if (code == u"NetStream.Publish.BadName" || code == u"NetStream.Publish.Failed")
+        if (code == u"NetStream.Publish.Start")
+            Q_EMIT published();
+        else if (code == u"NetStream.Publish.BadName" || code == u"NetStream.Publish.Failed")
             fail(u"The meeting's server did not take the screen's stream."_s);
     });
     // The server has taken the start once it writes the share's slots; the stream follows a little later.
@@ -221,6 +225,7 @@ void WebcamScreenSharingControls::publish()
             return;
         media::EncoderSettings wanted;
         wanted.h264 = true;
+        wanted.h264Level = int(h264Level.toDouble() * 10);
         wanted.size = size;
         wanted.framesPerSecond = FPS;
         wanted.bandwidth = int(std::min(m_maxKbps, 1e9));
@@ -249,7 +254,7 @@ void WebcamScreenSharingControls::stopScreenSharing()
     if (session::ServerCalls *calls = m->serverCalls())
         calls->call(MeetingEvent::SCREEN_SHARE_STOP.toString(), nullptr, {}, {}, {amf::Value::null()});
     m->setIsScreenSharing(false);
-    m->messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::ON_SCREEN_SHARE_PUBLISH_STOPPED));
+    m->messageTarget()->dispatchEvent(ScreenSharePublishEvent(MeetingEvent::ON_SCREEN_SHARE_PUBLISH_STOPPED, this));
 }
 
 void WebcamScreenSharingControls::fail(const QString &reason)

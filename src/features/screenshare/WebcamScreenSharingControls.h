@@ -80,6 +80,8 @@ public:
 Q_SIGNALS:
     void settingsChanged();
     void screenCameraChanged();
+    // The screen's stream is on air.
+    void published();
     // A share that had started could not go on (the server or the stream refused it); it has stopped.
     void shareFailed(const QString &reason);
 

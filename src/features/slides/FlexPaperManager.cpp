@@ -32,7 +32,7 @@ QString playbackDocumentAddress(const QString &address, const QString &sessionId
 }
 
 FlexPaperManager::FlexPaperManager(device::Scheduler &scheduler, LibrarySettings library, QObject *parent)
-    : QObject(parent), m_scheduler(scheduler), m_library(std::move(library)), m_loader(scheduler)
+    : PL_CustomPanel(parent), m_scheduler(scheduler), m_library(std::move(library)), m_loader(scheduler)
 {
     connect(&m_loader, &PDF2SWFLoader::onDocumentLoading, this, [this] {
         showLoading(0, 0);
@@ -59,8 +59,15 @@ FlexPaperManager::FlexPaperManager(device::Scheduler &scheduler, LibrarySettings
 
 FlexPaperManager::~FlexPaperManager() = default;
 
+QString FlexPaperManager::returnState() const
+{
+    return m_state == ViewState::LoadingDocuments ? u"LoadingDocuments"_s : u"SelectDocuments"_s;
+}
+
 void FlexPaperManager::init()
 {
+    // The panel has no role states: it follows the role events itself, below.
+    creationComplete();
     session::MessageTarget *bus = model().messageTarget();
     bus->listen(MeetingEvent::FLEX_PAPER_PAGE, this, [this](const session::BusEvent &) { pageChange(); });
     bus->listen(MeetingEvent::FLEX_PAPER_SHARING_ON, this, [this](const session::BusEvent &) { sharingSwitch(); });

@@ -9,6 +9,8 @@
 #include "FileUploadComponent.h"
 #include "PDF2SWFLoader.h"
 
+#include "session/PL_CustomPanel.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,7 +20,7 @@ class Scheduler;
 
 namespace slides {
 
-class FlexPaperManager : public QObject
+class FlexPaperManager : public session::PL_CustomPanel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -46,6 +48,7 @@ public:
     static void refreshServerContentList();
 
     ViewState state() const { return m_state; }
+    QString returnState() const override;
     bool hasInitPages() const { return m_hasInitPages; }
     bool canControlSlides() const { return m_canControlSlides; }
     int loadProgress() const { return m_loadProgress; }

@@ -44,6 +44,8 @@ VideoContainer::VideoContainer(QObject *parent) : QAbstractListModel(parent)
     if (!m)
         return;
     m->setVideoConference(this);
+    // The first view state gets its layout like every later one, in playback too.
+    enterSizeState(SizeState::NormalSize);
     session::MessageTarget &bus = *m->messageTarget();
     bus.listen(MeetingEvent::CONNECT, this, [this](const BusEvent &) { loadConferencingState(true); });
     bus.listen(MeetingEvent::DISCONNECT, this, [this](const BusEvent &) {
@@ -125,9 +127,9 @@ ParticipantDisplay *VideoContainer::tileAt(int row) const
 
 QRectF VideoContainer::tileRect(int row, double width, double height) const
 {
-    const QList<QRectF> places = m_sizeState == SizeState::NormalSize
-        ? webcamLayoutGrid(rowCount(), width, height, {10, 25, u"center"_s, u"middle"_s})
-        : webcamLayoutSmall(rowCount(), width, height, {8, 0, u"center"_s, u"middle"_s});
+    if (!m_layout)
+        return {};
+    const QList<QRectF> places = m_layout->updateDisplayList(rowCount(), width, height);
     return row >= 0 && row < places.size() ? places[row] : QRectF();
 }
 
@@ -137,8 +139,36 @@ void VideoContainer::setSizeState(SizeState state)
         return;
     qCDebug(lcWebcams) << (m_sizeState == SizeState::NormalSize ? "Exiting NormalSize state"
                                                                 : "Exiting SmallSize state");
+    enterSizeState(state);
+}
+
+void VideoContainer::enterSizeState(SizeState state)
+{
     m_sizeState = state;
     Q_EMIT sizeStateChanged();
+    // The strip takes its new size at once; its tiles move to the new layout a
+    // frame later, once the stage has settled the strip's height.
+    if (auto *m = model())
+        m->scheduler().nextFrame(this, [this, state] { setLayoutOf(state); });
+}
+
+void VideoContainer::setLayoutOf(SizeState state)
+{
+    std::unique_ptr<WebcamLayoutBase> layout;
+    if (state == SizeState::NormalSize) {
+        layout = std::make_unique<WebcamLayoutiPad>();
+        layout->setHorizontalGap(10);
+        layout->setVerticalGap(25);
+    } else {
+        layout = std::make_unique<WebcamLayoutSmall>();
+        layout->setHorizontalGap(8);
+        layout->setVerticalGap(0);
+        layout->setVerticalAlign(u"middle"_s);
+    }
+    connect(layout.get(), &WebcamLayoutBase::invalidated, this, &VideoContainer::layoutChanged);
+    // The old layout goes once nothing can read it any more.
+    std::unique_ptr<WebcamLayoutBase> old = std::exchange(m_layout, std::move(layout));
+    Q_EMIT layoutChanged();
 }
 
 bool VideoContainer::isBroadcasting() const

@@ -8,7 +8,7 @@
 // tile on air. The stage creates it and places its skin; the tiles are a list
 // model, and their places come from the layout of the strip's size.
 
-#include "features/webcams/WebcamLayout.h"
+#include "features/webcams/WebcamLayouts.h"
 #include "platform/amf/Value.h"
 
 #include <QAbstractListModel>
@@ -43,6 +43,8 @@ class VideoContainer : public QAbstractListModel
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
     Q_PROPERTY(QUrl skin READ skin CONSTANT)
     Q_PROPERTY(QList<QObject *> vidContainer READ vidContainer NOTIFY countChanged)
+    // The tile group's layout, set a frame after each entry into a size state; null before.
+    Q_PROPERTY(webcams::WebcamLayoutBase *layout READ layout NOTIFY layoutChanged)
 
 public:
     enum Role { TileRole = Qt::UserRole + 1, SeatRole };
@@ -59,7 +61,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Where the tile of `row` goes in a strip of that size.
+    // Where the tile of `row` goes in a tile group of that size; empty while no layout is set.
     Q_INVOKABLE QRectF tileRect(int row, double width, double height) const;
 
     static QUrl skin();
@@ -87,18 +89,22 @@ public:
 
     SizeState sizeState() const { return m_sizeState; }
     void setSizeState(SizeState state);
+    WebcamLayoutBase *layout() const { return m_layout.get(); }
 
     // The meeting's RTMP connection for the tiles' streams; by default the model's.
     void setConnection(rtmp::Connection *connection);
 
 Q_SIGNALS:
     void sizeStateChanged();
+    void layoutChanged();
     void isMaxBroadcastersChanged();
     void countChanged();
     // The participant asked for the own webcam but has no camera.
     void noWebcamNotice();
 
 private:
+    void enterSizeState(SizeState state);
+    void setLayoutOf(SizeState state);
     void onStartPublish(const amf::Value &record);
     void onStopPublish(const QString &seat);
     void onPublishFailed(const session::BusEvent &event);
@@ -121,6 +127,7 @@ private:
     std::unique_ptr<ParticipantDisplay> m_ownWaiting; // the own tile before it is on air
     QPointer<ParticipantDisplay> m_own;
     SizeState m_sizeState = SizeState::NormalSize;
+    std::unique_ptr<WebcamLayoutBase> m_layout;
     bool m_isMaxBroadcasters = false;
     bool m_isVideoPreviewerBeingShown = false;
     QPointer<VideoPreviewer> m_videoPreviewer;

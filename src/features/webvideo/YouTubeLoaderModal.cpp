@@ -15,28 +15,23 @@ namespace {
 session::PL_ModelLocator &model() { return *session::PL_ModelLocator::getInstance(); }
 } // namespace
 
-YouTubeLoaderModal::YouTubeLoaderModal(VideoLinks links, QObject *parent) : QObject(parent), m_control(std::move(links))
+YouTubeLoaderModal::YouTubeLoaderModal(VideoLinks links, QObject *parent)
+    : PL_ModalDialogPanel(u"Play a YouTube Video"_s, parent), m_control(std::move(links))
 {
     m_control.setInModal(true);
     auto *bus = model().messageTarget();
     bus->listen(MeetingEvent::ON_YOUTUBE_LOAD, this, [this](const session::BusEvent &) { onVideoChosen(); });
     bus->listen(MeetingEvent::CONTENT_ON, this, [this](const session::BusEvent &) { close(); });
-    for (QStringView end :
-         {session::EndOfMeetingEvent::END_OF_MEETING, session::EndOfMeetingEvent::KICKED_FROM_MEETING})
-        bus->listen(end, this, [this](const session::BusEvent &) { close(); });
     connect(&m_control, &YouTubePresenterControl::onClose, this, &YouTubeLoaderModal::close);
 }
 
 YouTubeLoaderModal *YouTubeLoaderModal::open(controls::PopUpLayer &layer)
 {
-    auto dialog = std::make_unique<YouTubeLoaderModal>(VideoLinks::fromDeployment(session::Deployment::current()));
-    YouTubeLoaderModal *opened = dialog.get();
-    opened->m_layer = &layer;
-    layer.open(std::move(dialog), QUrl(u"qrc:/Velmora/WebVideo/YouTubeLoaderModalSkin.qml"_s));
-    return opened;
+    return PL_ModalDialogPanel::open(
+        layer, std::make_unique<YouTubeLoaderModal>(VideoLinks::fromDeployment(session::Deployment::current())));
 }
 
-bool YouTubeLoaderModal::isShown() const { return !model().rootVariableVO()->isRecordingApp(); }
+QUrl YouTubeLoaderModal::skin() const { return QUrl(u"qrc:/Velmora/WebVideo/YouTubeLoaderModalSkin.qml"_s); }
 
 void YouTubeLoaderModal::onVideoChosen()
 {
@@ -54,8 +49,7 @@ void YouTubeLoaderModal::close()
     m_closed = true;
     model().messageTarget()->unlistenAll(this);
     // The layer deletes the dialog once it has gone.
-    if (m_layer)
-        m_layer->close(this);
+    closeDialogBox();
 }
 
 } // namespace webvideo

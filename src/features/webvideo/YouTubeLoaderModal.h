@@ -6,6 +6,7 @@
 // what the content area shows, Cancel, Close and the meeting's end.
 
 #include "YouTubePresenterControl.h"
+#include "session/PL_ModalDialogPanel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,13 +18,11 @@ class PopUpLayer;
 
 namespace webvideo {
 
-class YouTubeLoaderModal : public QObject
+class YouTubeLoaderModal : public session::PL_ModalDialogPanel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened with YouTubeLoaderModal::open")
-    Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(bool shown READ isShown CONSTANT)
     Q_PROPERTY(webvideo::YouTubePresenterControl *control READ control CONSTANT)
 
 public:
@@ -32,10 +31,8 @@ public:
     // A new dialog on `layer`, which owns it; centred by the layer.
     static YouTubeLoaderModal *open(controls::PopUpLayer &layer);
 
-    QString title() const { return QStringLiteral("Play a YouTube Video"); }
-    // Never in the recorder instance, so nothing of it is recorded.
-    bool isShown() const;
     YouTubePresenterControl *control() { return &m_control; }
+    QUrl skin() const override;
 
     // Cancel, and what every close comes to.
     Q_INVOKABLE void close();
@@ -44,7 +41,6 @@ private:
     void onVideoChosen();
 
     YouTubePresenterControl m_control;
-    QPointer<controls::PopUpLayer> m_layer;
     bool m_closed = false;
 };
 

@@ -4,13 +4,12 @@ import Velmora.Controls
 import Velmora.WebVideo
 
 // The dialog "Play a YouTube Video": the link entry and Cancel.
-DialogFrame {
+ModalDialogFrame {
     id: skin
     required property YouTubeLoaderModal host
+    dialog: host
 
     objectName: "youTubeLoaderModal"
-    title: host.title
-    visible: host.shown
     implicitWidth: Theme.dialogMaxWidth
     onCloseRequested: host.close()
 

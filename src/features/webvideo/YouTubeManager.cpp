@@ -43,7 +43,7 @@ void log(const QString &message) { session::LogManager::infoLog(message, kCatego
 } // namespace
 
 YouTubeManager::YouTubeManager(device::Scheduler &scheduler, VideoLinks links, QObject *parent)
-    : QObject(parent), m_scheduler(scheduler), m_links(links), m_http(scheduler),
+    : PL_CustomPanel(parent), m_scheduler(scheduler), m_links(links), m_http(scheduler),
       m_player(scheduler, m_http, std::move(links))
 {}
 
@@ -72,8 +72,6 @@ void YouTubeManager::init()
             if (m_state == ViewState::Presenter)
                 pointerOntoPlayer();
         });
-    for (QStringView role : {MeetingEvent::MAKE_PRESENTER_SCREEN, MeetingEvent::MAKE_VIEWER_SCREEN})
-        bus->listen(role, this, [this](const BusEvent &) { updateStateAndYouTubeControls(); });
     if (inPlayback()) {
         bus->listen(PLAYBACK_PLAY_STATE, this, [this](const BusEvent &event) {
             followPlayState(event.eventData().toString());
@@ -90,6 +88,8 @@ void YouTubeManager::init()
     }
     isOnHandler();
     model().setYouTubeManager(this);
+    // The base's role registrations; its first role operation finds the role unchanged.
+    creationComplete();
 
     // The player's own events; a video loaded above was fetched with the
     // player's kind as it stood before.
@@ -141,6 +141,15 @@ void YouTubeManager::onYouTubeVideoIdSharedObjectHandler()
     m_player.loadURL(m_currentVideoID);
 }
 
+void YouTubeManager::makePresenterScreen(const session::BusEvent *) { updateStateAndYouTubeControls(); }
+
+void YouTubeManager::makeViewerScreen(const session::BusEvent *) { updateStateAndYouTubeControls(); }
+
+QString YouTubeManager::returnState() const
+{
+    return (m_state == ViewState::Presenter ? PRESENTER : VIEWER).toString();
+}
+
 void YouTubeManager::updateStateAndYouTubeControls()
 {
     const bool presenter = model().isPresenter();
@@ -166,6 +175,8 @@ void YouTubeManager::onCurrentState()
         m_currentVideoID.clear();
         m_player.close();
     } else if (s == double(EmbeddedVideoPlayer::STATE_PLAYING)) {
+        if (m_presenterControl)
+            m_presenterControl->setMoveAnimated(false);
         setVideoLoaded(true);
         m_player.play();
     } else if (s == double(EmbeddedVideoPlayer::STATE_PAUSED)) {
@@ -318,6 +329,9 @@ void YouTubeManager::loadVideo(const QString &id)
     writeSlot(MeetingEvent::YOU_TUBE_TIME, amf::Value(0));
     m_iClickedLoad = true;
     setVideoLoaded(true);
+    // While the video comes up the panel's layout shifts: the link entry glides along until it plays.
+    if (m_presenterControl)
+        m_presenterControl->setMoveAnimated(true);
 }
 
 void YouTubeManager::close()
@@ -372,6 +386,7 @@ void YouTubeManager::setState(ViewState state)
         return;
     m_state = state;
     Q_EMIT stateChanged();
+    Q_EMIT currentStateChanged();
 }
 
 void YouTubeManager::setVideoLoaded(bool loaded)

@@ -14,6 +14,8 @@
 
 #include "platform/amf/Value.h"
 
+#include "session/PL_CustomPanel.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -21,7 +23,7 @@
 
 namespace webvideo {
 
-class YouTubeManager : public QObject
+class YouTubeManager : public session::PL_CustomPanel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -70,6 +72,11 @@ public:
     bool isPushing() const;
     EmbeddedVideoPlayer *player() { return &m_player; }
     YouTubePresenterControl *presenterControl() { return m_presenterControl.get(); }
+
+    // Both role operations reload the player in the new role's kind.
+    void makePresenterScreen(const session::BusEvent *event = nullptr) override;
+    void makeViewerScreen(const session::BusEvent *event = nullptr) override;
+    QString returnState() const override;
 
     // The control test: whether this panel may write the player's state now.
     bool canUpdateServer();

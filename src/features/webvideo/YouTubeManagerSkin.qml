@@ -77,6 +77,11 @@ Rectangle {
             visible: skin.presenter && control !== null
             onControlChanged: if (control) setSource("YouTubePresenterControlSkin.qml", { host: control })
             Component.onCompleted: if (control) setSource("YouTubePresenterControlSkin.qml", { host: control })
+            // The panel's own move effect, while a video loads.
+            Behavior on y {
+                enabled: presenterControl.control !== null && presenterControl.control.moveAnimated
+                NumberAnimation { duration: Theme.durationSlow; easing.type: Easing.OutCubic }
+            }
         }
 
         PlainText {

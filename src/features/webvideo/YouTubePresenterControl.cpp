@@ -69,4 +69,12 @@ void YouTubePresenterControl::load()
 
 void YouTubePresenterControl::close() { Q_EMIT onClose(); }
 
+void YouTubePresenterControl::setMoveAnimated(bool animated)
+{
+    if (animated == m_moveAnimated)
+        return;
+    m_moveAnimated = animated;
+    Q_EMIT moveAnimatedChanged();
+}
+
 } // namespace webvideo

@@ -21,6 +21,8 @@ class YouTubePresenterControl : public QObject
     Q_PROPERTY(QString howToCopyLabel READ howToCopyLabel CONSTANT)
     Q_PROPERTY(QString linkText READ linkText WRITE setLinkText NOTIFY linkTextChanged)
     Q_PROPERTY(bool inModal READ inModal WRITE setInModal NOTIFY inModalChanged)
+    // Whether the control glides to its new place when the panel's layout moves it.
+    Q_PROPERTY(bool moveAnimated READ moveAnimated NOTIFY moveAnimatedChanged)
 
 public:
     // The local store's key of the text last typed.
@@ -36,6 +38,8 @@ public:
     void setLinkText(const QString &text);
     bool inModal() const { return m_inModal; }
     void setInModal(bool inModal);
+    bool moveAnimated() const { return m_moveAnimated; }
+    void setMoveAnimated(bool animated);
 
     // Load: remembers the text, then announces the video or refuses the link.
     Q_INVOKABLE void load();
@@ -46,12 +50,14 @@ Q_SIGNALS:
     void onClose();
     void linkTextChanged();
     void inModalChanged();
+    void moveAnimatedChanged();
 
 private:
     VideoLinks m_links;
     QString m_hint;
     QString m_linkText;
     bool m_inModal = false;
+    bool m_moveAnimated = false;
 };
 
 } // namespace webvideo

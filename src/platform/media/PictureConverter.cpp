@@ -7,9 +7,41 @@ extern "C" {
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace media {
 
 namespace {
+
+// Copies one row of a picture into a frame that the decoder will not read
+// again. The stores bypass the cache: a picture is megabytes that only the
+// surface reads, later, so fetching each line of it first only doubles the
+// memory traffic of the copy.
+void copyRow(uchar *target, const uint8_t *source, int bytes)
+{
+#if defined(__SSE2__)
+    if ((reinterpret_cast<quintptr>(target) & 15) == 0) {
+        int done = 0;
+        for (; done + 64 <= bytes; done += 64) {
+            const auto *from = reinterpret_cast<const __m128i *>(source + done);
+            auto *to = reinterpret_cast<__m128i *>(target + done);
+            const __m128i a = _mm_loadu_si128(from);
+            const __m128i b = _mm_loadu_si128(from + 1);
+            const __m128i c = _mm_loadu_si128(from + 2);
+            const __m128i d = _mm_loadu_si128(from + 3);
+            _mm_stream_si128(to, a);
+            _mm_stream_si128(to + 1, b);
+            _mm_stream_si128(to + 2, c);
+            _mm_stream_si128(to + 3, d);
+        }
+        std::memcpy(target + done, source + done, size_t(bytes - done));
+        return;
+    }
+#endif
+    std::memcpy(target, source, size_t(bytes));
+}
 
 // Copies `rows` rows of `bytes` bytes each, never past what the destination holds.
 void copyPlane(QVideoFrame &frame, int plane, const uint8_t *source, int sourceStride, int bytes, int rows)
@@ -21,7 +53,11 @@ void copyPlane(QVideoFrame &frame, int plane, const uint8_t *source, int sourceS
     bytes = std::min(bytes, stride);
     uchar *target = frame.bits(plane);
     for (int row = 0; row < rows; ++row)
-        std::memcpy(target + qsizetype(row) * stride, source + qsizetype(row) * sourceStride, size_t(bytes));
+        copyRow(target + qsizetype(row) * stride, source + qsizetype(row) * sourceStride, bytes);
+#if defined(__SSE2__)
+    // The streamed stores are visible to the thread that draws the frame once it is handed over.
+    _mm_sfence();
+#endif
 }
 
 QVideoFrameFormat formatOf(const AVFrame &picture, QVideoFrameFormat::PixelFormat pixels)

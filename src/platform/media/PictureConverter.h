@@ -17,7 +17,7 @@ public:
     QVideoFrame convert(const AVFrame &picture);
 
 private:
-    QVideoFrame scale(const AVFrame &picture, AVPixelFormat to, QVideoFrameFormat::PixelFormat format);
+    QVideoFrame scale(const AVFrame &picture, AVPixelFormat to, QVideoFrameFormat::PixelFormat pixels);
 
     ff::Scaler m_scaler; // reused while the size and layout stay
 };

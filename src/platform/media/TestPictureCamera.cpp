@@ -64,7 +64,7 @@ QImage TestPictureCamera::draw(qint64 ms) const
     const int shift = int(ms / 40);
     for (int y = 0; y < band; y += cell) {
         for (int x = 0; x < m_size.width(); x += cell) {
-            const quint32 seed = quint32((x / cell + shift) * 73856093) ^ quint32((y / cell) * 19349663);
+            const quint32 seed = quint32(x / cell + shift) * 73856093u ^ quint32(y / cell) * 19349663u;
             const quint32 mixed = (seed ^ (seed >> 13)) * 0x5bd1e995u;
             painter.fillRect(QRect(x, m_size.height() - band + y, cell, cell),
                              QColor::fromRgb(mixed & 0xff, (mixed >> 8) & 0xff, (mixed >> 16) & 0xff));

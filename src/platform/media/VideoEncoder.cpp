@@ -93,6 +93,9 @@ private:
             av_dict_set(&options, "preset", "veryfast", 0);
             av_dict_set(&options, "tune", "zerolatency", 0);
             av_dict_set(&options, "profile", "baseline", 0);
+            // A level asked for is declared as it is, even where the picture goes beyond its limits.
+            if (settings.h264Level > 0)
+                context->level = settings.h264Level;
         }
         if (settings.h264 && (settings.quality > 0 || settings.bandwidth <= 0)) {
             const int quality = settings.quality > 0 ? settings.quality : kDefaultQuality;

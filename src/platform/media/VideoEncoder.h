@@ -26,6 +26,7 @@ struct EncoderSettings
     int quality = 0;            // 1 to 100 holds the picture quality; 0 lets it vary to hold the bandwidth
     int keyFrameInterval = 150; // pictures from one key frame to the next
     bool h264 = false;          // H.264 (baseline, no delay) in place of Sorenson H.263
+    int h264Level = 0;          // the H.264 level the stream declares, times ten (10 is level 1); 0: the encoder's
 
     bool operator==(const EncoderSettings &) const = default;
 };

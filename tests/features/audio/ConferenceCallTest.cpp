@@ -2,9 +2,11 @@
 // between telephone and listening online, the two switches, the welcome, and
 // the panels built on it; the dial-in tiles and the microphone manager.
 
+#include "ManualScheduler.h"
 #include "QtPrinters.h"
 #include "SessionFixture.h"
 #include "controls/PopUpLayer.h"
+#include "features/audio/ConferenceCallEvent.h"
 #include "features/audio/ConferenceCallInfo.h"
 #include "features/audio/ConferenceCallManager.h"
 #include "features/audio/DialInTiles.h"
@@ -14,6 +16,7 @@
 #include "features/audio/TalkPreviewer.h"
 #include "features/audio/WelcomeScreen.h"
 #include "platform/device/LocalStore.h"
+#include "platform/rtmp/Connection.h"
 #include "session/Deployment.h"
 #include "session/LocalSharedObjectManager.h"
 #include "session/MeetingEvent.h"
@@ -52,9 +55,10 @@ protected:
         controls::PopUpLayer::setMain(nullptr);
         SessionTest::TearDown();
     }
-    void sync(std::vector<Change> changes)
+    void sync(std::vector<Change> changes, rtmp::SharedObject *so = nullptr)
     {
-        manager->synchronise(changes, [this](const QString &n) { return slots.value(n); });
+        manager->synchronise(
+            changes, [this](const QString &n) { return slots.value(n); }, so);
     }
     amf::Value stored() const { return store->value(Event::PREVIOUSLY_SELECTED_TELEPHONE.toString()); }
 
@@ -68,13 +72,39 @@ protected:
 
 TEST_F(ConferenceCallTest, TheNumberPrefersTollFreeAndOnlyChangeAndSuccessCount)
 {
+    testing_support::ManualScheduler scheduler;
+    rtmp::Connection connection(scheduler);
+    rtmp::SharedObject bridge(connection, u"PL_ConferenceCall"_s);
+    // Each stored value is announced on the bus with its value and the bridge's object.
+    struct Seen
+    {
+        QString type;
+        amf::Value value;
+        rtmp::SharedObject *so;
+    };
+    std::vector<Seen> seen;
+    for (QStringView slot : {u"TollFree", u"Toll", u"PPassCode"})
+        model().messageTarget()->listen(slot, &layer, [&seen](const session::BusEvent &e) {
+            const auto *event = dynamic_cast<const audio::ConferenceCallEvent *>(&e);
+            ASSERT_NE(event, nullptr) << e.type().toStdString();
+            seen.push_back({e.type(), e.eventData(), event->so()});
+        });
+
     slots = {{u"TollFree"_s, u""_s}, {u"Toll"_s, u"+1 555"_s}, {u"PPassCode"_s, u"135"_s}};
-    sync({{u"TollFree"_s, u"change"_s}, {u"Toll"_s, u"success"_s}, {u"PPassCode"_s, u"delete"_s}});
+    sync({{u"TollFree"_s, u"change"_s}, {u"Toll"_s, u"success"_s}, {u"PPassCode"_s, u"delete"_s}}, &bridge);
     EXPECT_EQ(manager->ConfCallNumber(), u"+1 555"_s);
     EXPECT_EQ(manager->AttendeePassCode(), u""_s);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].type, u"TollFree"_s);
+    EXPECT_EQ(seen[0].value.toString(), u""_s);
+    EXPECT_EQ(seen[1].type, u"Toll"_s);
+    EXPECT_EQ(seen[1].value.toString(), u"+1 555"_s);
+    EXPECT_EQ(seen[1].so, &bridge);
+
     slots.insert(u"TollFree"_s, u"0800"_s);
-    sync({{u"TollFree"_s, u"reject"_s}, {u"Toll"_s, u"clear"_s}});
+    sync({{u"TollFree"_s, u"reject"_s}, {u"Toll"_s, u"clear"_s}}, &bridge);
     EXPECT_EQ(manager->ConfCallNumber(), u"+1 555"_s);
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST_F(ConferenceCallTest, InTheOpenModeAnAttendeeStaysOnTheTelephoneAndTheSetUpOpens)

@@ -226,6 +226,108 @@ TEST_F(ChatPanel, RecipientChoiceFollowsTheSwitchesAndTheAttendees)
     EXPECT_EQ(hostHook->commands.back().name, u"ScreenSharingApplet_PopulateAttendanceList"_s);
 }
 
+// An attendee list that changes the way the real one does: single rows that
+// join, leave, move and change.
+class People : public QAbstractListModel
+{
+public:
+    std::vector<chat::Attendee> rows;
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const chat::Attendee &a = rows.at(size_t(index.row()));
+        return role == Qt::UserRole ? QVariant(a.uniqueID) : QVariant(a.name);
+    }
+    QHash<int, QByteArray> roleNames() const override
+    {
+        return {{Qt::UserRole, "uniqueID"}, {Qt::DisplayRole, "name"}};
+    }
+    void add(int at, double id, const QString &name)
+    {
+        beginInsertRows({}, at, at);
+        rows.insert(rows.begin() + at, {id, name});
+        endInsertRows();
+    }
+    void remove(int at)
+    {
+        beginRemoveRows({}, at, at);
+        rows.erase(rows.begin() + at);
+        endRemoveRows();
+    }
+    // `to` is the row's place after the move.
+    void move(int from, int to)
+    {
+        beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+        const chat::Attendee moved = rows[size_t(from)];
+        rows.erase(rows.begin() + from);
+        rows.insert(rows.begin() + to, moved);
+        endMoveRows();
+    }
+    void rename(int at, const QString &name)
+    {
+        rows[size_t(at)].name = name;
+        Q_EMIT dataChanged(index(at), index(at));
+    }
+};
+
+TEST_F(ChatPanel, RecipientsFollowTheAttendeesRowByRowAsARebuildWouldList)
+{
+    // After every step of joins, leaves, moves (the participant's own row
+    // too), renames and switches turned in between, the rows are what a
+    // rebuild from scratch lists, no step resets the list, and the choice holds.
+    People people;
+    people.rows = {{kSelf, u"Me"_s}, {11, u"Ann"_s}, {12, u"<b>Bob</b>"_s}};
+    model().setIsPresenter(true);
+    setSlot(u"chat_status", true);
+    panel = std::make_unique<PL_TextChat>();
+    panel->setAttendeeList(&people);
+    testers.push_back(std::make_unique<QAbstractItemModelTester>(panel->recipients()));
+    scheduler.advance(PL_TextChat::ATTENDEE_LIST_RETRY_MS); // the first rebuild's retry
+    QSignalSpy resets(panel->recipients(), &QAbstractItemModel::modelReset);
+    const auto check = [&](const char *step) {
+        const std::vector<chat::Recipient> want =
+            chat::recipientsFor({model().isChatAvailableToAttendees(), false, false}, true, people.rows, kSelf);
+        EXPECT_EQ(panel->recipients()->entries(), want) << step;
+    };
+    check("start");
+    panel->chooseRecipient(3);
+    ASSERT_EQ(panel->chosenRecipientName(), u"Send to <b>Bob</b>"_s);
+
+    people.add(3, 13, u"Cy"_s);
+    check("a join at the end");
+    people.add(0, 14, u"Di"_s);
+    check("a join at the top");
+    people.move(3, 0); // Bob's hand goes up, past the participant's row
+    check("a move up");
+    people.move(0, 4); // and down again, to the end
+    check("a move down");
+    people.move(1, 3); // the participant's own row moves
+    check("the participant's own move");
+    people.move(2, 3); // past the participant's row: the list row stays
+    check("a move across the participant");
+    people.rename(0, u"Di Lee"_s);
+    check("a rename");
+    people.remove(0);
+    check("a leave");
+    EXPECT_EQ(panel->chosenRecipientName(), u"Send to <b>Bob</b>"_s);
+
+    setSlot(u"chat_status", false); // the Presenters entry alone
+    check("chat closed");
+    EXPECT_EQ(panel->chosenRecipientName(), u"Send to Presenters"_s);
+    people.move(0, 2);
+    setSlot(u"chat_status", true);
+    check("chat opened again after a move");
+    EXPECT_EQ(resets.count(), 0);
+
+    panel->chooseRecipient(panel->recipients()->rowOf(12));
+    for (size_t row = 0; row < people.rows.size(); ++row) {
+        if (people.rows[row].uniqueID == 12)
+            people.remove(int(row));
+    }
+    check("the chosen one leaves");
+    EXPECT_EQ(panel->chosenRecipientName(), u"Send to Everyone"_s);
+}
+
 TEST_F(ChatPanel, DocksUnderTheControlBarAndHidesAboveIt)
 {
     makePanel();

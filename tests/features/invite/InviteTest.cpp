@@ -3,6 +3,7 @@
 #include "controls/PopUpLayer.h"
 #include "features/invite/Invitation.h"
 #include "features/invite/Invite.h"
+#include "session/MeetingEvent.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -128,6 +129,21 @@ TEST_F(InviteView, DialogClosesOnSuccessAndAfterTheCopyMessage)
     QObject *box = layer.index(layer.rowCount() - 1).data(controls::PopUpLayer::HostRole).value<QObject *>();
     QMetaObject::invokeMethod(box, "close");
     EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(InviteView, TheDialogGoesAtTheMeetingsEndAndNeverShowsInTheRecorder)
+{
+    invite::InviteModal *dialog = invite::InviteModal::open({});
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(layer.hasModal());
+    model().messageTarget()->dispatchEvent(session::MeetingEvent(session::EndOfMeetingEvent::END_OF_MEETING));
+    EXPECT_FALSE(layer.isOpen(dialog));
+
+    configure(session::PL_RootVariableVO::HostParameters{{u"isRecordingApp"_s, u"true"_s}});
+    invite::InviteModal *hidden = invite::InviteModal::open({});
+    ASSERT_TRUE(hidden);
+    EXPECT_FALSE(hidden->isVisible());
+    EXPECT_FALSE(layer.hasModal());
 }
 
 TEST_F(InviteView, FreeAccountWritesTheMailInTheMailClient)

@@ -1,5 +1,6 @@
 #include "../../session/SessionFixture.h"
 
+#include "controls/PopUpLayer.h"
 #include "features/polls/LivePoll.h"
 #include "features/polls/PollContainer.h"
 #include "features/polls/PollListAddEdit.h"
@@ -178,6 +179,7 @@ TEST_F(Polls, StoredListFollowsEveryChangeOfTheStoredPolls)
     storePoll(3, u"13"_s, u"Three"_s, {u"a"_s, u"b"_s}, {2, 1});
     model().setIsPresenter(true);
     PollContainer window(nullptr);
+    window.init();
     dispatch(MeetingEvent::CONNECT);
     PollListAddEdit &list = *window.pollListAddEdit();
     QAbstractItemModelTester tester(list.rows());
@@ -225,6 +227,7 @@ TEST_F(Polls, PresenterRunsStopsAndClosesAPoll)
     stored.setProperty(u"PollCount"_s, amf::Value(1));
     storePoll(1, u"21"_s, u"Q"_s, {u"Yes"_s, u"No"_s});
     PollContainer window(nullptr);
+    window.init();
     dispatch(MeetingEvent::CONNECT);
     EXPECT_EQ(window.state(), PollContainer::ViewState::List);
     EXPECT_EQ(window.statusText(), u""_s);
@@ -326,3 +329,46 @@ TEST_F(Polls, PlaybackShowsTheReplayedPoll)
 }
 
 } // namespace
+
+TEST_F(Polls, TheScreensReadyWindowOpensOnTheLayerAndDragsOnlyWithinTheView)
+{
+    controls::PopUpLayer layer;
+    layer.setViewSize({1280, 800});
+    QObject screen;
+    auto *ready = new PollContainer(nullptr, &screen);
+    model().setPollsInstance(ready);
+    main.setProperty(u"poll_status"_s, amf::Value(3));
+    manager = std::make_unique<PollManager>(nullptr, &layer);
+    ASSERT_EQ(manager->popUpReference(), ready); // the ready window, now the layer's
+    EXPECT_TRUE(layer.isOpen(ready));
+    EXPECT_FALSE(layer.hasModal());
+    EXPECT_EQ(ready->state(), PollContainer::ViewState::Voting); // initialised once it opened
+
+    // A 600 by 400 window starts in the middle; a drag goes as far as the edges allow.
+    const QSizeF size(600, 400);
+    ready->dragBy(100, -50, size);
+    EXPECT_EQ(ready->offset(), QPointF(100, -50));
+    ready->dragBy(1000, 0, size);
+    EXPECT_EQ(ready->offset(), QPointF(340, -50)); // the right edge touches the window's
+    ready->dragBy(-5000, -5000, size);
+    EXPECT_EQ(ready->offset(), QPointF(-340, -200));
+    // The window turns: back to the middle.
+    layer.setViewSize({800, 1280});
+    EXPECT_EQ(ready->offset(), QPointF());
+
+    // At the meeting's end the dialog base takes it away.
+    dispatch(session::EndOfMeetingEvent::END_OF_MEETING);
+    EXPECT_FALSE(layer.isOpen(ready));
+}
+
+TEST_F(Polls, ARunningPollShowsInTheRecorderThoughOtherDialogsHide)
+{
+    configure(session::PL_RootVariableVO::HostParameters{{u"isRecordingApp"_s, u"true"_s}});
+    model().setPlMainSharedObject(&main);
+    model().setPlNetConnection(&calls);
+    controls::PopUpLayer layer;
+    main.setProperty(u"poll_status"_s, amf::Value(3));
+    manager = std::make_unique<PollManager>(nullptr, &layer);
+    ASSERT_TRUE(manager->popUpReference());
+    EXPECT_TRUE(manager->popUpReference()->isVisible());
+}

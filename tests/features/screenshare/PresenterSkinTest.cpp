@@ -8,6 +8,7 @@
 #include "controls/Fonts.h"
 #include "controls/PopUpLayer.h"
 #include "features/screenshare/JavaPermissionArrow.h"
+#include "features/screenshare/PL_ScreenSharingTips.h"
 #include "features/screenshare/PresenterDisplayJava.h"
 #include "features/screenshare/PresenterDisplayVelmoraWebcamDriver.h"
 #include "features/screenshare/ScreenSharingPreferencesModal.h"
@@ -152,6 +153,34 @@ TEST_F(PresenterSkinTest, BothPresenterDisplaysInTheirStates)
                                  {{u"host"_s, QVariant::fromValue(&driver)}}));
         EXPECT_TRUE(harness.find(u"messageGroup"_s)->isVisible());
         harness.screenshot(sized("share-presenter-driver-not-sharing", size));
+    }
+}
+
+TEST_F(PresenterSkinTest, TheTipsButtonOpensTheTipsDialogWhichItsButtonCloses)
+{
+    model().setPlNetConnection(&server);
+    PresenterDisplayJava applet;
+    for (const QSize size : kSizes) {
+        testing_support::QuickHarness display(size);
+        ASSERT_TRUE(display.show(QUrl(u"qrc:/Velmora/ScreenShare/PresenterDisplayJavaSkin.qml"_s),
+                                 {{u"host"_s, QVariant::fromValue(&applet)}}));
+        ASSERT_TRUE(display.tap(u"btnTips"_s));
+        ASSERT_EQ(layer.rowCount(), 1);
+        auto *tips = qobject_cast<PL_ScreenSharingTips *>(
+            layer.index(0).data(controls::PopUpLayer::HostRole).value<QObject *>());
+        ASSERT_TRUE(tips);
+        EXPECT_EQ(tips->title(), u"Tips For The Best Screen Sharing Experience"_s);
+        EXPECT_TRUE(layer.hasModal());
+
+        testing_support::QuickHarness harness(size);
+        ASSERT_TRUE(showLayer(harness));
+        ASSERT_TRUE(harness.waitFor([&] { return harness.find(u"screenSharingTips"_s) != nullptr; }));
+        EXPECT_TRUE(inside(harness, u"screenSharingTips"_s)) << size.width();
+        EXPECT_TRUE(inside(harness, u"btnTipsClose"_s)) << size.width();
+        EXPECT_LE(harness.find(u"screenSharingTips"_s)->width(), PL_ScreenSharingTips::WIDTH);
+        harness.screenshot(sized("share-tips", size));
+        ASSERT_TRUE(harness.tap(u"btnTipsClose"_s));
+        EXPECT_EQ(layer.rowCount(), 0);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "features/screenshare/JavaPermissionArrow.h"
 #include "features/screenshare/PresenterDisplayJava.h"
 #include "features/screenshare/PresenterDisplayVelmoraWebcamDriver.h"
+#include "features/screenshare/ScreenSharePublishEvent.h"
 #include "features/screenshare/ScreenSharingManager.h"
 #include "features/screenshare/ScreenSharingPreferencesModal.h"
 #include "features/screenshare/WebcamScreenSharingControls.h"
@@ -36,6 +37,15 @@ class FakeSlots : public QObject, public session::SharedSlots
 public:
     amf::Value getProperty(QStringView name) const override { return values.value(name.toString()); }
     QHash<QString, amf::Value> values;
+};
+
+// The stage, as the model knows it: a panel that lays itself out again when asked.
+class FakeStage : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void checkLayout() { ++layouts; }
+    int layouts = 0;
 };
 
 // A meeting with a presenter, a server that records calls, a host that plays the
@@ -110,7 +120,19 @@ protected:
         ASSERT_EQ(display.state(), fileType == u"mp4" ? State::NOT_SHARING : State::INITIALIZING);
     }
 
+    // Records who each "onScreenSharePublishStarted" and "onScreenSharePublishStopped" names as its publisher.
+    void listenForPublications()
+    {
+        for (QStringView type :
+             {MeetingEvent::ON_SCREEN_SHARE_PUBLISH_STARTED, MeetingEvent::ON_SCREEN_SHARE_PUBLISH_STOPPED})
+            model().messageTarget()->listen(type, &layer, [this](const session::BusEvent &e) {
+                const auto *event = dynamic_cast<const ScreenSharePublishEvent *>(&e);
+                published.emplace_back(e.type(), event ? event->publisher() : nullptr);
+            });
+    }
+
     FakeSlots slots;
+    std::vector<std::pair<QString, QObject *>> published;
     testing_support::FakeServerCalls server;
     std::shared_ptr<testing_support::FakeHostBridge> page = std::make_shared<testing_support::FakeHostBridge>();
     controls::PopUpLayer layer;
@@ -198,6 +220,7 @@ TEST_F(PresenterTest, WithoutAnswersTheAppletDisplayStaysWithoutPlugin)
 TEST_F(PresenterTest, AnAppletShareFromStartToStop)
 {
     PresenterDisplayJava display;
+    listenForPublications();
     shareUntilPublishing(display);
     EXPECT_EQ(lastArg(u"getHasPlugin"_s), amf::Value(u"getHasPlugin"_s));
     ASSERT_EQ(page->pageCalls.size(), 1u);
@@ -238,6 +261,9 @@ TEST_F(PresenterTest, AnAppletShareFromStartToStop)
     callback(u"Plugin_onStatus"_s, u"NetStream.Unpublish.Success;done;3;flv"_s);
     EXPECT_EQ(display.state(), State::NOT_SHARING);
     EXPECT_EQ(serverCalls(u"client_PLScreenShare_Stop"_s).size(), 1u);
+    const std::vector<std::pair<QString, QObject *>> expected{{u"onScreenSharePublishStarted"_s, &display},
+                                                              {u"onScreenSharePublishStopped"_s, &display}};
+    EXPECT_EQ(published, expected);
 }
 
 TEST_F(PresenterTest, ConnectionFailuresTellWhetherAShareWasRunning)
@@ -415,10 +441,13 @@ TEST_F(PresenterTest, ADriverStartThatCannotWorkSaysSoAndStaysNotSharing)
     cameras.list = {u"Velmora Screen Capture"_s};
     WebcamScreenSharingControls::reset();
     WebcamScreenSharingControls::setCameraDevices(&cameras);
+    FakeStage stage;
+    model().setRightPanel(&stage);
     PresenterDisplayVelmoraWebcamDriver display;
     EXPECT_EQ(display.state(), State::NOT_SHARING);
     EXPECT_TRUE(model().hasNativeScreenSharingPlugin());
     EXPECT_EQ(commands(), std::vector<QString>{u"makePresenter"_s});
+    EXPECT_EQ(stage.layouts, 1);
 
     send(MeetingEvent::ON_BUTTON_SCREENSHARE);
     auto *options = popUp<ScreenSharingPreferencesModal>();
@@ -434,11 +463,25 @@ TEST_F(PresenterTest, ADriverStartThatCannotWorkSaysSoAndStaysNotSharing)
     EXPECT_FALSE(model().isScreenSharing());
     EXPECT_TRUE(server.calls.empty());
 
+    // The screen on air and its end are told with the display and the capture controls that ran them.
+    listenForPublications();
+    WebcamScreenSharingControls &capture = WebcamScreenSharingControls::getInstance();
+    Q_EMIT capture.published();
+    model().setIsScreenSharing(true);
+    display.pressStop();
+    EXPECT_FALSE(model().isScreenSharing());
+    const std::vector<std::pair<QString, QObject *>> expected{{u"onScreenSharePublishStarted"_s, &display},
+                                                              {u"onScreenSharePublishStopped"_s, &capture}};
+    EXPECT_EQ(published, expected);
+    EXPECT_EQ(serverCalls(u"client_PLScreenShare_Stop"_s).size(), 1u);
+
     // The driver gone at a later check: no plug-in.
     cameras.list.clear();
     callback(u"Plugin_resultHasPlugin"_s, u"true"_s);
     EXPECT_EQ(display.state(), State::NO_COMPONENT);
     EXPECT_FALSE(model().hasNativeScreenSharingPlugin());
+    EXPECT_EQ(stage.layouts, 2);
+    model().setRightPanel(nullptr);
     WebcamScreenSharingControls::setCameraDevices(nullptr);
     WebcamScreenSharingControls::reset();
 }

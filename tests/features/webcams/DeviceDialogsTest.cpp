@@ -3,17 +3,13 @@
 // the overlay and the panel on the screen, and their skins by touch.
 
 #include "features/audio/MicManager.h"
-#include "features/devices/PrivacyPermissionsModalManager.h"
-#include "features/devices/WebcamManager.h"
 #include "features/webcams/MultiCameraSelector.h"
 #include "features/webcams/PrivacyPanels.h"
 #include "features/webcams/VideoContainer.h"
 
 #include "QuickHarness.h"
-#include "SessionFixture.h"
+#include "WebcamDialogFixture.h"
 #include "controls/PopUpLayer.h"
-#include "session/MeetingEvent.h"
-#include "session/MessageTarget.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -27,60 +23,27 @@ using State = webcams::MultiCameraSelector::ViewState;
 
 namespace {
 
-class NamedCamera final : public media::Camera
-{
-public:
-    explicit NamedCamera(QString name) : m_name(std::move(name)) {}
-    QString name() const override { return m_name; }
-    void setCaptureMode(QSize, int) override {}
-    void start() override { active = true; }
-    void stop() override { active = false; }
-    bool isActive() const override { return active; }
-    bool active = false;
-
-private:
-    QString m_name;
-};
-
-struct Devices final : devices::CameraDevices
-{
-    QStringList names() const override { return list; }
-    std::unique_ptr<media::Camera> open(int index) const override
-    {
-        return index >= 0 && index < list.size() ? std::make_unique<NamedCamera>(list.at(index)) : nullptr;
-    }
-    QStringList list;
-};
-
-class DeviceDialogs : public testing_support::SessionTest
+class DeviceDialogs : public testing_support::WebcamDialogTest
 {
 protected:
     void SetUp() override
     {
-        SessionTest::SetUp();
+        WebcamDialogTest::SetUp();
         audio::MicManager::setNameSource([this] { return mics; });
         controls::PopUpLayer::setMain(&layer);
-        for (QStringView type : {MeetingEvent::BANDWITH_SETTING,
-                                 MeetingEvent::ON_USER_SELECTED_CAMERA,
-                                 MeetingEvent::ON_USER_SELECTED_MIC})
-            model().messageTarget()->listen(type, &listener, [this](const session::BusEvent &e) {
-                events.push_back(e.eventData().isNull() ? e.type() : e.type() + u'=' + e.eventData().toString());
-            });
+        record({MeetingEvent::BANDWITH_SETTING,
+                MeetingEvent::ON_USER_SELECTED_CAMERA,
+                MeetingEvent::ON_USER_SELECTED_MIC});
     }
     void TearDown() override
     {
-        devices::PrivacyPermissionsModalManager::getInstance()->removeDialog();
         controls::PopUpLayer::setMain(nullptr);
         audio::MicManager::setNameSource([] { return QStringList{}; });
-        SessionTest::TearDown();
+        WebcamDialogTest::TearDown();
     }
 
-    Devices devices;
-    devices::WebcamManager cameras{devices};
     QStringList mics;
     controls::PopUpLayer layer;
-    QObject listener;
-    std::vector<QString> events;
 };
 
 TEST_F(DeviceDialogs, WithNothingFoundARefreshLooksAgainAndPausesForASecond)

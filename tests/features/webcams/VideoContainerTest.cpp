@@ -14,6 +14,7 @@
 #include "session/MessageTarget.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
 using session::MeetingEvent;
@@ -246,14 +247,38 @@ TEST_F(Strip, TheEndOfTheMeetingReleasesTheCameraForGood)
     EXPECT_FALSE(cameras.webcam()->device().isActive());
 }
 
-TEST_F(Strip, TilesArePlacedByTheLayoutOfTheStripsState)
+TEST_F(Strip, EachSizeStateGetsAFreshLayoutAFrameLater)
 {
     for (int n = 1; n <= 3; ++n)
         send(MeetingEvent::VID_CONF_START_PUBLISH, record(u"s"_s + QString::number(n), n));
+    scheduler.runFrame();
+    QPointer<webcams::WebcamLayoutiPad> grid = qobject_cast<webcams::WebcamLayoutiPad *>(strip->layout());
+    ASSERT_TRUE(grid);
     EXPECT_EQ(strip->tileRect(0, 1000, 700), QRectF(10, 190, 320, 320));
+
+    QSignalSpy changed(strip.get(), &VideoContainer::layoutChanged);
     strip->setSizeState(VideoContainer::SizeState::SmallSize);
+    EXPECT_EQ(strip->sizeState(), VideoContainer::SizeState::SmallSize);
+    EXPECT_EQ(strip->layout(), grid) << "the layout changes a frame later";
+    scheduler.runFrame();
+    auto *row = qobject_cast<webcams::WebcamLayoutSmall *>(strip->layout());
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(grid) << "the old layout is dropped";
+    EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(strip->tileRect(2, 900, 120), QRectF(538, 0, 160, 120));
     EXPECT_EQ(strip->tileRect(3, 900, 120), QRectF());
+
+    // Only a real change of a setting places the tiles again.
+    row->setHorizontalGap(8);
+    row->setVerticalAlign(u"middle"_s);
+    EXPECT_EQ(changed.count(), 1);
+    row->setHorizontalAlign(u"left"_s);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(strip->tileRect(0, 900, 120), QRectF(0, 0, 160, 120));
+
+    strip->setSizeState(VideoContainer::SizeState::NormalSize);
+    scheduler.runFrame();
+    EXPECT_TRUE(qobject_cast<webcams::WebcamLayoutiPad *>(strip->layout()));
 }
 
 } // namespace

@@ -2,14 +2,10 @@
 // lists, the camera buttons and what its start and close buttons raise.
 
 #include "features/webcams/VideoPreviewer.h"
-#include "features/devices/PrivacyPermissionsModalManager.h"
-#include "features/devices/WebcamManager.h"
 #include "features/webcams/ParticipantDisplay.h"
 
 #include "QuickHarness.h"
-#include "SessionFixture.h"
-#include "session/MeetingEvent.h"
-#include "session/MessageTarget.h"
+#include "WebcamDialogFixture.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -23,55 +19,18 @@ using State = webcams::VideoPreviewer::AccessState;
 
 namespace {
 
-class NamedCamera final : public media::Camera
-{
-public:
-    explicit NamedCamera(QString name) : m_name(std::move(name)) {}
-    QString name() const override { return m_name; }
-    void setCaptureMode(QSize, int) override {}
-    void start() override { active = true; }
-    void stop() override { active = false; }
-    bool isActive() const override { return active; }
-    bool active = false;
-
-private:
-    QString m_name;
-};
-
-struct Devices final : devices::CameraDevices
-{
-    QStringList names() const override { return list; }
-    std::unique_ptr<media::Camera> open(int index) const override
-    {
-        return index >= 0 && index < list.size() ? std::make_unique<NamedCamera>(list.at(index)) : nullptr;
-    }
-    QStringList list{u"Google back"_s, u"front"_s, u"usb"_s};
-};
-
-class Preview : public testing_support::SessionTest
+class Preview : public testing_support::WebcamDialogTest
 {
 protected:
     void SetUp() override
     {
-        SessionTest::SetUp();
-        for (QStringView type : {MeetingEvent::BANDWITH_SETTING,
-                                 MeetingEvent::ON_VIDEO_PREVIEW_START_BROADCASTING,
-                                 MeetingEvent::ON_VIDEO_PREVIEW_CANCEL,
-                                 MeetingEvent::ON_USER_SELECTED_CAMERA})
-            model().messageTarget()->listen(type, &listener, [this](const session::BusEvent &e) {
-                events.push_back(e.eventData().isMissing() ? e.type() : e.type() + u'=' + e.eventData().toString());
-            });
+        WebcamDialogTest::SetUp();
+        devices.list = {u"Google back"_s, u"front"_s, u"usb"_s};
+        record({MeetingEvent::BANDWITH_SETTING,
+                MeetingEvent::ON_VIDEO_PREVIEW_START_BROADCASTING,
+                MeetingEvent::ON_VIDEO_PREVIEW_CANCEL,
+                MeetingEvent::ON_USER_SELECTED_CAMERA});
     }
-    void TearDown() override
-    {
-        devices::PrivacyPermissionsModalManager::getInstance()->removeDialog();
-        SessionTest::TearDown();
-    }
-
-    Devices devices;
-    devices::WebcamManager cameras{devices};
-    QObject listener;
-    std::vector<QString> events;
 };
 
 TEST_F(Preview, AskedForAccessItStartsOnlyOnceAllowed)

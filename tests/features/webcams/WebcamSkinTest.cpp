@@ -40,10 +40,21 @@ protected:
                                              {u"speaker"_s, amf::Value(speaker)},
                                              {u"seatPosition"_s, amf::Value(position)}})));
     }
+    static QQuickItem *child(QQuickItem *parent, QStringView name)
+    {
+        for (QQuickItem *item : parent->childItems()) {
+            if (item->objectName() == name)
+                return item;
+        }
+        return nullptr;
+    }
     QList<QQuickItem *> tiles(QQuickItem *root) const
     {
         QList<QQuickItem *> out;
-        for (QQuickItem *child : root->childItems()) {
+        QQuickItem *group = child(root, u"tileGroup");
+        if (!group)
+            return out;
+        for (QQuickItem *child : group->childItems()) {
             if (child->objectName() == u"webcamTile")
                 out.append(child);
         }
@@ -65,6 +76,7 @@ TEST_F(StripSkin, TilesStandWhereTheLayoutPutsThemAndSmallOnesRevealTheirNamesBy
     for (const QSize size : {QSize(1280, 800), QSize(1024, 768), QSize(800, 1280)}) {
         SCOPED_TRACE(size.width());
         strip.setSizeState(VideoContainer::SizeState::NormalSize);
+        scheduler.runFrame();
         testing_support::QuickHarness harness(size);
         QQuickItem *root = harness.show(QUrl(u"qrc:/Velmora/Webcams/VideoContainerSkin.qml"_s),
                                         {{u"host"_s, QVariant::fromValue(&strip)}});
@@ -84,11 +96,18 @@ TEST_F(StripSkin, TilesStandWhereTheLayoutPutsThemAndSmallOnesRevealTheirNamesBy
         harness.screenshot(u"webcams-grid-"_s + QString::number(size.width()));
 
         // Above shared content the tiles are small and keep their names until touched.
+        // Above shared content a spacer comes first and the row of tiles fills the rest.
         strip.setSizeState(VideoContainer::SizeState::SmallSize);
+        scheduler.runFrame();
         model().setContentIsBeingShared(true);
         model().messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::CONTENT_ON));
         root->setSize(QSizeF(size.width(), 120));
-        ASSERT_TRUE(harness.waitFor([&] { return qFuzzyCompare(tiles(root).front()->height(), 120); }));
+        const QQuickItem *spacer = child(root, u"smallSizeSpacer");
+        ASSERT_TRUE(spacer);
+        ASSERT_TRUE(harness.waitFor([&] {
+            return spacer->height() > 0 && qFuzzyCompare(tiles(root).front()->height(), 120 - spacer->height());
+        }));
+        EXPECT_GE(tiles(root).front()->mapToItem(root, QPointF()).y(), spacer->height());
         QQuickItem *nameBar = nullptr;
         for (QQuickItem *child : tiles(root).front()->childItems()) {
             if (child->objectName() == u"userNameGroup")

@@ -69,8 +69,10 @@ protected:
         ASSERT_NE(port, 0);
         for (auto *connection : {&ann, &bob}) {
             const QString name = connection == &ann ? u"Ann"_s : u"Bob"_s;
-            connection->connectTo(QUrl(u"rtmp://127.0.0.1:%1/VelmoraV1/demo/1"_s.arg(port)),
-                                  testing_support::RtmpTestPeer::identity(name));
+            // Ann is participant 1, whose seat is "vidConf1_mc".
+            std::vector<amf::Value> identity = testing_support::RtmpTestPeer::identity(name);
+            identity[2] = connection == &ann ? 1.0 : 2.0;
+            connection->connectTo(QUrl(u"rtmp://127.0.0.1:%1/VelmoraV1/demo/1"_s.arg(port)), identity);
         }
         ASSERT_TRUE(waitUntil([this] { return ann.connected() && bob.connected(); }));
         model().setPlNetConnection(&annCalls);

@@ -55,7 +55,8 @@ TEST_F(ManagerTest, APresenterLoadsPublishesOnceLoadedAndPushesEveryFiveSeconds)
     model().messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::ON_YOUTUBE_LOAD, false, false, u"wideVideo01"_s));
     EXPECT_EQ(slot(kTime).toNumber(), 0);
     EXPECT_TRUE(panel->videoLoaded());
-    EXPECT_TRUE(slot(kVideoId).isUndefined()); // not before the player has loaded
+    EXPECT_TRUE(panel->presenterControl()->moveAnimated()); // the link entry glides while the video comes up
+    EXPECT_TRUE(slot(kVideoId).isUndefined());              // not before the player has loaded
     EXPECT_EQ(panel->player()->playerAddress().path(), u"/v/wideVideo01");
     change(kSharingOn, amf::Value(true)); // the loader dialog's write, echoed
 
@@ -69,9 +70,12 @@ TEST_F(ManagerTest, APresenterLoadsPublishesOnceLoadedAndPushesEveryFiveSeconds)
     // Cued at 0, it plays; the player's own events are pushed at once, and every 5 s.
     change(kState, amf::Value(5));
     EXPECT_TRUE(page.asked(u"\"playVideo\""_s));
+    EXPECT_TRUE(panel->presenterControl()->moveAnimated());
     page.report(3, EmbeddedVideoPlayer::STATE_PLAYING);
     EXPECT_EQ(slot(kState).toNumber(), 1);
     EXPECT_EQ(slot(kTime).toNumber(), 3);
+    change(kState, amf::Value(1));                           // the push, echoed
+    EXPECT_FALSE(panel->presenterControl()->moveAnimated()); // playing: it stands still again
     page.player.pageBridge()->position(8, 1);
     scheduler.advance(YouTubeManager::kPushIntervalMs);
     EXPECT_EQ(slot(kTime).toNumber(), 8);

@@ -180,6 +180,7 @@ TEST_F(VideoEncoderTest, H264OpensWithItsConfigurationAndKeysAtItsInterval)
 {
     media::EncoderSettings settings{kInput, 15, 0, 80, 15};
     settings.h264 = true;
+    settings.h264Level = 10;
     encoder.configure(settings);
     film(pictures(15, 2), 15, true);
     waitFor([&] { return tags.size() == 31; }, 5000);
@@ -188,6 +189,10 @@ TEST_F(VideoEncoderTest, H264OpensWithItsConfigurationAndKeysAtItsInterval)
     ASSERT_TRUE(first);
     EXPECT_EQ(first->codecId(), media::VideoCodecId::Avc);
     EXPECT_EQ(quint8(tags.at(0).body.at(1)), 0) << "the decoder configuration comes first";
+    // The configuration record: version, profile, compatibility, level.
+    ASSERT_GT(tags.at(0).body.size(), 8);
+    EXPECT_EQ(quint8(tags.at(0).body.at(6)), 66) << "baseline";
+    EXPECT_EQ(quint8(tags.at(0).body.at(8)), 10) << "level 1, as asked";
     for (qsizetype i = 1; i < tags.size(); ++i) {
         const auto tag = media::parseVideoTag(tags.at(i).body);
         ASSERT_TRUE(tag);

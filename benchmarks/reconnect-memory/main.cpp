@@ -1,0 +1,183 @@
+// Puts one attendee in a lively meeting, a presenter's webcam, slides, chat
+// and a running poll, lets the service drop every connection fifty times and
+// prints the attendee's resident memory after 5 and after 50 drops, its
+// threads and open files at both, and whether each feature still works after
+// the last. The presenter puts the webcam on the air again after each drop. The line it prints: "KIB5 KIB50 THREADS5
+// THREADS50 FDS5 FDS50 WORKING".
+
+#include "Panels.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace testing_support;
+
+namespace {
+
+struct Footprint
+{
+    qint64 residentKib = 0;
+    qsizetype threads = 0;
+    qsizetype files = 0;
+};
+
+Footprint footprint(qint64 pid)
+{
+    Footprint f;
+    QFile status(u"/proc/%1/status"_s.arg(pid));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                f.residentKib = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        }
+    }
+    f.threads = QDir(u"/proc/%1/task"_s.arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    f.files = QDir(u"/proc/%1/fd"_s.arg(pid)).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+    return f;
+}
+
+void say(const QString &what) { QTextStream(stderr) << what << Qt::endl; }
+
+// The presenter's webcam on the air, by touch, as a person starts it. The
+// privacy panel asks only the first time; its answer is remembered.
+bool startWebcam(ClientProcess &client, bool first)
+{
+    if (!client.tap(u"btnWebcam"_s))
+        return false;
+    if (first) {
+        if (!client.waitForVisible(u"privacyPanel"_s) || !client.tap(u"btnAllow"_s) ||
+            !client.waitForVisible(u"privacyPanel"_s, 5000, false))
+            return false;
+        client.waitForVisible(u"displayAllowDenyFullScreen"_s, 5000, false);
+    }
+    return client.tap(u"connectionTypeMedium"_s) &&
+        client.waitForProperty(u"btnStartBroadcasting"_s, u"text"_s, u"I'm ready! Broadcast my webcam!"_s) &&
+        client.tap(u"btnStartBroadcasting"_s) && client.waitForVisible(u"webcamTile"_s, kJoinMs);
+}
+
+// Uploads the one document of the folder the presenter started in and opens it.
+bool showSlides(ClientProcess &client)
+{
+    return client.waitForProperty(u"subNavigation"_s, u"y"_s, 0) && client.tap(u"btnFlexPaper"_s) &&
+        client.waitForVisible(u"documentLoaderModal"_s) && client.tap(u"btnUpload"_s) &&
+        client.waitForVisible(u"fileDialogDelegate0"_s) && client.tap(u"fileDialogDelegate0"_s) &&
+        client.tapText(u"Open"_s) && client.waitForVisible(u"documentRow0"_s, kJoinMs) &&
+        client.waitForProperty(u"documentRow0"_s, u"rowState"_s, 0, 120'000) && client.tap(u"documentRow0"_s) &&
+        client.tap(u"btnOpenSelectedFile"_s) && client.waitForVisible(u"slideView"_s, kJoinMs);
+}
+
+bool runPoll(ClientProcess &client)
+{
+    return client.waitForVisible(u"btnShare"_s) && client.tap(u"btnShare"_s) && client.waitForVisible(u"btnPolls"_s) &&
+        client.tap(u"btnPolls"_s) && client.waitForVisible(u"pollComponent"_s) && client.tap(u"btnAddPoll"_s) &&
+        client.waitForVisible(u"txtNewQuestion"_s) && client.type(u"txtNewQuestion"_s, u"Still here?"_s) &&
+        client.type(u"txtNewAnswer1"_s, u"Yes"_s) && client.type(u"txtNewAnswer2"_s, u"No"_s) &&
+        client.tap(u"btnSaveNewPoll"_s) && client.waitForVisible(u"listPolls"_s) && client.tap(u"pollRow0"_s) &&
+        waitUntil([&] { return client.property(u"btnBeginVoting"_s, u"enabled"_s).toBool(); }, kShowMs) &&
+        client.tap(u"btnBeginVoting"_s) && client.waitForVisible(u"votingContainer"_s);
+}
+
+// After the `drops`th drop: the screen rebuilt for the new connection has run its start.
+bool rebuilt(ClientProcess &client, int drops)
+{
+    if (!waitUntil([&] { return client.log().count("user_init completed") >= drops + 1; }, kJoinMs))
+        return false;
+    if (client.waitForVisible(u"talkPreviewer"_s, 3000))
+        return Meeting::closeAudioSetUp(client);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    constexpr int kFirst = 5;
+    constexpr int kLast = 50;
+
+    QTemporaryDir documents;
+    const QString document = documents.filePath(u"Review.pdf"_s);
+    if (!QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/slides/review.pdf"), document))
+        return 1;
+    Meeting meeting(talkMeeting());
+    if (!meeting.started()) {
+        say(meeting.service().error());
+        return 1;
+    }
+    // The presenter's file picker opens in the folder the client starts in.
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(documents.path());
+    auto pia = meeting.join(u"talk"_s, u"Pia"_s, {u"--param"_s, u"p=1"_s, u"--camera"_s, u"test-picture"_s});
+    QDir::setCurrent(previous);
+    auto ana = joinAs(meeting, u"Ana"_s, false);
+    const std::pair<const char *, std::function<bool()>> steps[] = {
+        {"both join", [&] { return inMeeting(*pia) && inMeeting(*ana); }},
+        {"the webcam goes on the air", [&] { return startWebcam(*pia, true); }},
+        {"the slides show", [&] { return showSlides(*pia); }},
+        {"the poll runs", [&] { return runPoll(*pia); }},
+        {"the chat opens", [&] { return openChat(*pia) && chooseRecipient(*pia, u"Send to Everyone"_s); }},
+        {"a line goes through", [&] { return testing_support::say(*pia, u"hello"_s) && waitForChatLines(*ana, 1); }},
+        {"the attendee sees it all",
+         [&] {
+             return ana->waitForVisible(u"webcamTile"_s, kJoinMs) && ana->waitForVisible(u"slideView"_s, kJoinMs) &&
+                 ana->waitForVisible(u"votingContainer"_s, kJoinMs);
+         }},
+    };
+    for (const auto &[step, run] : steps) {
+        if (!run()) {
+            say(u"the meeting did not come together: not so that "_s + QLatin1String(step) + u"\n"_s +
+                QString::fromUtf8(pia->log().right(3000)));
+            return 1;
+        }
+    }
+
+    const qint64 pid = ana->process().processId();
+    Footprint first, last;
+    for (int drop = 1; drop <= kLast; ++drop) {
+        if (!meeting.service().control(u"drop"_s) || !rebuilt(*ana, drop) || !rebuilt(*pia, drop)) {
+            say(u"drop %1: the client did not come back\n"_s.arg(drop) + QString::fromUtf8(ana->log().right(4000)));
+            return 1;
+        }
+        // A lost connection takes one's own camera off the air; the presenter goes on again.
+        if (!startWebcam(*pia, false) || !ana->waitForVisible(u"webcamTile"_s, kJoinMs)) {
+            say(u"drop %1: the webcam did not come back\n"_s.arg(drop) + QString::fromUtf8(pia->log().right(4000)));
+            return 1;
+        }
+        say(u"drop %1"_s.arg(drop));
+        if (drop == kFirst || drop == kLast) {
+            // Once the meeting shows again, as at the start: the chat history came back.
+            if (!waitForChatLines(*ana, 1))
+                return 1;
+            (drop == kFirst ? first : last) = footprint(pid);
+        }
+    }
+
+    // Every feature works after the last drop.
+    QStringList broken;
+    if (!ana->waitForVisible(u"webcamTile"_s, kJoinMs))
+        broken << u"webcams"_s;
+    if (!ana->waitForVisible(u"slideView"_s, kJoinMs))
+        broken << u"slides"_s;
+    if (!ana->waitForVisible(u"votingContainer"_s, kJoinMs))
+        broken << u"poll"_s;
+    if (!ana->waitForVisible(u"chatScreen"_s, kJoinMs) || !testing_support::say(*ana, u"after"_s) ||
+        !waitForChatLines(*pia, 2))
+        broken << u"chat"_s;
+
+    std::printf("%lld %lld %lld %lld %lld %lld %s\n",
+                first.residentKib,
+                last.residentKib,
+                qlonglong(first.threads),
+                qlonglong(last.threads),
+                qlonglong(first.files),
+                qlonglong(last.files),
+                broken.isEmpty() ? "all" : qPrintable(broken.join(u',')));
+    return 0;
+}
