@@ -25,9 +25,14 @@ bool inPlayback() { return model().rootVariableVO()->isRecordingPlayback(); }
 
 QString playbackDocumentAddress(const QString &address, const QString &sessionId)
 {
-    if (sessionId.isEmpty() || address.contains(sessionId))
+    if (sessionId.isEmpty())
         return address;
+    // Already in the session's folder: the folder in front of the file name is the session's.
+    // (Anywhere else the number may stand for something else, a port say.)
     const qsizetype slash = address.lastIndexOf(u'/');
+    const qsizetype folder = slash > 0 ? address.lastIndexOf(u'/', slash - 1) : -1;
+    if (folder >= 0 && QStringView(address).sliced(folder + 1, slash - folder - 1) == sessionId)
+        return address;
     return address.left(slash + 1) + sessionId + u'/' + address.mid(slash + 1);
 }
 

@@ -35,6 +35,9 @@ TEST(SlideGeometry, PlaybackCopiesLieInTheSessionsFolder)
     EXPECT_EQ(slides::playbackDocumentAddress(u"https://h/slides/deck"_s, u"57"_s), u"https://h/slides/57/deck"_s);
     EXPECT_EQ(slides::playbackDocumentAddress(u"https://h/slides/57/deck"_s, u"57"_s), u"https://h/slides/57/deck"_s);
     EXPECT_EQ(slides::playbackDocumentAddress(u"deck"_s, u"57"_s), u"57/deck"_s);
+    // The number elsewhere in the address is not the session's folder.
+    EXPECT_EQ(slides::playbackDocumentAddress(u"http://h:34579/deck"_s, u"57"_s), u"http://h:34579/57/deck"_s);
+    EXPECT_EQ(slides::playbackDocumentAddress(u"https://h/570/deck"_s, u"57"_s), u"https://h/570/57/deck"_s);
 }
 
 class SlideViewer : public testing_support::SlidesTest
