@@ -213,7 +213,7 @@ void AttendeeList::merge(const std::vector<rtmp::SharedObject::Change> &changes)
     if (m_model->isPresenter()) {
         m_model->scheduler().nextFrame(this, [this] {
             QObject *bar = m_model->sessionMainControls();
-            QObject *button = bar ? bar->property("attendeesButton").value<QObject *>() : nullptr;
+            QObject *button = bar ? bar->property("btnAttendees").value<QObject *>() : nullptr;
             if (button)
                 button->setProperty("notificationCount", std::clamp(m_rows.rowCount(), 0, 999));
         });

@@ -68,7 +68,7 @@ public:
     // The tiles in display order.
     QList<QObject *> vidContainer() const;
 
-    void stopWebcam();
+    Q_INVOKABLE void stopWebcam();
     void loadConferencingState(bool clear = false);
     Q_INVOKABLE int getNumberOfVideosShowing() const { return int(m_tiles.size()); }
     bool canPublish() const { return getNumberOfVideosShowing() < maxVideosShowing; }

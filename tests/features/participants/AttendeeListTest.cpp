@@ -7,6 +7,7 @@
 #include "QtPrinters.h"
 #include "SessionFixture.h"
 #include "controls/PopUpLayer.h"
+#include "controls/SessionControlButton.h"
 #include "features/participants/AttendeeListItemRenderer.h"
 #include "features/participants/UserSlot.h"
 #include "session/MeetingEvent.h"
@@ -132,6 +133,20 @@ TEST_F(AttendeeListTest, TheFirstChangeSetFillsSortedRowsAndRaisesInitOnce)
     events.clear();
     serve({slot(5, u"bob"_s)});
     EXPECT_EQ(events, (std::vector<QString>{u"attendee_added 4"_s, u"attendance_update"_s}));
+}
+
+TEST_F(AttendeeListTest, APresenterSeesTheNumberOfAttendeesOnTheBarsButton)
+{
+    // The bar names its attendees button as the control bar does.
+    controls::SessionControlButton button;
+    QObject bar;
+    bar.setProperty("btnAttendees", QVariant::fromValue(static_cast<QObject *>(&button)));
+    model().setSessionMainControls(&bar);
+    model().setIsPresenter(true);
+    serve({slot(kOwn, u"Me"_s), slot(3, u"adam"_s), slot(4, u"Zoe"_s)}, {}, true);
+    scheduler.runFrame();
+    EXPECT_EQ(button.notificationCount(), 3);
+    model().setSessionMainControls(nullptr);
 }
 
 TEST_F(AttendeeListTest, InitWaitsForAChangeSetThatEndsWithAChange)
