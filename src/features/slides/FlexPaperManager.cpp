@@ -53,7 +53,8 @@ FlexPaperManager::FlexPaperManager(device::Scheduler &scheduler, LibrarySettings
         raiseInPlayback(MeetingEvent::FLEX_PAPER_RECORDING_COMPLETE_LOAD);
     });
     connect(&m_loader, &PDF2SWFLoader::onDocumentLoadedError, this, [this](const QString &) {
-        if (!inPlayback())
+        // Neither a replay nor the recorder instance shows it: the box would end up in the recording.
+        if (!inPlayback() && !model().rootVariableVO()->isRecordingApp())
             controls::CustomAlert::show(u"There was an error loading the document."_s, u"Error Loading"_s);
         showSelectDocument();
         raiseInPlayback(MeetingEvent::FLEX_PAPER_RECORDING_COMPLETE_LOAD);

@@ -167,6 +167,18 @@ TEST_F(SlideViewer, ADocumentThatFailsIsToldAndKeepsSharedPagesAway)
     EXPECT_EQ(server.requests, before);
 }
 
+TEST_F(SlideViewer, TheRecorderShowsNoBoxForADocumentThatFails)
+{
+    model().rootVariableVO()->setIsRecordingApp(true);
+    panel->init();
+    QSignalSpy failed(panel->loader(), &slides::PDF2SWFLoader::onDocumentLoadedError);
+    mainObject.setProperty(u"FlexPaperSharingOn"_s, true);
+    change(u"swfFile"_s, shared(u"broken.swf"_s));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return failed.count() == 1; }, 15000));
+    EXPECT_EQ(boxCount(), 0);
+    EXPECT_EQ(panel->state(), ViewState::SelectDocuments);
+}
+
 TEST_F(SlideViewer, PlaybackHoldsTheRecordingWhileADocumentLoadsAndShowsNoBox)
 {
     model().rootVariableVO()->setIsRecordingPlayback(true);
