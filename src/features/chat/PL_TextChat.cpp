@@ -343,14 +343,20 @@ QString PL_TextChat::chosenRecipientName() const
 
 void PL_TextChat::chooseRecipient(int row)
 {
+    if (setChosen(row))
+        Q_EMIT focusInput();
+}
+
+bool PL_TextChat::setChosen(int row)
+{
     if (row < -1 || row >= m_recipients.count())
-        return;
+        return false;
     m_chosenId = row >= 0 ? m_recipients.at(row).uniqueID : 0;
     if (m_chosen != row) {
         m_chosen = row;
         Q_EMIT chosenRecipientChanged();
     }
-    Q_EMIT focusInput();
+    return true;
 }
 
 void PL_TextChat::chooseFromCallout(int row)
@@ -422,7 +428,8 @@ void PL_TextChat::rebuildRecipients()
                              m_model->currentUser()->uniqueID());
     const int found = m_recipients.rowOf(m_chosenId);
     m_chosen = -1; // the list has been rebuilt: always announce the choice
-    chooseRecipient(found >= 0 ? found : 0);
+    // Without moving the focus: the list follows the attendees, not a choice of the participant's.
+    setChosen(found >= 0 ? found : 0);
     Q_EMIT chosenRecipientChanged();
     m_model->hostCommand(u"ScreenSharingApplet_PopulateAttendanceList"_s, {recipientsForApplet()});
 }

@@ -139,6 +139,8 @@ Q_SIGNALS:
     void focusInput();
 
 private:
+    // Chooses the recipient in `row`; false, changing nothing, when there is no such row.
+    bool setChosen(int row);
     void listen(QStringView type, void (PL_TextChat::*handler)(const session::BusEvent &));
     void raise(QStringView type, amf::Value data = amf::Value::null());
     amf::Value slot(QStringView name) const;

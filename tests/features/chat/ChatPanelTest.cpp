@@ -212,11 +212,14 @@ TEST_F(ChatPanel, RecipientChoiceFollowsTheSwitchesAndTheAttendees)
 
     setSlot(u"chat_private_participants", true);
     EXPECT_EQ(recipientNames(), (QStringList{u"Send to Presenters"_s, u"Send to Ann"_s, u"Send to <b>Bob</b>"_s}));
+    QSignalSpy focus(panel.get(), &PL_TextChat::focusInput);
     panel->chooseRecipient(2);
+    EXPECT_EQ(focus.count(), 1); // a choice sends the participant on to the input
     attendees.insertRow(1, new QStandardItem(u"Cy"_s));
     attendees.item(1)->setData(13, Qt::UserRole);
     dispatch(MeetingEvent::ATTENDANCE_UPDATE);
     EXPECT_EQ(panel->chosenRecipientName(), u"Send to <b>Bob</b>"_s);
+    EXPECT_EQ(focus.count(), 1) << "a change of the attendees took the focus";
     panel->setDraft(u"psst"_s);
     ASSERT_TRUE(panel->send());
     EXPECT_EQ(sent.back()[u"toUniqueID"].toString(), u"12"_s);
