@@ -222,13 +222,13 @@ void PollContainer::refresh()
     const double status = m_model->pollStatusNumber();
     const double privacy = m_model->pollPrivacySettingID();
     QString text = m_statusText;
-    int entry = m_resultsEntry;
+    // The results drop-down shows the meeting's setting whatever the poll's state.
+    const int entry = privacy == PollCodes::POLL_PRIVATE ? 2 : privacy == PollCodes::POLL_PERCENT_ONLY ? 1 : 0;
     if (status == PollCodes::POLL_STATUS_ID_POLL_NOT_VISIBLE) {
         text = u"Not currently active"_s;
     } else if (status == PollCodes::POLL_STATUS_ID_POLL_IN_PROGRESS) {
         text = u"In progress"_s;
     } else if (status == PollCodes::POLL_STATUS_ID_POLL_RESULTS_SHOWN) {
-        entry = privacy == PollCodes::POLL_PRIVATE ? 2 : privacy == PollCodes::POLL_PERCENT_ONLY ? 1 : 0;
         text = entry == 2 ? u"No results are showing"_s
             : entry == 1  ? u"Result percentages are showing"_s
                           : u"Result totals and percentages are showing"_s;

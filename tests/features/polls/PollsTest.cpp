@@ -244,6 +244,9 @@ TEST_F(Polls, PresenterRunsStopsAndClosesAPoll)
     EXPECT_EQ(window.state(), PollContainer::ViewState::Voting);
     dispatch(MeetingEvent::POLL_STATUS, amf::Value(3));
     EXPECT_EQ(window.statusText(), u"In progress"_s);
+    // While voting runs the results drop-down already shows the meeting's setting.
+    setMainSlot(u"poll_isPrivate", amf::Value(0));
+    EXPECT_EQ(window.resultsEntry(), 0);
 
     std::vector<QString> saves;
     model().messageTarget()->listen(
