@@ -58,7 +58,10 @@ LivePoll::LivePoll(PollManager *manager, QObject *parent)
     listen(MeetingEvent::MAKE_VIEWER_SCREEN, [this](const BusEvent &) { setState(ViewState::Viewer); });
     listen(MeetingEvent::CONNECT, [this](const BusEvent &) { onConnect(); });
     if (isPlayback(*m_model)) {
-        listen(MeetingEvent::POLL_CREATE, [this](const BusEvent &) { recordedPollCreate(); });
+        // The manager keeps the recorded poll from the same event; a window made before the manager
+        // hears it first, so it reads the poll a frame later.
+        listen(MeetingEvent::POLL_CREATE,
+               [this](const BusEvent &) { m_model->scheduler().nextFrame(this, [this] { recordedPollCreate(); }); });
         listen(MeetingEvent::POLL_VOTE, [this](const BusEvent &event) {
             applyCount(event.eventData()[u"voteName"].toInt32(), event.eventData()[u"voteValue"].toNumber());
         });

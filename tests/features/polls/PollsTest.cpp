@@ -331,6 +331,20 @@ TEST_F(Polls, PlaybackShowsTheReplayedPoll)
     EXPECT_TRUE(calls.calls.empty());
 }
 
+TEST_F(Polls, AWindowMadeBeforeTheManagerShowsTheReplayedPollToo)
+{
+    model().rootVariableVO()->setIsRecordingPlayback(true);
+    LivePoll live(nullptr); // the screen's first window comes before the screen's manager
+    std::unique_ptr<PollManager> made(PollManager::forScreen(nullptr, &model()));
+    dispatch(MeetingEvent::POLL_CREATE,
+             amf::Value::object({{u"pollQuestion"_s, amf::Value(u"Q"_s)},
+                                 {u"pollAnswers"_s, amf::Value::object({{u"1"_s, amf::Value(u"a"_s)}})}}));
+    scheduler.runFrame();
+    ASSERT_TRUE(made->currentRecordedPoll());
+    EXPECT_EQ(live.poll(), made->currentRecordedPoll().get());
+    EXPECT_EQ(live.poll()->option(1), u"a"_s);
+}
+
 } // namespace
 
 TEST_F(Polls, TheScreensReadyWindowOpensOnTheLayerAndDragsOnlyWithinTheView)
