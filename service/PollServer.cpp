@@ -63,17 +63,29 @@ void PollServer::serve(const char *method, Handler handler, bool presentersOnly)
         });
 }
 
+namespace {
+
+// Every slot written reaches every client as a change, and each change rebuilds the presenters'
+// poll lists (and drops what they had selected): a slot that already holds the value stays.
+void setStored(SharedObjectHost &objects, const QString &key, const amf::Value &value)
+{
+    if (!(objects.slot(stored(), key) == value))
+        objects.setSlot(stored(), key, value);
+}
+
+} // namespace
+
 void PollServer::publish(MeetingRoom &room, const Meeting &meeting, size_t position)
 {
     const Poll &poll = meeting.polls[position];
     const QString at = QString::number(position + 1);
     auto &objects = room.sharedObjects;
-    objects.setSlot(stored(), at + u"_PollID"_s, poll.deleted ? amf::Value(u""_s) : amf::Value(double(poll.id)));
-    objects.setSlot(stored(), at + u"_PollTopic"_s, amf::Value(poll.topic));
+    setStored(objects, at + u"_PollID"_s, poll.deleted ? amf::Value(u""_s) : amf::Value(double(poll.id)));
+    setStored(objects, at + u"_PollTopic"_s, amf::Value(poll.topic));
     for (int n = 1; n <= kAnswers; ++n) {
         const QString option = at + u"_PollOption"_s + QString::number(n);
-        objects.setSlot(stored(), option, amf::Value(poll.answers[size_t(n - 1)]));
-        objects.setSlot(stored(), option + u"Votes"_s, amf::Value(poll.votes[size_t(n - 1)]));
+        setStored(objects, option, amf::Value(poll.answers[size_t(n - 1)]));
+        setStored(objects, option + u"Votes"_s, amf::Value(poll.votes[size_t(n - 1)]));
     }
 }
 
@@ -81,7 +93,7 @@ void PollServer::publishAll(MeetingRoom &room, const Meeting &meeting)
 {
     for (size_t i = 0; i < meeting.polls.size(); ++i)
         publish(room, meeting, i);
-    room.sharedObjects.setSlot(stored(), u"PollCount"_s, amf::Value(double(meeting.polls.size())));
+    setStored(room.sharedObjects, u"PollCount"_s, amf::Value(double(meeting.polls.size())));
 }
 
 PollServer::Poll *PollServer::find(Meeting &meeting, double id)

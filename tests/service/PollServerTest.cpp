@@ -50,6 +50,10 @@ TEST_F(PollServerTest, PresentersKeepAndRunPollsAndAttendeesVote)
     const auto topic = awaitSlot(*ann, kStored, u"1_PollTopic"_s);
     ASSERT_TRUE(topic);
     EXPECT_EQ(topic->toString(), u"Lunch today?"_s);
+    // Loading the polls again, as every poll window does when it opens, sends no change that
+    // the presenters' lists would be rebuilt for.
+    ann->notify(u"client_GetEventPolls"_s, {});
+    EXPECT_FALSE(awaitSlot(*ann, kStored, u"1_PollTopic"_s, 300));
 
     presenter->notify(u"PL_Tallivex.m_PL_Tallivex.createPoll"_s,
                       {u"Lunch today?"_s, amf::Value::array({amf::Value::null(), u"Pizza"_s, u"Noodles"_s}), 1.0});
