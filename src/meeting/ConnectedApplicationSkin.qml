@@ -149,12 +149,15 @@ FocusScope {
                     // Wide enough for the list's header with its three switches.
                     width: Math.min(264, dock.width / 2 - Theme.spacing)
                     height: dock.height
-                    y: open ? 0 : -height
+                    // How far out it has slid. Only the slide is animated: a new window size moves
+                    // a tucked panel with the dock at once, so none of it peeks out meanwhile.
+                    property real shown: open ? 1 : 0
+                    Behavior on shown { NumberAnimation { duration: Theme.durationNormal; easing.type: Easing.OutCubic } }
+                    y: -height * (1 - shown)
                     // Tucked away above the clip, still drawn for the bar's picture of it.
                     radius: Theme.radius
                     color: Theme.surface
                     border.color: Theme.divider
-                    Behavior on y { NumberAnimation { duration: Theme.durationNormal; easing.type: Easing.OutCubic } }
                     Loader {
                         id: loader
                         anchors { fill: parent; margins: 1 }
