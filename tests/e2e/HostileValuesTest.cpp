@@ -89,17 +89,6 @@ private:
     std::vector<std::unique_ptr<rtmp::SharedObject>> m_objects;
 };
 
-// The QML warnings in a client's log.
-QStringList qmlWarnings(ClientProcess &client)
-{
-    QStringList found;
-    for (const QByteArray &line : client.log().split('\n')) {
-        if (line.contains("qrc:/") && line.contains(".qml:"))
-            found << QString::fromUtf8(line);
-    }
-    return found;
-}
-
 TEST(HostileValues, EveryWrongTypeInEverySlotLeavesTheMeetingWorking)
 {
     Meeting meeting(talkMeeting());
