@@ -115,9 +115,13 @@ std::unique_ptr<media::Camera> WebcamManager::openByText(const QString &index, i
 LocalCamera *WebcamManager::hold(int index, std::unique_ptr<media::Camera> camera)
 {
     qCInfo(lcDevices) << "camera" << index << camera->name();
-    if (m_held)
-        Q_EMIT cameraReleased();
-    m_held = std::make_unique<LocalCamera>(index, std::move(camera), m_access);
+    std::unique_ptr<LocalCamera> previous =
+        std::exchange(m_held, std::make_unique<LocalCamera>(index, std::move(camera), m_access));
+    if (previous) {
+        // The new camera goes on where the old one was: same preset, same lowered bandwidth.
+        m_held->takeSettings(previous->settings());
+        Q_EMIT cameraSwitched(previous.get(), m_held.get());
+    }
     Q_EMIT webcamChanged();
     return m_held.get();
 }

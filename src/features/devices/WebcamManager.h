@@ -64,6 +64,9 @@ Q_SIGNALS:
     void camerasChanged();
     // The held camera was replaced or dropped.
     void webcamChanged();
+    // Another camera is held in place of `from`, with its settings: whoever
+    // shows or publishes `from` moves to `to` now, before `from` closes.
+    void cameraSwitched(devices::LocalCamera *from, devices::LocalCamera *to);
     // Whoever uses the camera lets go of it now.
     void cameraReleased();
 

@@ -27,7 +27,6 @@ namespace {
 session::PL_ModelLocator *model() { return session::PL_ModelLocator::getInstance(); }
 
 const QUrl kTalkPreviewerSkin(u"qrc:/Velmora/Audio/TalkPreviewerSkin.qml"_s);
-const QUrl kCameraSelectorSkin(u"qrc:/Velmora/Webcams/MultiCameraSelectorSkin.qml"_s);
 
 } // namespace
 
@@ -90,7 +89,7 @@ void VideoContainer::removeTalkPreviewer()
 MultiCameraSelector *VideoContainer::displayCameraSelector(bool fromVideoPreview)
 {
     removeCameraSelector();
-    auto *layer = controls::PopUpLayer::main();
+    auto *layer = session::PL_ModalDialogPanel::shellLayer();
     if (!layer)
         return nullptr;
     auto dialog = std::make_unique<MultiCameraSelector>(model()->scheduler());
@@ -99,9 +98,7 @@ MultiCameraSelector *VideoContainer::displayCameraSelector(bool fromVideoPreview
     connect(selector, &MultiCameraSelector::onMultiCameraSelectorSave, this, &VideoContainer::removeCameraSelector);
     connect(selector, &MultiCameraSelector::onMultiCameraSelectorClose, this, &VideoContainer::removeCameraSelector);
     // The dialog takes its own pop-up away.
-    connect(selector, &MultiCameraSelector::closeRequested, layer, [layer, selector] { layer->close(selector); });
-    selector->creationComplete();
-    layer->open(std::move(dialog), kCameraSelectorSkin);
+    session::PL_ModalDialogPanel::open(*layer, std::move(dialog));
     m_camSelect = selector;
     qCDebug(lcWebcams) << "displayCameraSelector, from the preview:" << fromVideoPreview;
     return selector;
