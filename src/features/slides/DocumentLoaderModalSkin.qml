@@ -110,6 +110,8 @@ ModalDialogFrame {
         Layout.fillWidth: true
         Layout.fillHeight: true
         spacing: Theme.spacing
+        // A layout grows only as far as a child of its own does: these keep the notice in the middle.
+        Item { Layout.fillHeight: true }
         Icon {
             name: "arrow_downward"
             size: 40
@@ -122,6 +124,7 @@ ModalDialogFrame {
             horizontalAlignment: Text.AlignHCenter
             Layout.fillWidth: true
         }
+        Item { Layout.fillHeight: true }
     }
 
     RowLayout {
