@@ -162,6 +162,14 @@ TEST_F(SlideViewer, ADocumentThatFailsIsToldAndKeepsSharedPagesAway)
 
     change(u"swfFile"_s, shared(u"missing.swf"_s));
     ASSERT_TRUE(testing_support::waitUntil([&] { return boxCount() == 2; }, 15000));
+    // The address is anybody's word: only http and https are fetched.
+    change(u"swfFile"_s,
+           record(u"local.pdf"_s,
+                  50,
+                  u"file://"_s + QStringLiteral(VELMORA_SOURCE_DIR) + u"/tests/data/slides/review.swf"_s));
+    scheduler.advance(1); // the refusal comes on the next turn
+    EXPECT_EQ(boxCount(), 3);
+    EXPECT_FALSE(panel->loader()->isLoaded());
 
     // A text in place of a record loads nothing.
     const int before = server.requests;
