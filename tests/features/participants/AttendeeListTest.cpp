@@ -8,6 +8,7 @@
 #include "SessionFixture.h"
 #include "controls/PopUpLayer.h"
 #include "controls/SessionControlButton.h"
+#include "features/devices/WebcamManager.h"
 #include "features/participants/AttendeeListItemRenderer.h"
 #include "features/participants/UserSlot.h"
 #include "session/MeetingEvent.h"
@@ -133,6 +134,35 @@ TEST_F(AttendeeListTest, TheFirstChangeSetFillsSortedRowsAndRaisesInitOnce)
     events.clear();
     serve({slot(5, u"bob"_s)});
     EXPECT_EQ(events, (std::vector<QString>{u"attendee_added 4"_s, u"attendance_update"_s}));
+}
+
+// A camera list that counts how often a camera is opened.
+struct CountingCameras final : devices::CameraDevices
+{
+    QStringList names() const override { return list; }
+    std::unique_ptr<media::Camera> open(int) const override
+    {
+        ++opened;
+        return nullptr;
+    }
+    QStringList list;
+    mutable int opened = 0;
+};
+
+TEST_F(AttendeeListTest, TheOwnRecordTellsWhetherACameraIsThereWithoutOpeningIt)
+{
+    CountingCameras cameras;
+    cameras.list = {u"front"_s};
+    devices::WebcamManager manager(cameras);
+    serve({slot(kOwn, u"Me"_s)}, {}, true);
+    EXPECT_TRUE(store.slots.value(u"7_object"_s)[u"hasCam"].toBool());
+    EXPECT_FALSE(model().NO_CAMS_FOUND());
+    // The camera goes; asked again, the list tells the own slot so.
+    cameras.list.clear();
+    model().messageTarget()->dispatchEvent(Event(u"onNoCamFound"_s));
+    EXPECT_FALSE(store.slots.value(u"7_object"_s)[u"hasCam"].toBool());
+    EXPECT_TRUE(model().NO_CAMS_FOUND());
+    EXPECT_EQ(cameras.opened, 0);
 }
 
 TEST_F(AttendeeListTest, APresenterSeesTheNumberOfAttendeesOnTheBarsButton)
