@@ -216,6 +216,14 @@ TEST_F(AttendeeListTest, DeletesRemoveByTheIdBeforeTheUnderscore)
     EXPECT_EQ(events.front(), u"attendee_removed 1"_s);
 }
 
+TEST_F(AttendeeListTest, AMarkupNameReachesTheRichTooltipEscaped)
+{
+    serve({slot(3, u"<img src=\"http://127.0.0.1:1/x.png\"> <b>Mallory</b> the long-named"_s)});
+    const QString tip = list->rows()->index(0).data(AttendeeListModel::NameToolTipRole).toString();
+    EXPECT_TRUE(tip.startsWith(u"&lt;img src=&quot;http"_s)) << tip.toStdString();
+    EXPECT_FALSE(tip.contains(u'<'));
+}
+
 TEST_F(AttendeeListTest, BadSlotsAreSkipped)
 {
     store.slots.insert(u"1_object"_s, u"not a record"_s);
@@ -332,14 +340,46 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"own, free account", u"Me"_s, QString(), false, true, kOwn, u"Me (You)"_s},
         NameCase{"own, paid account", u"Me"_s, QString(), false, false, kOwn, u"Me"_s},
         NameCase{"markup stays text", u"<img src=x>"_s, u"desktop"_s, false, false, 3, u"<img src=x>"_s},
+        NameCase{"a line break is a space", u"Ann\nSmith"_s, u"desktop"_s, false, false, 3, u"Ann Smith"_s},
         NameCase{
-            "a huge name is cut", QString(10'000, u'x'), u"desktop"_s, false, false, 3, QString(100, u'x') + u"…"_s}));
+            "a huge name is cut", QString(10'000, u'x'), u"desktop"_s, false, false, 3, QString(99, u'x') + u"…"_s},
+        NameCase{"a long name ends on a whole word",
+                 QString(90, u'a') + u" Bartholomew"_s,
+                 u"desktop"_s,
+                 false,
+                 false,
+                 3,
+                 QString(90, u'a') + u"…"_s},
+        NameCase{"no emoji is split",
+                 QString(98, u'a') + u"\U0001F600\U0001F600"_s,
+                 u"desktop"_s,
+                 false,
+                 false,
+                 3,
+                 QString(98, u'a') + u"…"_s},
+        NameCase{"the suffix follows a cut name",
+                 QString(150, u'm'),
+                 u"ipad"_s,
+                 false,
+                 false,
+                 3,
+                 QString(99, u'm') + u"… (Mobile)"_s}));
 
-TEST(NameToolTip, AppearsPastTwentyTwoCharacters)
+TEST(NameToolTip, AppearsPastTwentyTwoCharactersWithTheNameInFull)
 {
     namespace R = participants::AttendeeListItemRenderer;
-    EXPECT_EQ(R::nameToolTip(QString(22, u'a')), QString());
-    EXPECT_EQ(R::nameToolTip(QString(23, u'a')), QString(23, u'a'));
+    participants::RowContext context;
+    session::User u;
+    u.setDeviceType(u"desktop"_s);
+    u.setName(QString(22, u'a'));
+    EXPECT_EQ(R::nameToolTip(u, context), QString());
+    u.setName(QString(23, u'a'));
+    EXPECT_EQ(R::nameToolTip(u, context), QString(23, u'a'));
+    // What the row cuts, the tooltip shows.
+    u.setName(QString(300, u'b'));
+    EXPECT_EQ(R::nameToolTip(u, context), QString(300, u'b'));
+    u.setName(QString(5000, u'c'));
+    EXPECT_EQ(R::nameToolTip(u, context).size(), R::kMaxToolTipName);
     EXPECT_EQ(R::moodIcon(7), QString());
     EXPECT_EQ(R::moodIcon(8), QString());
     EXPECT_EQ(R::moodIcon(1), u"moodQuestion"_s);
