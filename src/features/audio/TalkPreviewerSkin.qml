@@ -1,18 +1,22 @@
 import QtQuick
+import QtQuick.Window
 import QtQuick.Layouts
 import Velmora.Controls
 import Velmora.Audio
 
 // The audio set-up: online through the device, or the telephone with the dial-in panel.
-DialogFrame {
+ModalDialogFrame {
     id: skin
     required property TalkPreviewer host
+    dialog: host
 
     objectName: "talkPreviewer"
-    // One size for both tabs, so the dialog stays put when the tab changes.
+    // One size for both tabs, so the dialog stays put when the tab changes;
+    // never past the window.
     implicitWidth: 525
     implicitHeight: 575
-    title: qsTr("Audio")
+    width: Math.min(implicitWidth, Window.width - 2 * Theme.spacing)
+    height: Math.min(implicitHeight, Window.height - 2 * Theme.spacing)
     onCloseRequested: host.pressClose()
 
     RowLayout {

@@ -1,19 +1,23 @@
 import QtQuick
+import QtQuick.Window
 import QtQuick.Layouts
 import Velmora.Controls
 import Velmora.Audio
 
 // The presenter's welcome: a first page, then how to join the call.
-DialogFrame {
+ModalDialogFrame {
     id: skin
     required property WelcomeScreen host
     readonly property bool joinCall: host.state === "JoinTheCall"
+    dialog: host
 
     objectName: "welcomeScreen"
-    // One size for both pages, so the dialog stays put when its page changes.
+    // One size for both pages, so the dialog stays put when its page changes;
+    // never past the window.
     implicitWidth: 600
     implicitHeight: 510
-    title: host.title
+    width: Math.min(implicitWidth, Window.width - 2 * Theme.spacing)
+    height: Math.min(implicitHeight, Window.height - 2 * Theme.spacing)
     closable: joinCall
     onCloseRequested: host.pressClose()
 
