@@ -33,10 +33,25 @@ ModalDialogFrame {
             onClicked: skin.host.selectTab(1)
         }
     }
-    PlainText {
+    ColumnLayout {
+        objectName: "listeningOnline"
         visible: skin.host.selectedTab === 0
-        text: qsTr("You are listening online. To speak, call in by telephone.")
         Layout.fillWidth: true
+        Layout.topMargin: Theme.spacingLarge
+        spacing: Theme.spacing
+        Icon { name: "headphones"; size: 64; color: Theme.accent; Layout.alignment: Qt.AlignHCenter }
+        PlainText {
+            text: qsTr("You are listening to the meeting through this device.")
+            font.pixelSize: Theme.fontLarge
+            horizontalAlignment: Text.AlignHCenter
+            Layout.fillWidth: true
+        }
+        PlainText {
+            text: qsTr("To speak, choose Telephone and call in with your PIN.")
+            color: Theme.textMuted
+            horizontalAlignment: Text.AlignHCenter
+            Layout.fillWidth: true
+        }
     }
     ConferenceCallInfoSkin {
         visible: skin.host.selectedTab === 1

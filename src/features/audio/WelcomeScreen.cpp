@@ -21,6 +21,8 @@ WelcomeScreen *WelcomeScreen::open(controls::PopUpLayer *layer)
     return PL_ModalDialogPanel::open(*layer, std::make_unique<WelcomeScreen>());
 }
 
+QString WelcomeScreen::meetingUrl() const { return session::PL_ModelLocator::getInstance()->audiencePath(); }
+
 QUrl WelcomeScreen::skin() const { return QUrl(u"qrc:/Velmora/Audio/WelcomeScreenSkin.qml"_s); }
 
 void WelcomeScreen::pressContinue()

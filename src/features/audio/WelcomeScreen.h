@@ -25,6 +25,8 @@ class WelcomeScreen : public session::PL_ModalDialogPanel
     QML_UNCREATABLE("opened by the phone bridge")
     Q_PROPERTY(QString state READ state NOTIFY stateChanged)
     Q_PROPERTY(audio::ConferenceCallInfo *callInfo READ callInfo NOTIFY stateChanged)
+    // The meeting's address, which the first page offers to pass on.
+    Q_PROPERTY(QString meetingUrl READ meetingUrl CONSTANT)
 
 public:
     static constexpr QStringView STATE_INVITE = u"InviteOthers";
@@ -41,6 +43,7 @@ public:
     QString state() const { return m_joinCall ? STATE_JOIN_CALL.toString() : STATE_INVITE.toString(); }
     // Made when the second page is first shown.
     ConferenceCallInfo *callInfo() const { return m_callInfo.get(); }
+    QString meetingUrl() const;
     QUrl skin() const override;
 
     Q_INVOKABLE void pressContinue();

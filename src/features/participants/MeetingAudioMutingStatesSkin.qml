@@ -28,7 +28,9 @@ ModalDialogFrame {
                 objectName: "modeButton" + index
                 text: modelData
                 kind: skin.host.selectedIndex === index ? TouchButton.Kind.Primary : TouchButton.Kind.Secondary
+                // Three equal buttons, narrower together where the window is.
                 Layout.fillWidth: true
+                Layout.preferredWidth: 200
                 onClicked: skin.host.chooseMode(index)
             }
         }
