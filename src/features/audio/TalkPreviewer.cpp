@@ -20,14 +20,7 @@ TalkPreviewer::TalkPreviewer(QObject *parent) : PL_ModalDialogPanel(u"Audio"_s, 
     m_tab = model.isListeningTelephone() ? 1 : 0;
 }
 
-TalkPreviewer *TalkPreviewer::open(controls::PopUpLayer *layer)
-{
-    if (!layer)
-        layer = shellLayer();
-    if (!layer)
-        return nullptr;
-    return PL_ModalDialogPanel::open(*layer, std::make_unique<TalkPreviewer>());
-}
+TalkPreviewer *TalkPreviewer::open(controls::PopUpLayer *layer) { return openNew<TalkPreviewer>(layer); }
 
 QUrl TalkPreviewer::skin() const { return QUrl(u"qrc:/Velmora/Audio/TalkPreviewerSkin.qml"_s); }
 

@@ -12,14 +12,7 @@ WelcomeScreen::WelcomeScreen(QObject *parent) : PL_ModalDialogPanel(TITLE_INVITE
 
 WelcomeScreen::~WelcomeScreen() = default;
 
-WelcomeScreen *WelcomeScreen::open(controls::PopUpLayer *layer)
-{
-    if (!layer)
-        layer = shellLayer();
-    if (!layer)
-        return nullptr;
-    return PL_ModalDialogPanel::open(*layer, std::make_unique<WelcomeScreen>());
-}
+WelcomeScreen *WelcomeScreen::open(controls::PopUpLayer *layer) { return openNew<WelcomeScreen>(layer); }
 
 QString WelcomeScreen::meetingUrl() const { return session::PL_ModelLocator::getInstance()->audiencePath(); }
 

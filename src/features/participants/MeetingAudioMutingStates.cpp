@@ -31,11 +31,7 @@ MeetingAudioMutingStates::MeetingAudioMutingStates(QObject *parent) : PL_ModalDi
 
 MeetingAudioMutingStates *MeetingAudioMutingStates::open(controls::PopUpLayer *layer)
 {
-    if (!layer)
-        layer = shellLayer();
-    if (!layer)
-        return nullptr;
-    return PL_ModalDialogPanel::open(*layer, std::make_unique<MeetingAudioMutingStates>());
+    return openNew<MeetingAudioMutingStates>(layer);
 }
 
 QUrl MeetingAudioMutingStates::skin() const
