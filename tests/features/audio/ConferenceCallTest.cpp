@@ -301,6 +301,8 @@ TEST(AudioPin, IsThePrefixTheRaisedIdAndAHash)
     EXPECT_EQ(audio::DialInTiles::buildAudioPin(u"1"_s, 0, 52), u"152#"_s);
     EXPECT_EQ(audio::DialInTiles::buildAudioPin(u"*7"_s, 25, 75), u"*7100#"_s);
     EXPECT_EQ(audio::DialInTiles::buildAudioPin(u"1"_s, 0, std::nan("")), QString());
+    EXPECT_EQ(audio::DialInTiles::buildAudioPin(u"1"_s, 0, 1e300), QString()) << "no sum past what it can hold";
+    EXPECT_EQ(audio::DialInTiles::buildAudioPin(u"1"_s, 0, 52.5), QString());
 }
 
 TEST_F(ConferenceCallTest, TheMicrophoneManagerHandsOutNoMicrophone)
