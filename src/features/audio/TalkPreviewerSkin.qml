@@ -11,10 +11,10 @@ ModalDialogFrame {
     dialog: host
 
     objectName: "talkPreviewer"
-    // One size for both tabs, so the dialog stays put when the tab changes;
-    // never past the window.
+    // One size for both tabs, so the dialog stays put when the tab changes,
+    // unless its content needs more; never past the window.
     implicitWidth: 525
-    implicitHeight: 575
+    implicitHeight: Math.max(575, contentFitHeight)
     width: Math.min(implicitWidth, Window.width - 2 * Theme.spacing)
     height: Math.min(implicitHeight, Window.height - 2 * Theme.spacing)
     onCloseRequested: host.pressClose()

@@ -12,10 +12,10 @@ ModalDialogFrame {
     dialog: host
 
     objectName: "welcomeScreen"
-    // One size for both pages, so the dialog stays put when its page changes;
-    // never past the window.
+    // One size for both pages, so the dialog stays put when its page changes,
+    // unless its content needs more; never past the window.
     implicitWidth: 600
-    implicitHeight: 510
+    implicitHeight: Math.max(510, contentFitHeight)
     width: Math.min(implicitWidth, Window.width - 2 * Theme.spacing)
     height: Math.min(implicitHeight, Window.height - 2 * Theme.spacing)
     closable: joinCall

@@ -42,21 +42,25 @@ Rectangle {
         spacing: Theme.spacingSmall
 
         // The switches move under the title where the panel is too narrow for both.
-        Flow {
+        GridLayout {
             id: header
             Layout.fillWidth: true
+            columns: titleText.implicitWidth + switches.implicitWidth + columnSpacing <= width ? 2 : 1
+            rowSpacing: 0
             PlainText {
+                id: titleText
                 objectName: "titleText"
                 text: qsTr("Attendees (%1)").arg(skin.host.rows.count)
                 color: Theme.textOnDark
                 font.weight: Font.DemiBold
-                width: Math.min(implicitWidth + Theme.spacing, header.width)
-                height: Theme.touchTarget
+                Layout.fillWidth: true
+                Layout.preferredHeight: Theme.touchTarget
                 verticalAlignment: Text.AlignVCenter
                 maximumLineCount: 1
                 elide: Text.ElideRight
             }
             Row {
+                id: switches
                 TouchButton {
                     objectName: "btnSoundNotification"
                     kind: TouchButton.Kind.Quiet
