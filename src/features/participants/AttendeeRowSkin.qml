@@ -47,7 +47,6 @@ Rectangle {
                 wrapMode: Text.NoWrap
                 maximumLineCount: 1
                 Layout.fillWidth: true
-                Accessible.description: row.nameToolTip
                 // A long name in full, under the label.
                 TooltipArea {
                     active: row.nameToolTip.length > 0
