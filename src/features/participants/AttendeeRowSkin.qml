@@ -51,6 +51,7 @@ Rectangle {
                 TooltipArea {
                     active: row.nameToolTip.length > 0
                     text: row.nameToolTip
+                    plain: true
                     direction: "top left"
                     offsetY: 20
                 }
