@@ -25,7 +25,6 @@ namespace {
 
 session::PL_ModelLocator *model() { return session::PL_ModelLocator::getInstance(); }
 
-
 } // namespace
 
 void VideoContainer::listenForDialogs()
