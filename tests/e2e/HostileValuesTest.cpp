@@ -125,7 +125,9 @@ TEST(HostileValues, EveryWrongTypeInEverySlotLeavesTheMeetingWorking)
     };
 
     Desk desk(meeting.service().rtmpPort());
-    for (const auto &[name, keys] : objects) {
+    for (const auto &entry : objects) {
+        const QStringView name = entry.first;
+        const QStringList &keys = entry.second;
         rtmp::SharedObject *object = desk.use(name.toString());
         ASSERT_TRUE(object) << name.toString().toStdString();
 

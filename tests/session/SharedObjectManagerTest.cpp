@@ -179,6 +179,7 @@ TEST_F(MainSharedObject, OnlyTheMeetingsOwnSlotsReachTheBus)
     }
     open({soEvent(Ev::Change, changes)});
     std::vector<QString> expected;
+    expected.reserve(meeting.size() + 1);
     for (QStringView name : meeting)
         expected.push_back(name.toString());
     expected.push_back(u"CONNECT"_s);

@@ -189,6 +189,12 @@ void AttendeeList::upsertEntry(const QString &name, const amf::Value &record, bo
     session::User &current = *m_model->currentUser();
     if (!session::sameValue(current.freeSwitchMemberID(), row.freeSwitchMemberID()))
         dispatch(row.isPaired() ? Event::ON_CONF_CALL_JOINED : Event::ON_CONF_CALL_LEFT);
+    // The bridge's actual state of the telephone leg, which only the server writes, is kept
+    // apart from the muting fields the own-slot check compares: a change of it applies
+    // nothing, but the forced checks of the current participant (the audio mode or the role
+    // changed, the talk button) decide by it, and its write-back carries it unchanged. Without
+    // it a leg muted in the listen-only mode would stay muted once everyone may speak again.
+    current.setIsFreeSwitchMuted(row.isFreeSwitchMuted());
     MuteActions::setCurrentUserMicOrPhoneState(row, false);
     current.setStatus(row.status());
     if (m_model->myAllowSharing() != row.allowSharing()) {

@@ -10,6 +10,7 @@
 #include "controls/SessionControlButton.h"
 #include "features/devices/WebcamManager.h"
 #include "features/participants/AttendeeListItemRenderer.h"
+#include "features/participants/MuteActions.h"
 #include "features/participants/UserSlot.h"
 #include "session/MeetingEvent.h"
 
@@ -257,6 +258,50 @@ TEST_F(AttendeeListTest, TheOwnSlotDrivesTheCurrentParticipant)
     serve({slot(kOwn, u"Me"_s, 4)});
     EXPECT_EQ(std::count(events.begin(), events.end(), u"onConfCallJoined"_s), 1);
     EXPECT_EQ(std::count(events.begin(), events.end(), u"onConfCallLeft"_s), 1);
+}
+
+TEST_F(AttendeeListTest, TheBridgesStateOfTheOwnLegDecidesTheForcedChecks)
+{
+    namespace Actions = participants::MuteActions;
+    scheduler.advance(10'000);
+    const auto phoneCalls = [this] {
+        std::vector<QString> out;
+        for (const auto &c : calls.calls)
+            if (c.method != AttendeeList::CONNECT_CALL)
+                out.push_back(c.method);
+        return out;
+    };
+    // Listen only: the own client has the bridge mute its paired telephone, and the bridge says it has.
+    model().setMeetingAudioMutingState(3);
+    const amf::Members paired = {{u"hasSelectedPhone"_s, true}, {u"freeSwitchMemberID"_s, u"m1"_s}};
+    serve({slot(kOwn, u"Me"_s, 0, paired)});
+    EXPECT_EQ(phoneCalls(), (std::vector<QString>{Actions::MUTE_PHONE.toString()}));
+    amf::Members muted = paired;
+    muted.push_back({u"isFreeSwitchMuted"_s, true});
+    serve({slot(kOwn, u"Me"_s, 0, muted)});
+    EXPECT_TRUE(model().currentUser()->isFreeSwitchMuted());
+    EXPECT_EQ(phoneCalls().size(), 1u) << "the bridge's state alone applies nothing";
+
+    // Everyone may speak again: the bar's forced check unmutes the leg.
+    scheduler.advance(3000);
+    model().setMeetingAudioMutingState(1);
+    Actions::setCurrentUserMicOrPhoneState(*model().currentUser(), true);
+    EXPECT_EQ(phoneCalls().back(), Actions::UNMUTE_PHONE.toString());
+
+    // The talk button mutes and unmutes the own leg, and the write-back keeps the bridge's state.
+    serve({slot(kOwn, u"Me"_s, 0, paired)});
+    scheduler.advance(3000);
+    Actions::toggleMute(*model().currentUser());
+    Actions::setCurrentUserMicOrPhoneState(*model().currentUser(), true);
+    EXPECT_EQ(phoneCalls().back(), Actions::MUTE_PHONE.toString());
+    amf::Members selfMuted = muted;
+    selfMuted.push_back({u"isSelfMuted"_s, true});
+    serve({slot(kOwn, u"Me"_s, 0, selfMuted)});
+    scheduler.advance(3000);
+    Actions::toggleMute(*model().currentUser());
+    EXPECT_TRUE(store.slots.value(u"7_object"_s)[u"isFreeSwitchMuted"].toBool());
+    Actions::setCurrentUserMicOrPhoneState(*model().currentUser(), true);
+    EXPECT_EQ(phoneCalls().back(), Actions::UNMUTE_PHONE.toString());
 }
 
 TEST_F(AttendeeListTest, OwnSlotPatchesWriteOnlyWhatDiffers)
