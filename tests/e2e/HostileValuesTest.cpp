@@ -147,6 +147,13 @@ TEST(HostileValues, EveryWrongTypeInEverySlotLeavesTheMeetingWorking)
     }
     // The meeting still takes a newcomer, whatever its slots now hold.
     auto neo = joinAs(meeting, u"Neo"_s, false);
+    // The rubbish in the video and document slots greets the newcomer with
+    // boxes over the audio set-up, which a person answers first.
+    ASSERT_TRUE(neo->waitForVisible(u"mainAppContainer"_s, kJoinMs)) << neo->log().toStdString();
+    for (int box = 0; box < 4 && neo->waitForVisible(u"customAlert"_s, 3000); ++box) {
+        EXPECT_TRUE(neo->tap(u"customAlert/okButton"_s));
+        neo->waitForVisible(u"customAlert"_s, 1000, false);
+    }
     EXPECT_TRUE(inMeeting(*neo)) << neo->log().toStdString();
 
     // Every client still runs and answers, and none has warned from its QML.
