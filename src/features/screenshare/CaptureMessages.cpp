@@ -77,7 +77,7 @@ std::vector<CaptureWindow> appletWindowList(const QString &text)
 std::vector<CaptureWindow> driverWindowList(const QString &text)
 {
     std::vector<CaptureWindow> windows;
-    for (const QJsonValue &entry : object(text).value(u"Windows").toArray()) {
+    for (const QJsonValue entry : object(text).value(u"Windows").toArray()) {
         const QString handle = entry[u"WindowHandle"].toString();
         if (handle.isEmpty())
             continue;

@@ -16,7 +16,8 @@ class JavaPermissionArrow : public session::PL_ModalDialogPanel
     QML_ELEMENT
     QML_UNCREATABLE("opened by the presenter display")
     Q_PROPERTY(QString body READ body CONSTANT)
-    Q_PROPERTY(QSize dialogSize READ dialogSize CONSTANT)
+    Q_PROPERTY(int dialogWidth READ dialogWidth CONSTANT)
+    Q_PROPERTY(int dialogHeight READ dialogHeight CONSTANT)
 
 public:
     static constexpr QStringView TITLE = u"Java permission is required";
@@ -31,7 +32,8 @@ public:
     static void close(JavaPermissionArrow *dialog);
 
     QString body() const;
-    QSize dialogSize() const { return {WIDTH, HEIGHT}; }
+    int dialogWidth() const { return WIDTH; }
+    int dialogHeight() const { return HEIGHT; }
     QUrl skin() const override;
 
     Q_INVOKABLE void pressButton();

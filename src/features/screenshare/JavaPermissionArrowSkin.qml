@@ -12,8 +12,8 @@ ModalDialogFrame {
 
     objectName: "JavaPermissionArrow"
     // Its own size, never past the window.
-    width: Math.min(host.dialogSize.width, Window.width - 2 * Theme.spacing)
-    height: Math.min(host.dialogSize.height, Window.height - 2 * Theme.spacing)
+    width: Math.min(host.dialogWidth, Window.width - 2 * Theme.spacing)
+    height: Math.min(host.dialogHeight, Window.height - 2 * Theme.spacing)
     onCloseRequested: host.pressButton()
 
     PlainText {

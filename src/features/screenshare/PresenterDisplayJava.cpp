@@ -347,11 +347,16 @@ QUrl PresenterDisplayJava::noticeSound(Notice notice)
 
 void PresenterDisplayJava::giveNotice(Notice notice)
 {
-    if (voiceNoticesOn()) {
-        stopMp3Sound();
-        Q_EMIT playSound(noticeSound(notice));
-    }
+    playMp3Sound(noticeSound(notice));
     setStateDescription(noticeText(notice));
+}
+
+void PresenterDisplayJava::playMp3Sound(const QUrl &sound)
+{
+    if (!voiceNoticesOn())
+        return;
+    stopMp3Sound();
+    Q_EMIT playSound(sound);
 }
 
 void PresenterDisplayJava::stopMp3Sound() { Q_EMIT stopSound(); }

@@ -44,7 +44,10 @@ public:
 
     void startScreenSharing();
     void stopScreenSharing() override;
+    // The notice's sound, then its text.
     void giveNotice(Notice notice);
+    // Plays a notice's sound, cutting off the one that plays, unless notices are silenced.
+    void playMp3Sound(const QUrl &sound);
     void stopMp3Sound();
 
     static QString noticeText(Notice notice);
