@@ -274,9 +274,8 @@ void MediaServer::registerStreamCommands()
                             call.streamId, u"NetStream.Publish.BadName"_s, u"No stream name."_s, u"error"_s);
                         return;
                     }
-                    // A participant's webcam goes out under their own seat only. The id is the one the
-                    // attendee list gave; a meeting without one goes by the id signed in with.
-                    const double id = session.uniqueId() != 0 ? session.uniqueId() : session.identity().attendeeId;
+                    // A participant's webcam goes out under their own seat only.
+                    const double id = WebcamSeats::idOf(session);
                     if (const auto owner = WebcamSeats::ownerOfStream(name); owner && *owner != id) {
                         qCWarning(lcServiceRtmp) << session.peerName() << "may not publish" << name;
                         session.sendStatus(call.streamId,

@@ -45,6 +45,11 @@ std::optional<double> WebcamSeats::ownerOfStream(const QString &stream)
     return digits.toDouble();
 }
 
+double WebcamSeats::idOf(const ClientSession &session)
+{
+    return session.uniqueId() != 0 ? session.uniqueId() : session.identity().attendeeId;
+}
+
 WebcamSeats::WebcamSeats(MediaServer &server, QObject *parent) : QObject(parent), m_server(server)
 {
     server.registry().addPrefix(QString::fromLatin1(kPrefix),
@@ -78,6 +83,13 @@ void WebcamSeats::dispatch(ClientSession &session, const IncomingCall &call)
     // Everybody who shows the seat joins it; only its holder changes it.
     if (method == u"connect") {
         session.reply(call, amf::Value(true));
+        return;
+    }
+    // A seat is its participant's own: nobody takes or changes another's.
+    const auto owner = ownerOfStream(name);
+    if (!owner || *owner != idOf(session)) {
+        qCInfo(lcService) << "webcams:" << session.identity().screenName << "may not change the seat" << name;
+        session.fail(call, u"the seat is not yours"_s);
         return;
     }
     Meeting &meeting = m_meetings[room->app];

@@ -4,8 +4,9 @@
 // named by the client, whose live stream, shared object and server component
 // ("FCAVPresence.<seat>.<call>") share that name. At most six seats broadcast
 // at once; a start or stop is announced on the main shared object, whose slot
-// "vidConfPublishing" lists the seats on air. Only the participant who holds a
-// seat changes it, and a participant who leaves gives up its seat.
+// "vidConfPublishing" lists the seats on air. A participant takes and changes
+// only the seat named by their own id, and a participant who leaves gives up
+// its seat.
 
 #include "platform/amf/Value.h"
 
@@ -44,6 +45,9 @@ public:
     // its "mp4:" form. Only that participant may publish it. None for any
     // other name.
     static std::optional<double> ownerOfStream(const QString &stream);
+    // The id a participant's seat and stream go by: the one the attendee list
+    // gave, or, in a meeting without one, the id signed in with.
+    static double idOf(const ClientSession &session);
 
 private:
     struct Seat

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Velmora.ControlBar
 import Velmora.Controls
 import Velmora.Meeting
 
@@ -243,5 +244,12 @@ FocusScope {
 
     PopUpLayerSkin {
         host: skin.host.popUpLayer
+    }
+
+    // The bar's flights into and out of its buttons, over everything else.
+    Loader {
+        anchors.fill: parent
+        active: skin.host.controlBar !== null
+        sourceComponent: DockFlightLayer { bar: skin.host.controlBar }
     }
 }

@@ -1,5 +1,5 @@
 // Webcams end to end: the local service, real clients that go on air by touch
-// with their test picture, ffmpeg as an independent player and publisher, and
+// with their test picture, ffmpeg as an independent player and encoder, and
 // participants that hold the meeting's six seats.
 
 #include "Meeting.h"
@@ -33,28 +33,53 @@ std::unique_ptr<ClientProcess> joinWithCamera(Meeting &meeting, const QString &n
 
 bool hasX() { return !qEnvironmentVariableIsEmpty("DISPLAY"); }
 
-// The control bar's webcam button, the privacy panel's allow, the overlay
-// left by a tap, a connection type and the preview's start, as a person does
-// it. Empty when the own tile is on the air, else the step that failed.
-std::string goOnAir(ClientProcess &client, const QString &connectionType = u"Medium"_s)
+// Sends the tags of the FLV that `encoder` writes, as they come, on a stream
+// that `peer` publishes.
+class FlvRelay
 {
-    if (!client.tap(u"btnWebcam"_s) || !client.waitForVisible(u"privacyPanel"_s))
-        return "no privacy panel";
-    if (!client.tap(u"btnAllow"_s) || !client.waitForVisible(u"privacyPanel"_s, 5000, false))
-        return "the panel stays";
-    // Back from the panel: a tap on the overlay beside it ends the overlay.
-    if (client.isVisible(u"displayAllowDenyFullScreen"_s)) {
-        client.command({{u"cmd"_s, u"tapAt"_s}, {u"x"_s, 20}, {u"y"_s, 400}});
-        if (!client.waitForVisible(u"displayAllowDenyFullScreen"_s, 5000, false))
-            return "the overlay stays";
+public:
+    FlvRelay(QProcess &encoder, RtmpTestPeer &peer, quint32 stream)
+    {
+        encoder.setReadChannel(QProcess::StandardOutput);
+        encoder.setProcessChannelMode(QProcess::SeparateChannels);
+        m_connection =
+            QObject::connect(&encoder, &QProcess::readyReadStandardOutput, &peer, [this, &encoder, &peer, stream] {
+                m_buffer += encoder.readAllStandardOutput();
+                relay(peer, stream);
+            });
     }
-    if (!client.tap(u"connectionType"_s + connectionType) ||
-        !client.waitForProperty(u"btnStartBroadcasting"_s, u"text"_s, u"I'm ready! Broadcast my webcam!"_s))
-        return "no start";
-    if (!client.tap(u"btnStartBroadcasting"_s) || !client.waitForVisible(u"webcamTile"_s, 15000))
-        return "not on the air";
-    return {};
-}
+    ~FlvRelay() { QObject::disconnect(m_connection); }
+
+private:
+    void relay(RtmpTestPeer &peer, quint32 stream)
+    {
+        const auto byte = [this](qsizetype at) { return quint32(quint8(m_buffer.at(at))); };
+        if (!m_headerRead) {
+            if (m_buffer.size() < 13)
+                return;
+            m_buffer.remove(0, qsizetype(byte(5) << 24 | byte(6) << 16 | byte(7) << 8 | byte(8)) + 4);
+            m_headerRead = true;
+        }
+        while (m_buffer.size() >= 15) {
+            const qsizetype size = qsizetype(byte(1) << 16 | byte(2) << 8 | byte(3));
+            if (m_buffer.size() < 15 + size)
+                return;
+            if (byte(0) == 9) {
+                rtmp::Message picture;
+                picture.type = rtmp::MessageType::Video;
+                picture.streamId = stream;
+                picture.timestamp = byte(7) << 24 | byte(4) << 16 | byte(5) << 8 | byte(6);
+                picture.payload = m_buffer.mid(11, size);
+                peer.send(picture);
+            }
+            m_buffer.remove(0, 15 + size);
+        }
+    }
+
+    QMetaObject::Connection m_connection;
+    QByteArray m_buffer;
+    bool m_headerRead = false;
+};
 
 QString seatShownBy(ClientProcess &client)
 {
@@ -142,7 +167,7 @@ TEST(Webcams, OneParticipantsTestPictureMovesInAnothersTile)
     ASSERT_TRUE(meeting.started()) << meeting.service().error().toStdString();
     auto ada = joinWithCamera(meeting, u"Ada"_s);
     auto bruno = joinWithCamera(meeting, u"Bruno"_s);
-    ASSERT_EQ(goOnAir(*ada), "");
+    ASSERT_EQ(Meeting::goOnAir(*ada), "");
 
     ASSERT_FALSE(seatShownBy(*bruno).isEmpty()) << bruno->log().toStdString();
     EXPECT_TRUE(bruno->waitForProperty(u"webcamTile"_s, u"pictureSize"_s, u"324x243"_s));
@@ -167,7 +192,7 @@ TEST(Webcams, TheEndOfTheMeetingTakesTheCameraOffTheAir)
     ASSERT_TRUE(meeting.started());
     auto ada = joinWithCamera(meeting, u"Ada"_s);
     auto bruno = joinWithCamera(meeting, u"Bruno"_s);
-    ASSERT_EQ(goOnAir(*ada), "");
+    ASSERT_EQ(Meeting::goOnAir(*ada), "");
     const QString seat = seatShownBy(*bruno);
     ASSERT_FALSE(seat.isEmpty());
 
@@ -209,7 +234,7 @@ TEST(Webcams, FfmpegDecodesWhatWePublishAtThePresetsSizeAndBandwidth)
             ASSERT_TRUE(ada->tap(u"btnStartBroadcasting"_s));
             ASSERT_TRUE(ada->waitForVisible(u"webcamTile"_s, 15000));
         } else {
-            ASSERT_EQ(goOnAir(*ada, preset.name), "");
+            ASSERT_EQ(Meeting::goOnAir(*ada, preset.name), "");
             onAir = true;
         }
         const QString seat = ada->property(u"webcamTile"_s, u"seat"_s).toString();
@@ -229,14 +254,17 @@ TEST(Webcams, WhatFfmpegPublishesInEitherCodecShowsInATile)
     auto bruno = joinWithCamera(meeting, u"Bruno"_s);
     for (const QString &codec : {u"flv"_s, u"libx264"_s}) {
         SCOPED_TRACE(codec.toStdString());
-        // A participant takes a seat; its pictures come from ffmpeg.
-        RtmpTestPeer holder;
-        ASSERT_TRUE(holder.join(meeting.service().rtmpPort(), u"Fern"_s));
-        // ffmpeg signs in as the participant whose seat it publishes.
+        // A participant takes her own seat and publishes on it what ffmpeg encodes.
         const QString number = codec == u"flv" ? u"7001"_s : u"7002"_s;
         const QString seat = u"vidConf"_s + number + u"_mc"_s;
+        RtmpTestPeer holder;
+        ASSERT_TRUE(holder.join(meeting.service().rtmpPort(), u"Fern"_s, u"VelmoraV1/demo/1"_s, number.toDouble()));
+        const quint32 stream = holder.createStream();
+        ASSERT_NE(stream, 0u);
+        holder.notify(u"publish"_s, {seat, u"live"_s}, stream);
+        ASSERT_TRUE(holder.awaitStatus(stream, u"NetStream.Publish.Start"_s));
         QProcess ffmpeg;
-        ffmpeg.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        FlvRelay relay(ffmpeg, holder, stream);
         QStringList args{u"-hide_banner"_s,
                          u"-loglevel"_s,
                          u"error"_s,
@@ -251,9 +279,7 @@ TEST(Webcams, WhatFfmpegPublishesInEitherCodecShowsInATile)
                          codec};
         if (codec == u"libx264")
             args << u"-tune"_s << u"zerolatency"_s << u"-pix_fmt"_s << u"yuv420p"_s << u"-g"_s << u"15"_s;
-        args << u"-f"_s << u"flv"_s << u"-rtmp_app"_s << u"VelmoraV1/demo/1"_s << u"-rtmp_playpath"_s << seat
-             << u"-rtmp_conn"_s << u"S:Fern S:fern@velmora.example N:%1 N:3 B:1 S:127.0.0.1 S:desktop"_s.arg(number)
-             << u"rtmp://127.0.0.1:%1/VelmoraV1/demo/1"_s.arg(meeting.service().rtmpPort());
+        args << u"-f"_s << u"flv"_s << u"pipe:1"_s;
         ffmpeg.start(u"ffmpeg"_s, args);
         ASSERT_TRUE(ffmpeg.waitForStarted());
         const double id = holder.call(u"FCAVPresence."_s + seat + u".startPublish"_s,
@@ -283,7 +309,8 @@ TEST(Webcams, TheSeventhBroadcasterIsToldThatSixAreOnAir)
     std::vector<std::unique_ptr<RtmpTestPeer>> six;
     for (int i = 0; i < 6; ++i) {
         auto peer = std::make_unique<RtmpTestPeer>();
-        ASSERT_TRUE(peer->join(meeting.service().rtmpPort(), u"Guest %1"_s.arg(i)));
+        // Each guest takes the seat of their own id.
+        ASSERT_TRUE(peer->join(meeting.service().rtmpPort(), u"Guest %1"_s.arg(i), u"VelmoraV1/demo/1"_s, 8000 + i));
         const QString seat = u"vidConf%1_mc"_s.arg(8000 + i);
         const double id = peer->call(u"FCAVPresence."_s + seat + u".startPublish"_s,
                                      {amf::Value(seat), amf::Value(true), amf::Value(false), amf::Value(QString())});

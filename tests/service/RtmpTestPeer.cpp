@@ -59,11 +59,14 @@ std::optional<rtmp::Command> RtmpTestPeer::connectApp(const QString &app, std::v
     return awaitResult(1);
 }
 
-bool RtmpTestPeer::join(quint16 port, const QString &name, const QString &app)
+bool RtmpTestPeer::join(quint16 port, const QString &name, const QString &app, std::optional<double> id)
 {
     if (!connectTcp(port))
         return false;
-    const auto reply = connectApp(app, identity(name));
+    std::vector<amf::Value> arguments = identity(name);
+    if (id)
+        arguments[2] = amf::Value(*id);
+    const auto reply = connectApp(app, std::move(arguments));
     return reply && reply->name == u"_result";
 }
 

@@ -33,8 +33,10 @@ public:
     static std::vector<amf::Value> identity(const QString &name, int userType = 3);
     // Sends connect and waits for its answer (_result or _error).
     std::optional<rtmp::Command> connectApp(const QString &app, std::vector<amf::Value> arguments);
-    // Connects to a meeting of the default service as a participant; false on any failure.
-    bool join(quint16 port, const QString &name, const QString &app = QStringLiteral("VelmoraV1/demo/1"));
+    // Connects to a meeting of the default service as a participant, signed in
+    // with the attendee id `id` when one is given; false on any failure.
+    bool join(quint16 port, const QString &name, const QString &app = QStringLiteral("VelmoraV1/demo/1"),
+              std::optional<double> id = std::nullopt);
 
     // A call with an id (answer awaited) on a message stream; returns the id.
     double call(const QString &method, std::vector<amf::Value> arguments = {}, quint32 streamId = 0);

@@ -1,6 +1,7 @@
 // The webcam seats over real loopback sessions: going on air is announced to
 // everybody and listed in the main shared object, the seventh broadcaster is
-// refused, only a seat's holder changes it, and leaving gives the seat up.
+// refused, a seat is taken and changed only by the participant it names, and
+// leaving gives the seat up.
 
 #include "InProcessServer.h"
 
@@ -25,10 +26,10 @@ class WebcamSeatsTest : public InProcessServerTest
 protected:
     WebcamSeatsTest() : InProcessServerTest(300) {}
 
-    // A participant who also watches the main shared object.
-    std::unique_ptr<RtmpTestPeer> join(const QString &name)
+    // A participant with the attendee id `id`, who also watches the main shared object.
+    std::unique_ptr<RtmpTestPeer> join(const QString &name, double id)
     {
-        auto peer = InProcessServerTest::join(name, 3, {kMain});
+        auto peer = InProcessServerTest::join(name, 3, {kMain}, id);
         EXPECT_TRUE(peer);
         return peer;
     }
@@ -59,11 +60,11 @@ protected:
 
 TEST_F(WebcamSeatsTest, GoingOnAirIsAnnouncedAndListedAndTheSeventhIsRefused)
 {
-    auto watcher = join(u"Wes"_s);
+    auto watcher = join(u"Wes"_s, 100);
     std::vector<std::unique_ptr<RtmpTestPeer>> broadcasters;
     for (int n = 1; n <= 7; ++n) {
         SCOPED_TRACE(n);
-        broadcasters.push_back(join(u"Cam "_s + QString::number(n)));
+        broadcasters.push_back(join(u"Cam "_s + QString::number(n), n));
         RtmpTestPeer &peer = *broadcasters.back();
         const auto connected = ask(peer, seatOf(n), "connect");
         ASSERT_TRUE(connected);
@@ -111,10 +112,10 @@ TEST_F(WebcamSeatsTest, GoingOnAirIsAnnouncedAndListedAndTheSeventhIsRefused)
         EXPECT_EQ(list.at(i)[u"seat"].toString(), seatOf(i + 2));
 }
 
-TEST_F(WebcamSeatsTest, OnlyTheHolderChangesASeatAndLeavingGivesItUp)
+TEST_F(WebcamSeatsTest, OnlyTheParticipantASeatNamesChangesItAndLeavingGivesItUp)
 {
-    auto ann = join(u"Ann"_s);
-    auto bob = join(u"Bob"_s);
+    auto ann = join(u"Ann"_s, 1);
+    auto bob = join(u"Bob"_s, 2);
     ASSERT_EQ(ask(*ann, seatOf(1), "startPublish", {seatOf(1), true, false, u""_s})->arguments.at(0), amf::Value(true));
     EXPECT_EQ(nextMessage(*bob).first, u"vidConfStartPublish");
 
@@ -123,6 +124,10 @@ TEST_F(WebcamSeatsTest, OnlyTheHolderChangesASeatAndLeavingGivesItUp)
     EXPECT_EQ(ask(*bob, seatOf(1), "stopPublish")->name, u"_error");
     EXPECT_EQ(ask(*bob, seatOf(1), "startPublish", {seatOf(1), true, false, u""_s})->name, u"_error");
     EXPECT_EQ(ask(*bob, seatOf(1), "SOVideoPlaying", {false})->name, u"_error");
+    // Nobody takes a seat that names somebody else, free or not.
+    EXPECT_EQ(ask(*bob, seatOf(3), "startPublish", {seatOf(3), true, false, u""_s})->name, u"_error");
+    EXPECT_EQ(ask(*bob, seatOf(3), "SOVideoPlaying", {true})->name, u"_error");
+    EXPECT_EQ(seats.broadcasting(u"demo/1"_s), 1);
     // Names that could not be a stream's are refused.
     EXPECT_EQ(ask(*bob, u"../x"_s, "startPublish", {u"../x"_s, true, false, u""_s})->name, u"_error");
     EXPECT_EQ(ask(*bob, u""_s, "connect")->name, u"_error");
@@ -146,7 +151,10 @@ TEST_F(WebcamSeatsTest, OnlyTheHolderChangesASeatAndLeavingGivesItUp)
     const auto [handler, record] = nextMessage(*bob);
     EXPECT_EQ(handler, u"vidConfStopPublish");
     EXPECT_EQ(record[u"seat"].toString(), seatOf(1));
-    EXPECT_EQ(ask(*bob, seatOf(1), "startPublish", {seatOf(1), true, false, u""_s})->arguments.at(0), amf::Value(true));
+    // Ann, back under her own id, takes her seat again.
+    ann = join(u"Ann"_s, 1);
+    ASSERT_TRUE(ann);
+    EXPECT_EQ(ask(*ann, seatOf(1), "startPublish", {seatOf(1), true, false, u""_s})->arguments.at(0), amf::Value(true));
 }
 
 } // namespace

@@ -43,6 +43,13 @@ void LocalCamera::setMode(QSize size, int framesPerSecond)
     change(next);
 }
 
+void LocalCamera::takeSettings(const media::EncoderSettings &settings)
+{
+    if (settings.size != m_settings.size || settings.framesPerSecond != m_settings.framesPerSecond)
+        m_camera->setCaptureMode(settings.size, settings.framesPerSecond);
+    change(settings);
+}
+
 void LocalCamera::acquire()
 {
     ++m_users;

@@ -35,6 +35,8 @@ public:
     void setKeyFrameInterval(int frames);
     // The capture size and rate; the size wins where the camera has no such mode.
     void setMode(QSize size, int framesPerSecond);
+    // All of another camera's settings at once.
+    void takeSettings(const media::EncoderSettings &settings);
 
     // Pictures flow while anybody uses the camera and access is allowed.
     void acquire();

@@ -10,8 +10,32 @@ namespace webcams {
 
 CameraPublisher::CameraPublisher(device::Scheduler &scheduler, devices::LocalCamera &camera, rtmp::Stream &stream,
                                  QObject *parent)
-    : QObject(parent), m_camera(&camera), m_stream(&stream), m_encoder(std::make_unique<media::VideoEncoder>(scheduler))
+    : QObject(parent), m_stream(&stream), m_encoder(std::make_unique<media::VideoEncoder>(scheduler))
 {
+    connect(m_encoder.get(), &media::VideoEncoder::tagEncoded, this, [this](qint64 ms, const QByteArray &payload) {
+        if (!m_stream)
+            return;
+        m_stream->sendVideo(quint32(ms), payload);
+        ++m_sent;
+    });
+    follow(camera);
+}
+
+void CameraPublisher::setCamera(devices::LocalCamera &camera)
+{
+    if (m_camera == &camera)
+        return;
+    if (m_camera) {
+        m_camera->disconnect(this);
+        m_camera->device().disconnect(this);
+        m_camera->release();
+    }
+    follow(camera);
+}
+
+void CameraPublisher::follow(devices::LocalCamera &camera)
+{
+    m_camera = &camera;
     m_encoder->configure(camera.settings());
     connect(
         &camera, &devices::LocalCamera::settingsChanged, this, [this] { m_encoder->configure(m_camera->settings()); });
@@ -23,12 +47,6 @@ CameraPublisher::CameraPublisher(device::Scheduler &scheduler, devices::LocalCam
             return;
         }
         m_encoder->encode(frame);
-    });
-    connect(m_encoder.get(), &media::VideoEncoder::tagEncoded, this, [this](qint64 ms, const QByteArray &payload) {
-        if (!m_stream)
-            return;
-        m_stream->sendVideo(quint32(ms), payload);
-        ++m_sent;
     });
     camera.acquire();
 }

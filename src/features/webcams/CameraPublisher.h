@@ -35,6 +35,10 @@ public:
                     QObject *parent = nullptr);
     ~CameraPublisher() override;
 
+    // Goes on from another camera on the same stream: the pictures keep their
+    // clock, so those who watch see the new camera without a gap.
+    void setCamera(devices::LocalCamera &camera);
+
     // Bytes waiting on the connection past which pictures are skipped: half a
     // second of the camera's bandwidth, and never less than this.
     static constexpr qint64 kMinBacklogBytes = 16 * 1024;
@@ -44,6 +48,8 @@ public:
     int picturesSkipped() const { return m_skipped; }
 
 private:
+    void follow(devices::LocalCamera &camera);
+
     QPointer<devices::LocalCamera> m_camera;
     QPointer<rtmp::Stream> m_stream;
     std::unique_ptr<media::VideoEncoder> m_encoder;

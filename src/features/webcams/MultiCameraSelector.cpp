@@ -33,14 +33,18 @@ int firstSelection(int count, int remembered)
 } // namespace
 
 MultiCameraSelector::MultiCameraSelector(device::Scheduler &scheduler, QObject *parent)
-    : QObject(parent), m_scheduler(scheduler)
+    : PL_ModalDialogPanel(titleOf(ViewState::WebcamOrMicNotFound), parent), m_scheduler(scheduler)
 {
-    // A modal dialog goes with the meeting.
-    if (auto *m = model())
-        m->messageTarget()->listen(session::EndOfMeetingEvent::END_OF_MEETING, this, [this](const session::BusEvent &) {
-            Q_EMIT closeRequested();
-        });
+    connect(this, &MultiCameraSelector::closeRequested, this, &MultiCameraSelector::closeDialogBox);
 }
+
+void MultiCameraSelector::creationCompleteHandler()
+{
+    PL_ModalDialogPanel::creationCompleteHandler();
+    creationComplete();
+}
+
+QUrl MultiCameraSelector::skin() const { return QUrl(u"qrc:/Velmora/Webcams/MultiCameraSelectorSkin.qml"_s); }
 
 void MultiCameraSelector::creationComplete()
 {
@@ -64,9 +68,9 @@ void MultiCameraSelector::creationComplete()
     setConnectionTypeIndex(index);
 }
 
-QString MultiCameraSelector::title() const
+QString MultiCameraSelector::titleOf(ViewState state)
 {
-    return m_state == ViewState::WebcamOrMicFound ? u"Select Your Webcam And Mic"_s : u"Webcam And Mic Not Found"_s;
+    return state == ViewState::WebcamOrMicFound ? u"Select Your Webcam And Mic"_s : u"Webcam And Mic Not Found"_s;
 }
 
 devices::WebcamNames *MultiCameraSelector::webcamList() const
@@ -124,6 +128,7 @@ void MultiCameraSelector::refresh()
     // Once found the devices stay found: nothing moves the dialog back.
     if (found && m_state != ViewState::WebcamOrMicFound) {
         m_state = ViewState::WebcamOrMicFound;
+        setTitle(titleOf(m_state));
         Q_EMIT viewStateChanged();
     }
 }

@@ -7,6 +7,7 @@
 // the camera list opens the camera it names, hidden names notwithstanding.
 
 #include "features/devices/WebcamNames.h"
+#include "session/PL_ModalDialogPanel.h"
 
 #include <QObject>
 #include <QStringList>
@@ -18,13 +19,12 @@ class Scheduler;
 
 namespace webcams {
 
-class MultiCameraSelector : public QObject
+class MultiCameraSelector : public session::PL_ModalDialogPanel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened by the strip")
     Q_PROPERTY(ViewState viewState READ viewState NOTIFY viewStateChanged)
-    Q_PROPERTY(QString title READ title NOTIFY viewStateChanged)
     Q_PROPERTY(bool searching READ searching NOTIFY searchingChanged)
     Q_PROPERTY(devices::WebcamNames *webcamList READ webcamList CONSTANT)
     Q_PROPERTY(QStringList microphoneList READ microphoneList NOTIFY microphoneListChanged)
@@ -52,7 +52,7 @@ public:
     void setIsFromVideoPreview(bool from) { m_isFromVideoPreview = from; }
 
     ViewState viewState() const { return m_state; }
-    QString title() const;
+    QUrl skin() const override;
     bool searching() const { return m_searching; }
     devices::WebcamNames *webcamList() const;
     QStringList microphoneList() const;
@@ -81,7 +81,11 @@ Q_SIGNALS:
     void microphoneIndexChanged();
     void connectionTypeIndexChanged();
 
+protected:
+    void creationCompleteHandler() override;
+
 private:
+    static QString titleOf(ViewState state);
     void refresh();
     void setSearching(bool searching);
 

@@ -6,13 +6,13 @@ import Velmora.Webcams
 
 // The device selection dialog: while no device is found, what to do and a
 // refresh; once found, the camera and microphone lists and the connection.
-DialogFrame {
+ModalDialogFrame {
     id: skin
     required property MultiCameraSelector host
+    dialog: host
     readonly property bool found: skin.host.viewState === MultiCameraSelector.WebcamOrMicFound
 
     objectName: "multiCameraSelector"
-    title: skin.host.title
     implicitWidth: 436
     onCloseRequested: skin.host.pressCancel()
 

@@ -3,15 +3,16 @@ import QtQuick.Layouts
 import Velmora.Controls
 import Velmora.Webcams
 
-// The no-webcam notice: a short text and one button.
-DialogFrame {
+// The no-webcam notice: a short text and one button, which sends the notice
+// flying into the control bar's webcam button.
+ModalDialogFrame {
     id: skin
     required property NoWebcamFoundModal host
+    dialog: host
 
     objectName: "noWebcamFoundModal"
-    title: skin.host.title
     implicitWidth: 500
-    onCloseRequested: skin.host.pressOk()
+    onCloseRequested: skin.host.pressOk(skin)
 
     PlainText {
         Layout.fillWidth: true
@@ -21,6 +22,6 @@ DialogFrame {
         objectName: "btnOk"
         Layout.alignment: Qt.AlignRight
         text: qsTr("OK")
-        onClicked: skin.host.pressOk()
+        onClicked: skin.host.pressOk(skin)
     }
 }

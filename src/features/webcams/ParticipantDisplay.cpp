@@ -14,6 +14,7 @@
 #include "session/MeetingEvent.h"
 #include "session/MessageTarget.h"
 #include "session/PL_ModelLocator.h"
+#include "session/PL_RootVariableVO.h"
 #include "session/ServerCalls.h"
 
 using namespace Qt::StringLiterals;
@@ -146,8 +147,9 @@ void ParticipantDisplay::onSeatChanges()
 
 bool ParticipantDisplay::isReceivingVideo() const
 {
-    // A recorded seat shows its picture when its record says it was on.
-    if (m_recordedContainer)
+    // A recorded seat counts as sending video while its record says it is on,
+    // whether or not its track was found.
+    if (m_recorded)
         return receiveVideo();
     return m_seatObject && m_seatObject->isConnected() && m_seatObject->property(u"v"_s).toBool();
 }
@@ -235,6 +237,7 @@ void ParticipantDisplay::setRecordedSeatName(const amf::Value &record)
     m_seat = record[u"seat"].isMissing() ? QString() : record[u"seat"].toString();
     m_userName = record[u"speaker"].isMissing() ? QString() : record[u"speaker"].toString().trimmed();
     m_self = false;
+    m_recorded = true;
     Q_EMIT seatChanged();
     setCurrentMode(MODE_RECEIVING);
     const amf::Value v = record[u"v"];
@@ -244,6 +247,7 @@ void ParticipantDisplay::setRecordedSeatName(const amf::Value &record)
     m_recordedContainer = recording::TrackUtilities::mediaContainer(m_seat);
     if (!m_recordedContainer) {
         qCDebug(lcWebcams) << "no recorded track for the seat" << m_seat;
+        Q_EMIT isReceivingVideoChange();
         return;
     }
     m_recordedContainer->setSize(QSizeF(320, 240));
@@ -332,10 +336,8 @@ void ParticipantDisplay::setVideoSink(QVideoSink *sink)
     if (m_decoder)
         m_decoder->setVideoSink(sink);
     attachRecordedPicture();
-    if (m_previewing) {
-        if (auto *camera = heldCamera())
-            camera->device().setPreviewSink(sink);
-    }
+    if (m_camera)
+        m_camera->device().setPreviewSink(sink);
     Q_EMIT videoSinkChanged();
 }
 
@@ -349,26 +351,43 @@ void ParticipantDisplay::setMyCountValue(int count)
 
 void ParticipantDisplay::showCameraPicture(bool on)
 {
-    devices::LocalCamera *camera = heldCamera();
-    if (on == m_previewing || (on && !camera))
-        return;
-    m_previewing = on;
-    if (!camera)
+    if (on == bool(m_camera))
         return;
     if (on) {
+        devices::LocalCamera *camera = heldCamera();
+        if (!camera)
+            return;
+        m_camera = camera;
         camera->device().setPreviewSink(m_sink);
         camera->acquire();
         QObject::connect(cameras(), &devices::WebcamManager::cameraReleased, this, [this] {
             m_publisher.reset();
             showCameraPicture(false);
         });
+        QObject::connect(cameras(), &devices::WebcamManager::cameraSwitched, this, &ParticipantDisplay::switchCamera);
     } else {
-        QObject::disconnect(cameras(), &devices::WebcamManager::cameraReleased, this, nullptr);
-        camera->device().setPreviewSink(nullptr);
-        camera->release();
+        if (cameras())
+            QObject::disconnect(cameras(), nullptr, this, nullptr);
+        m_camera->device().setPreviewSink(nullptr);
+        m_camera->release();
+        m_camera = nullptr;
         if (m_sink)
             m_sink->setVideoFrame({});
     }
+}
+
+void ParticipantDisplay::switchCamera(devices::LocalCamera *from, devices::LocalCamera *to)
+{
+    if (m_camera != from || !to)
+        return;
+    // The new camera shows and goes out on the same stream before the old one lets go.
+    to->device().setPreviewSink(m_sink);
+    to->acquire();
+    if (m_publisher)
+        m_publisher->setCamera(*to);
+    from->device().setPreviewSink(nullptr);
+    from->release();
+    m_camera = to;
 }
 
 void ParticipantDisplay::connectLocalCamera()
@@ -477,7 +496,12 @@ void ParticipantDisplay::listenByMode(bool on)
             onBroadcastAudioVol(event);
         });
         bus.listen(MeetingEvent::BANDWITH_SETTING, this, [this](const session::BusEvent &) { onBandwidthSetting(); });
-    } else if (m_modeAtSetUp == MODE_RECEIVING) {
+    }
+    if (m->rootVariableVO()->isRecordingPlayback())
+        bus.listen(MeetingEvent::VID_CONF_VIDEO_PLAYING_CHANGE, this, [this](const session::BusEvent &event) {
+            onRecordedVideoPlaying(event.eventData());
+        });
+    if (m_modeAtSetUp == MODE_RECEIVING) {
         bus.listen(MeetingEvent::ON_RECEIVE_VIDEO_PAUSE, this, [this](const session::BusEvent &event) {
             if (event.intendedTarget() == this)
                 setReceiveVideo(false);
@@ -487,6 +511,19 @@ void ParticipantDisplay::listenByMode(bool on)
                 setReceiveVideo(true);
         });
     }
+}
+
+void ParticipantDisplay::onRecordedVideoPlaying(const amf::Value &record)
+{
+    const amf::Value v = record[u"v"];
+    qCDebug(lcWebcams).noquote() << u"onRecSOVideoPlaying "_s + m_seat + u", v = "_s + v.toString();
+    if (record[u"seat"].toString() == m_seat) {
+        // The picture follows the flag, so that a seat whose video comes on shows it.
+        setReceiveVideo(v.isBool() && v.boolValue());
+        Q_EMIT isReceivingVideoChange();
+    }
+    // The stage lays itself out again by the tiles that send video.
+    dispatch(MeetingEvent::CONTENT_ON);
 }
 
 void ParticipantDisplay::onFullScreen()

@@ -26,6 +26,9 @@ class Stream;
 namespace media {
 class VideoDecoder;
 }
+namespace devices {
+class LocalCamera;
+}
 namespace session {
 class BusEvent;
 } // namespace session
@@ -144,6 +147,7 @@ private:
     void onSeatChanges();
     void onStreamStatus(const amf::Value &info);
     void onFullScreen();
+    void onRecordedVideoPlaying(const amf::Value &record);
     void onBandwidthSetting();
     void onBroadcastVideoPause();
     void onBroadcastVideoUnPause();
@@ -152,6 +156,7 @@ private:
     void closeStream();
     void publishCamera();
     void showCameraPicture(bool on);
+    void switchCamera(devices::LocalCamera *from, devices::LocalCamera *to);
     void attachRecordedPicture();
     void setPictureShown(bool shown);
     void dispatch(QStringView type, const amf::Value &data = amf::Value::null(), QObject *target = nullptr);
@@ -167,6 +172,7 @@ private:
     bool m_receiveVideo = true;
     bool m_pictureShown = true;
     bool m_setUp = false;
+    bool m_recorded = false; // a seat of the recording played back
     QString m_modeAtSetUp;
     int m_count = 0;
 
@@ -176,7 +182,7 @@ private:
     std::unique_ptr<media::VideoDecoder> m_decoder;
     std::unique_ptr<CameraPublisher> m_publisher;
     QPointer<QVideoSink> m_sink;
-    bool m_previewing = false;
+    QPointer<devices::LocalCamera> m_camera;                   // the own camera while the tile shows it
     QPointer<composition::MediaContainer> m_recordedContainer; // the playback composition's
 };
 

@@ -61,14 +61,22 @@ VideoContainer::VideoContainer(QObject *parent) : QAbstractListModel(parent)
     bus.listen(MeetingEvent::VID_CONF_STOP_PUBLISH, this, [this](const BusEvent &event) {
         onStopPublish(seatOf(event.eventData()));
     });
-    // A seek in a recording empties the strip; the replay that follows brings back the seats on at the target.
-    if (m->rootVariableVO()->isRecordingPlayback())
-        bus.listen(MeetingEvent::ON_RECORDING_SEEK, this, [this](const BusEvent &) { removeAll(); });
     bus.listen(MeetingEvent::ON_BUTTON_BROADCAST, this, [this](const BusEvent &) { onBroadcastButton(); });
     bus.listen(MeetingEvent::ON_VIDEO_PREVIEW_START_BROADCASTING, this, [this](const BusEvent &) { onPreviewStart(); });
     bus.listen(MeetingEvent::ON_VIDEO_PREVIEW_CANCEL, this, [this](const BusEvent &) { removeVideoPreviewer(); });
     listenForDialogs();
     bus.listen(MeetingEvent::ON_PRIVACY_DENY, this, [this](const BusEvent &) { stopWebcam(); });
+    if (m->rootVariableVO()->isRecordingPlayback()) {
+        // A seek empties the strip; the replay that follows brings back the seats on at the target.
+        bus.listen(MeetingEvent::ON_RECORDING_SEEK, this, [this](const BusEvent &) {
+            for (auto &tile : m_tiles)
+                tile->stopReceive();
+            removeAll();
+        });
+        bus.listen(MeetingEvent::VID_CONF_VIDEO_PLAYING_CHANGE, this, [this](const BusEvent &event) {
+            onRecordedVideoPlaying(event.eventData());
+        });
+    }
     // However the meeting ends for this participant, the camera goes off.
     for (QStringView end :
          {EndOfMeetingEvent::END_OF_MEETING, EndOfMeetingEvent::KICKED_FROM_MEETING, MeetingEvent::ON_DISCONNECTED})
@@ -261,6 +269,18 @@ void VideoContainer::onStartPublish(const amf::Value &record)
     updateMaxBroadcasters();
 }
 
+void VideoContainer::onRecordedVideoPlaying(const amf::Value &record)
+{
+    // A recorded seat whose video comes on gets its tile; going off leaves the
+    // tile, which follows the command itself.
+    const amf::Value v = record[u"v"];
+    if (!(v.isBool() && v.boolValue()) || rowOfSeat(seatOf(record)) >= 0)
+        return;
+    onStartPublish(record);
+    // The stage asks the tiles again whether webcams show.
+    model()->messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::CONTENT_ON, false, false));
+}
+
 void VideoContainer::addToContainer(std::unique_ptr<ParticipantDisplay> tile)
 {
     tile->setMyCountValue(rowCount() + 1);
@@ -346,13 +366,13 @@ void VideoContainer::showWebcamPreviewer()
         auto previewer = std::make_unique<VideoPreviewer>();
         m_videoPreviewer = previewer.get();
         previewer->previewParticipantDisplay()->connectLocalCamera();
-        VideoPreviewer *opened = previewer.get();
-        if (auto *layer = controls::PopUpLayer::main())
-            layer->open(std::move(previewer), QUrl(u"qrc:/Velmora/Webcams/VideoPreviewerSkin.qml"_s));
-        else
-            m_heldPreviewer = std::move(previewer);
         // Shown first: the privacy panel it may ask for opens over it.
-        opened->creationComplete();
+        if (auto *layer = session::PL_ModalDialogPanel::shellLayer()) {
+            session::PL_ModalDialogPanel::open(*layer, std::move(previewer));
+        } else {
+            m_heldPreviewer = std::move(previewer);
+            m_heldPreviewer->creationComplete();
+        }
     }
     m_isVideoPreviewerBeingShown = true;
 }
@@ -365,8 +385,8 @@ void VideoContainer::removeVideoPreviewer()
 {
     if (m_videoPreviewer) {
         m_videoPreviewer->previewParticipantDisplay()->disconnectLocal();
-        if (auto *layer = controls::PopUpLayer::main(); layer && !m_heldPreviewer)
-            layer->close(m_videoPreviewer);
+        if (!m_heldPreviewer)
+            m_videoPreviewer->closeDialogBox();
     }
     m_heldPreviewer.reset();
     m_videoPreviewer = nullptr;

@@ -107,6 +107,7 @@ private:
     void setLayoutOf(SizeState state);
     void onStartPublish(const amf::Value &record);
     void onStopPublish(const QString &seat);
+    void onRecordedVideoPlaying(const amf::Value &record);
     void onPublishFailed(const session::BusEvent &event);
     void onBroadcastButton();
     void showWebcamPreviewer();

@@ -28,7 +28,8 @@ void raise(QStringView type, const amf::Value &data = amf::Value::null())
 
 } // namespace
 
-VideoPreviewer::VideoPreviewer(QObject *parent) : QObject(parent), m_preview(std::make_unique<ParticipantDisplay>())
+VideoPreviewer::VideoPreviewer(QObject *parent)
+    : PL_ModalDialogPanel(kTitle.toString(), parent), m_preview(std::make_unique<ParticipantDisplay>())
 {
     auto *m = model();
     if (!m)
@@ -60,6 +61,8 @@ VideoPreviewer::VideoPreviewer(QObject *parent) : QObject(parent), m_preview(std
 }
 
 VideoPreviewer::~VideoPreviewer() = default;
+
+QUrl VideoPreviewer::skin() const { return QUrl(u"qrc:/Velmora/Webcams/VideoPreviewerSkin.qml"_s); }
 
 void VideoPreviewer::creationComplete()
 {

@@ -5,11 +5,12 @@
 // request for camera access, and the start of the broadcast. The strip opens
 // a new one each time and removes it on start or cancel.
 
-#include <QObject>
-#include <QStringList>
-
 #include "features/devices/WebcamNames.h"
 #include "platform/amf/Value.h"
+#include "session/PL_ModalDialogPanel.h"
+
+#include <QObject>
+#include <QStringList>
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
@@ -27,7 +28,7 @@ struct WebcamNamesForeign
     QML_ANONYMOUS
 };
 
-class VideoPreviewer : public QObject
+class VideoPreviewer : public session::PL_ModalDialogPanel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -57,6 +58,7 @@ public:
 
     // What follows creation: the access check and the lists' first selections.
     void creationComplete();
+    QUrl skin() const override;
 
     AccessState accessState() const { return m_access; }
     QString startLabel() const;
@@ -81,6 +83,12 @@ Q_SIGNALS:
     void startEnabledChanged();
     void webcamIndexChanged();
     void connectionTypeIndexChanged();
+
+protected:
+    // In place of the base's: the preview stays open when the meeting ends (the
+    // strip removes it then), stays where it is on a resize, and shows in the
+    // recorder instance too.
+    void creationCompleteHandler() override { creationComplete(); }
 
 private:
     void chooseCamera(const QString &index, const amf::Value &announced);

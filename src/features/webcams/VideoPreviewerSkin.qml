@@ -6,12 +6,12 @@ import Velmora.Webcams
 
 // The webcam preview: the own camera's picture, the camera and connection
 // choices, and the button that asks for access or starts the broadcast.
-DialogFrame {
+ModalDialogFrame {
     id: skin
     required property VideoPreviewer host
+    dialog: host
 
     objectName: "videoPreviewer"
-    title: qsTr("Prepare For Webcam Broadcast")
     implicitWidth: 525
     onCloseRequested: skin.host.pressClose()
 

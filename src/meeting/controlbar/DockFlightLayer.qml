@@ -2,7 +2,8 @@ import QtQuick
 import Velmora.ControlBar
 
 // Draws the bar's flights over the whole meeting screen: each one a snapshot
-// of its panel, taken once, that moves, resizes and fades, then goes away.
+// of its panel, taken once, that moves, resizes and fades, then goes away,
+// also when the panel itself is gone meanwhile (a dialog that closed).
 Item {
     id: layer
     required property PL_SessionControl bar
@@ -22,6 +23,13 @@ Item {
             hideSource: false
             x: from.x; y: from.y; width: from.width; height: from.height
             opacity: fromOpacity
+            // A panel that goes before its flight ends leaves a still of it behind.
+            property url still
+            Image {
+                anchors.fill: parent
+                source: holder.still
+                visible: holder.sourceItem === null
+            }
             ParallelAnimation {
                 running: true
                 NumberAnimation { target: holder; property: "x"; to: holder.to.x; duration: holder.duration; easing.type: Easing.InOutCubic }
@@ -37,8 +45,10 @@ Item {
     Connections {
         target: layer.bar
         function onFlightRequested(source, from, to, fromOpacity, toOpacity, durationMs) {
-            flight.createObject(layer, { sourceItem: source, from: from, to: to, fromOpacity: fromOpacity,
-                                         toOpacity: toOpacity, duration: durationMs })
+            const holder = flight.createObject(layer, { sourceItem: source, from: from, to: to,
+                                                        fromOpacity: fromOpacity, toOpacity: toOpacity,
+                                                        duration: durationMs })
+            source.grabToImage(result => { if (holder) holder.still = result.url })
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "QuickHarness.h"
 #include "WebcamDialogFixture.h"
 #include "controls/PopUpLayer.h"
+#include "session/PL_RootVariableVO.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -142,6 +143,20 @@ TEST_F(DeviceDialogs, TheStripOpensTheDialogByNameAndForgetsItWhenSaved)
     MultiCameraSelector *dialog = strip.camSelect();
     dialog->pressSave();
     EXPECT_EQ(strip.camSelect(), nullptr);
+    EXPECT_FALSE(layer.isOpen(dialog));
+
+    // As a dialog of the meeting it never shows in the recorder instance,
+    model().rootVariableVO()->setIsRecordingApp(true);
+    model().messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::ON_BROADCAST_SETTINGS));
+    ASSERT_TRUE(strip.camSelect());
+    EXPECT_FALSE(strip.camSelect()->isVisible());
+    strip.camSelect()->pressCancel();
+    // and it closes when the meeting ends.
+    model().rootVariableVO()->setIsRecordingApp(false);
+    model().messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::ON_BROADCAST_SETTINGS));
+    dialog = strip.camSelect();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    model().messageTarget()->dispatchEvent(MeetingEvent(session::EndOfMeetingEvent::END_OF_MEETING));
     EXPECT_FALSE(layer.isOpen(dialog));
 }
 

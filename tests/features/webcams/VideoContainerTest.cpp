@@ -12,8 +12,10 @@
 #include "SessionFixture.h"
 #include "session/MeetingEvent.h"
 #include "session/MessageTarget.h"
+#include "session/PL_RootVariableVO.h"
 
 #include <QAbstractItemModelTester>
+#include <QQuickItem>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -54,6 +56,28 @@ public:
         return name == u"vidConfPublishing" ? list : amf::Value();
     }
     amf::Value list;
+};
+
+// The control bar as the notice reaches it: its webcam button and its flights into the dock.
+class ControlBar : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject *btnWebcam READ btnWebcam CONSTANT)
+public:
+    struct Flight
+    {
+        QQuickItem *source;
+        QObject *target;
+        bool force;
+        bool operator==(const Flight &) const = default;
+    };
+    QObject *btnWebcam() { return &button; }
+    Q_INVOKABLE void moveToDock(QQuickItem *source, QObject *dockTarget, bool force = false)
+    {
+        flights.push_back({source, dockTarget, force});
+    }
+    QObject button;
+    std::vector<Flight> flights;
 };
 
 amf::Value record(const QString &seat, double position = 0)
@@ -191,8 +215,21 @@ TEST_F(Strip, WithoutACameraTheButtonShowsTheNotice)
     EXPECT_EQ(layer.rowCount(), 1); // one notice at a time
     EXPECT_FALSE(strip->videoPreviewer());
     ASSERT_TRUE(webcams::NoWebcamFoundModal::theModal());
-    webcams::NoWebcamFoundModal::theModal()->pressOk();
+    EXPECT_TRUE(webcams::NoWebcamFoundModal::theModal()->isOpen());
+
+    // Its button sends a snapshot of it into the bar's webcam button, forced,
+    // and the notice goes once the snapshot is taken.
+    ControlBar bar;
+    model().setSessionMainControls(&bar);
+    QQuickItem drawn;
+    webcams::NoWebcamFoundModal::theModal()->pressOk(&drawn);
+    EXPECT_EQ(bar.flights, (std::vector<ControlBar::Flight>{{&drawn, &bar.button, true}}));
+    ASSERT_TRUE(webcams::NoWebcamFoundModal::theModal());
+    scheduler.advance(webcams::NoWebcamFoundModal::kSnapshotMs);
     EXPECT_FALSE(webcams::NoWebcamFoundModal::theModal());
+    EXPECT_EQ(layer.rowCount(), 0);
+    model().setSessionMainControls(nullptr);
+
     webcams::NoWebcamFoundModal::hideModal();     // none open: nothing
     webcams::NoWebcamFoundModal::showModal(true); // on air: nothing
     EXPECT_FALSE(webcams::NoWebcamFoundModal::theModal());
@@ -245,6 +282,53 @@ TEST_F(Strip, TheEndOfTheMeetingReleasesTheCameraForGood)
     send(MeetingEvent::ON_VIDEO_PREVIEW_START_BROADCASTING);
     EXPECT_EQ(strip->rowCount(), 0);
     EXPECT_FALSE(cameras.webcam()->device().isActive());
+}
+
+// A recording's seat as its commands replay it: seat, speaker and whether its video is on.
+amf::Value recorded(const QString &seat, bool video)
+{
+    amf::Value r = record(seat);
+    r.set(u"v"_s, amf::Value(video));
+    return r;
+}
+
+TEST_F(Strip, InPlaybackRecordedVideoGoingOnAndOffLaysTheStageOutAgain)
+{
+    tester.reset();
+    strip.reset();
+    model().rootVariableVO()->setIsRecordingPlayback(true);
+    strip = std::make_unique<VideoContainer>();
+    tester =
+        std::make_unique<QAbstractItemModelTester>(strip.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    int layouts = 0;
+    bus().listen(MeetingEvent::CONTENT_ON, &listener, [&](const session::BusEvent &) { ++layouts; });
+
+    // Video coming on for a seat without a tile adds one, which counts as sending
+    // video although the recording holds no track of it; off never removes it.
+    send(MeetingEvent::VID_CONF_VIDEO_PLAYING_CHANGE, recorded(u"a"_s, false));
+    EXPECT_EQ(strip->rowCount(), 0);
+    send(MeetingEvent::VID_CONF_VIDEO_PLAYING_CHANGE, recorded(u"a"_s, true));
+    ASSERT_EQ(seats(), std::vector<QString>{u"a"_s});
+    EXPECT_TRUE(strip->tileAt(0)->isReceivingVideo());
+    EXPECT_GE(layouts, 1);
+    send(MeetingEvent::VID_CONF_START_PUBLISH, recorded(u"b"_s, true));
+    send(MeetingEvent::VID_CONF_START_PUBLISH, recorded(u"b"_s, true)); // repeated: ignored
+    ASSERT_EQ(strip->rowCount(), 2);
+
+    // Each tile follows its own seat, and every one asks for a new layout.
+    QSignalSpy receivingA(strip->tileAt(0), &webcams::ParticipantDisplay::isReceivingVideoChange);
+    layouts = 0;
+    send(MeetingEvent::VID_CONF_VIDEO_PLAYING_CHANGE, recorded(u"a"_s, false));
+    EXPECT_EQ(strip->rowCount(), 2);
+    EXPECT_FALSE(strip->tileAt(0)->isReceivingVideo());
+    EXPECT_TRUE(strip->tileAt(1)->isReceivingVideo());
+    EXPECT_GE(receivingA.count(), 1);
+    EXPECT_EQ(layouts, 2);
+    send(MeetingEvent::VID_CONF_VIDEO_PLAYING_CHANGE, recorded(u"a"_s, true));
+    EXPECT_TRUE(strip->tileAt(0)->isReceivingVideo());
+
+    send(MeetingEvent::ON_RECORDING_SEEK);
+    EXPECT_EQ(strip->rowCount(), 0);
 }
 
 TEST_F(Strip, EachSizeStateGetsAFreshLayoutAFrameLater)

@@ -18,6 +18,7 @@
 #include "service/WebcamSeats.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QVideoFrame>
@@ -46,15 +47,17 @@ private:
     rtmp::Connection &m_connection;
 };
 
+// One test picture, or two where a test needs a second camera.
 struct TestPicture final : devices::CameraDevices
 {
     explicit TestPicture(device::Scheduler &scheduler) : scheduler(scheduler) {}
-    QStringList names() const override { return {u"Test picture"_s}; }
+    QStringList names() const override { return QStringList{u"Test picture"_s, u"Second picture"_s}.mid(0, count); }
     std::unique_ptr<media::Camera> open(int index) const override
     {
-        return index == 0 ? std::make_unique<media::TestPictureCamera>(scheduler) : nullptr;
+        return index >= 0 && index < count ? std::make_unique<media::TestPictureCamera>(scheduler) : nullptr;
     }
     device::Scheduler &scheduler;
+    int count = 1;
 };
 
 class WebcamStream : public ::testing::Test
@@ -139,6 +142,46 @@ TEST_F(WebcamStream, TheTestPictureMovesInAnotherParticipantsTile)
     EXPECT_TRUE(waitUntil([this] { return seats.broadcasting(u"demo/1"_s) == 0; }));
 }
 
+TEST_F(WebcamStream, ChoosingAnotherCameraOnAirKeepsPublishingFromIt)
+{
+    devices.count = 2;
+    cameras.setWebcamIndex(u"0"_s);
+    const QString seat = u"vidConf1_mc"_s;
+    ParticipantDisplay own;
+    own.connect(&ann, seat, u"Ann"_s, true);
+    ASSERT_TRUE(waitUntil([this] { return seats.broadcasting(u"demo/1"_s) == 1; }));
+    cameras.updateCameraSettings(cameras.webcam(), true);
+    own.startWebcam();
+    own.setUp();
+    cameras.reduceBandwidth(cameras.webcam()); // content is shown meanwhile
+
+    ParticipantDisplay other;
+    QVideoSink sink;
+    other.setVideoSink(&sink);
+    other.connect(&bob, seat, u"Ann"_s, false);
+    other.startReceive(amf::Value::object({{u"seat"_s, seat}}));
+    other.setUp();
+    int pictures = 0;
+    QObject::connect(&sink, &QVideoSink::videoFrameChanged, &sink, [&](const QVideoFrame &frame) {
+        pictures += frame.isValid() ? 1 : 0;
+    });
+    ASSERT_TRUE(waitUntil([&] { return pictures >= 3; }, 15'000));
+
+    QPointer<media::Camera> first = &cameras.webcam()->device();
+    cameras.setWebcamIndex(u"1"_s);
+    ASSERT_EQ(cameras.webcam()->index(), 1);
+    EXPECT_TRUE(own.isPublishing());
+    EXPECT_TRUE(cameras.webcam()->device().isActive());
+    EXPECT_FALSE(first) << "the first camera stays open";
+    // The second camera goes on at the lowered bandwidth the first one had.
+    EXPECT_EQ(cameras.webcam()->settings().bandwidth, devices::WebcamManager::kReducedBandwidth);
+    const int before = pictures;
+    EXPECT_TRUE(waitUntil([&] { return pictures >= before + 5; }, 15'000)) << "the picture froze at the switch";
+
+    own.stopWebcam();
+    EXPECT_FALSE(cameras.webcam()->device().isActive());
+}
+
 // What an independent publisher sends, in either codec a seat may carry, shows in a tile.
 TEST_F(WebcamStream, WhatFfmpegPublishesShowsInATile)
 {
@@ -205,7 +248,7 @@ TEST_F(WebcamStream, FfmpegDecodesWhatWePublishAtThePresetsSizeAndBandwidth)
         model().setCAM_QUALITY(preset.quality);
         model().setCAM_KEYFRAME(preset.keyframe);
         model().setCAM_FRAMES(preset.frames);
-        const QString seat = u"vidConf_"_s + QLatin1String(preset.name) + u"_mc"_s;
+        const QString seat = u"vidConf1_mc"_s; // Ann's own
         QTemporaryDir dir;
         const QString file = dir.filePath(u"seat.flv"_s);
         const int sessions = server.sessionCount();
