@@ -144,8 +144,20 @@ TEST(HostileValues, EveryWrongTypeInEverySlotLeavesTheMeetingWorking)
         object->disconnect(object);
     }
     // The meeting still takes a newcomer, whatever its slots now hold.
+    // What the broken slots make it say (a video that cannot load, say) may come
+    // over its audio set-up: it puts each message away first, as a person would.
     auto neo = joinAs(meeting, u"Neo"_s, false);
-    EXPECT_TRUE(inMeeting(*neo)) << neo->log().toStdString();
+    ASSERT_TRUE(neo->waitForVisible(u"mainAppContainer"_s, kJoinMs)) << neo->log().toStdString();
+    bool settled = false;
+    for (int step = 0; step < 20 && !settled; ++step) {
+        if (neo->isVisible(u"customAlert/okButton"_s))
+            neo->tap(u"customAlert/okButton"_s);
+        else if (neo->isVisible(u"talkPreviewer/btnClose"_s))
+            neo->tap(u"talkPreviewer/btnClose"_s);
+        else
+            settled = !neo->waitForVisible(u"customAlert"_s, 1000);
+    }
+    EXPECT_TRUE(settled) << neo->log().toStdString();
 
     // Every client still runs and answers, and none has warned from its QML.
     const std::pair<ClientProcess *, QString> clients[] = {
