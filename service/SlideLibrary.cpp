@@ -284,7 +284,7 @@ void SlideLibrary::load()
     static const QRegularExpression number(u"^[0-9]{1,18}$"_s);
     if (const QString next = index.value(u"nextId"_s).toString(); number.match(next).hasMatch())
         m_nextId = next.toULongLong();
-    for (const QJsonValue &a : index.value(u"accounts"_s).toArray()) {
+    for (const auto &a : index.value(u"accounts"_s).toArray()) {
         const QJsonObject entry = a.toObject();
         const QString app = entry.value(u"app"_s).toString();
         const QString userId = entry.value(u"userId"_s).toString();
@@ -293,7 +293,7 @@ void SlideLibrary::load()
         Account &account = m_accounts[app];
         account.app = app;
         account.userId = userId;
-        for (const QJsonValue &d : entry.value(u"documents"_s).toArray()) {
+        for (const auto &d : entry.value(u"documents"_s).toArray()) {
             const QJsonObject record = d.toObject();
             auto document = std::make_unique<Document>();
             document->name = record.value(u"name"_s).toString();

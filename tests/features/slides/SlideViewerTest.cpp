@@ -68,9 +68,22 @@ protected:
             testing_support::waitUntil([&] { return !panel->loader()->pageImage().isNull(); }, 15000);
     }
     int page() const { return panel->loader()->getCurrPage(); }
+    // Replays session 57; what the panel tells the playback bar about its loads.
+    const std::vector<QString> &replayOfSession57()
+    {
+        model().rootVariableVO()->setIsRecordingPlayback(true);
+        model().rootVariableVO()->setPresentationSessionId(u"57"_s);
+        for (QStringView type : {session::MeetingEvent::FLEX_PAPER_RECORDING_START_LOAD,
+                                 session::MeetingEvent::FLEX_PAPER_RECORDING_COMPLETE_LOAD})
+            model().messageTarget()->listen(
+                type, &busContext, [this](const session::BusEvent &e) { loadEvents.push_back(e.type()); });
+        return loadEvents;
+    }
 
     testing_support::FileServer server;
     std::unique_ptr<FlexPaperManager> panel;
+    QObject busContext;
+    std::vector<QString> loadEvents;
 };
 
 TEST_F(SlideViewer, ALateJoinerLoadsTheSharedDocumentAndShowsTheSharedPageASecondAfter)
@@ -192,14 +205,7 @@ TEST_F(SlideViewer, TheRecorderShowsNoBoxForADocumentThatFails)
 
 TEST_F(SlideViewer, PlaybackHoldsTheRecordingWhileADocumentLoadsAndShowsNoBox)
 {
-    model().rootVariableVO()->setIsRecordingPlayback(true);
-    model().rootVariableVO()->setPresentationSessionId(u"57"_s);
-    std::vector<QString> events;
-    QObject context;
-    for (QStringView type : {session::MeetingEvent::FLEX_PAPER_RECORDING_START_LOAD,
-                             session::MeetingEvent::FLEX_PAPER_RECORDING_COMPLETE_LOAD})
-        model().messageTarget()->listen(
-            type, &context, [&](const session::BusEvent &e) { events.push_back(e.type()); });
+    const std::vector<QString> &events = replayOfSession57();
     panel->init();
     mainObject.setProperty(u"FlexPaperSharingOn"_s, true);
     change(u"swfFile"_s, shared(u"review.swf"_s));
@@ -268,14 +274,7 @@ TEST_F(SlideViewer, PlaybackGoesOnWhenTheDocumentItWaitsForIsClosed)
     // A seek lands where the document is closed while it still loads from a host that never answers.
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
-    model().rootVariableVO()->setIsRecordingPlayback(true);
-    model().rootVariableVO()->setPresentationSessionId(u"57"_s);
-    std::vector<QString> events;
-    QObject context;
-    for (QStringView type : {session::MeetingEvent::FLEX_PAPER_RECORDING_START_LOAD,
-                             session::MeetingEvent::FLEX_PAPER_RECORDING_COMPLETE_LOAD})
-        model().messageTarget()->listen(
-            type, &context, [&](const session::BusEvent &e) { events.push_back(e.type()); });
+    const std::vector<QString> &events = replayOfSession57();
     panel->init();
     mainObject.setProperty(u"FlexPaperSharingOn"_s, true);
     change(u"swfFile"_s, record(u"deck.pdf"_s, 50, u"http://127.0.0.1:%1/deck.swf"_s.arg(silent.serverPort())));
