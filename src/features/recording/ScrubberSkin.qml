@@ -127,7 +127,7 @@ Rectangle {
                         HoverHandler { onHoveredChanged: marker.modelData.rollOver(hovered) }
                         TooltipArea {
                             control: arrow
-                            text: marker.modelData.label
+                            text: marker.modelData.toolTip
                             direction: "bottom"
                         }
                     }
