@@ -239,6 +239,7 @@ TEST(Playback, AMeetingRecordedWithItsSoundTwoWebcamsAndAShareReplaysThemAtTheir
     ASSERT_TRUE(seekTo(*viewer, (shareOn + shareOff) / 2, length));
     expectShown(*viewer, 2, true, u"playback-recorded-share"_s);
     EXPECT_TRUE(Tone::isHeard(sound, 10000)) << "no sound after a seek";
+    viewer->screenshot(u"playback-recorded-share-playing"_s); // to be looked at: the two clocks in step
 
     // Past the share: the webcams alone.
     ASSERT_TRUE(seekTo(*viewer, (shareOff + end) / 2, length));

@@ -14,6 +14,8 @@ void CuePointItem::setLabel(const QString &label)
     Q_EMIT labelChanged();
 }
 
+QString CuePointItem::toolTip() const { return m_label.toHtmlEscaped().replace(u'\n', u"<br/>"_s); }
+
 void CuePointItem::setColor(QStringView name)
 {
     const QColor color(name == u"green" ? 0x7EC018 : name == u"red" ? 0xC20000 : 0xC2C2C2);

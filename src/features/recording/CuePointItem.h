@@ -18,7 +18,9 @@ class CuePointItem : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("made by the playback bar")
     Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY labelChanged)
-    Q_PROPERTY(QString toolTip READ label NOTIFY labelChanged)
+    // The label as the tooltip's rich text: names come from other
+    // participants, so it is escaped, with a line for each line of the label.
+    Q_PROPERTY(QString toolTip READ toolTip NOTIFY labelChanged)
     Q_PROPERTY(QColor color READ color NOTIFY colorChanged)
     Q_PROPERTY(QString state READ state NOTIFY stateChanged)
     Q_PROPERTY(double x READ x CONSTANT)
@@ -30,6 +32,7 @@ public:
 
     QString label() const { return m_label; }
     void setLabel(const QString &label);
+    QString toolTip() const;
     QColor color() const { return m_color; }
     // "green", "gray" or "red"; any other name gives gray.
     void setColor(QStringView name);

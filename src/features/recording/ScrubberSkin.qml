@@ -127,8 +127,7 @@ Rectangle {
                         HoverHandler { onHoveredChanged: marker.modelData.rollOver(hovered) }
                         TooltipArea {
                             control: arrow
-                            text: marker.modelData.label
-                            plain: true
+                            text: marker.modelData.toolTip
                             direction: "bottom"
                         }
                     }

@@ -283,6 +283,10 @@ TEST_F(Playback, CuePointsThatWouldOverlapBecomeOneArrowNamingEach)
     for (QObject *o : bar.cuePoints())
         labels << qobject_cast<recording::CuePointItem *>(o)->label();
     EXPECT_EQ(labels.size(), 1);
+    // The tooltip is rich text: a name cannot add markup, and each event has its line.
+    recording::CuePointItem named(0, 0);
+    named.setLabel(u"<img src=\"x\"> starts video\nBo & Cy"_s);
+    EXPECT_EQ(named.toolTip(), u"&lt;img src=&quot;x&quot;&gt; starts video<br/>Bo &amp; Cy"_s);
     EXPECT_TRUE(labels.value(0).contains(u"starts broadcasting\nBo starts broadcasting"_s))
         << labels.join(u'|').toStdString();
 }

@@ -168,6 +168,16 @@ TEST_F(RecordingDialog, AFirstStartAppendsAndTheMeetingsEndClosesIt)
     EXPECT_EQ(layer.rowCount(), 0);
 }
 
+TEST_F(RecordingDialog, InTheRecorderInstanceItAsksButNeverShows)
+{
+    model().rootVariableVO()->setIsRecordingApp(true);
+    RecordingModal *dialog = RecordingModal::open();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(names(), std::vector<QString>{u"client_getRecordingStatus"_s});
+    model().rootVariableVO()->setIsRecordingApp(false);
+}
+
 class RecorderBridge : public testing_support::SessionTest
 {
 protected:
