@@ -1,10 +1,12 @@
 #include "QuickHarness.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QScreen>
 #include <QTest>
 
 namespace testing_support {
@@ -43,6 +45,10 @@ QQuickItem *QuickHarness::show(const QUrl &skin, const QVariantMap &properties)
     m_view->setSource(skin);
     m_view->show();
     waitFor([this] { return m_view->isExposed(); });
+    // Taps are touches. Under a real display server its pointer is parked off the
+    // view, so that wherever the server left it, it never hovers over what is tapped.
+    if (QScreen *screen = m_view->screen())
+        QCursor::setPos(screen, screen->geometry().bottomRight());
     return m_view->rootObject();
 }
 
