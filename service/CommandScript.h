@@ -3,9 +3,10 @@
 // A recorded meeting's command script: every slot change, meeting event and
 // recording marker with its time on the recording's timeline, as the XML
 // document that playback fetches. Values are written in their text forms,
-// percent-escaped, with records spelt out as nested elements. Reading one
-// back (to append to it) caps its size and depth.
+// percent-escaped, with records spelt out as nested elements. One is read
+// back to append to it.
 
+#include "platform/amf/CommandScript.h"
 #include "platform/amf/Value.h"
 
 #include <QByteArray>
@@ -26,9 +27,9 @@ struct RecordedCommand
 
 namespace script {
 
-inline constexpr auto kRoot = "recordedCommands";
-inline constexpr qsizetype kMaxBytes = 64 * 1024 * 1024;
-inline constexpr int kMaxDepth = 32;
+using amf::script::kMaxBytes;
+using amf::script::kMaxDepth;
+using amf::script::kRoot;
 
 // The escape the script's attributes use: letters, digits and @*_+-./ stay,
 // other units below 256 become %XX, the rest %uXXXX.
@@ -41,8 +42,9 @@ QString textForm(const amf::Value &value);
 
 QByteArray write(const QString &eventKey, const QString &sessionId, const std::vector<RecordedCommand> &commands);
 
-// The commands of a script written by write(); nothing (and `error` says why)
-// for a document that is cut off, too big, too deep or has another root.
+// The commands of a script written by write(), read by the client's own
+// reader; nothing (and `error` says why) for a document that is cut off, too
+// big, too deep or has another root.
 std::optional<std::vector<RecordedCommand>> read(const QByteArray &document, QString *error = nullptr);
 
 } // namespace script

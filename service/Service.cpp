@@ -75,7 +75,7 @@ bool Service::start(QString *error)
     addSessionStatusCalls(*m_media);
     m_recordings = std::make_unique<Recordings>(*m_media, m_scheduler, m_options.recordingsPath);
     m_media->recordedStreams().setRoot(m_recordings->root());
-    m_slides = std::make_unique<SlideLibrary>(*m_media, m_scheduler);
+    m_slides = std::make_unique<SlideLibrary>(*m_media, m_scheduler, m_options.slidesPath);
     connect(m_media.get(), &MediaServer::roomOpened, this, [this](MeetingRoom *room) { m_slides->roomOpened(*room); });
     m_webcams = std::make_unique<WebcamSeats>(*m_media);
     connect(m_tunnel.get(), &TunnelGateway::channelOpened, m_media.get(), &MediaServer::accept);

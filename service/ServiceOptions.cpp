@@ -91,7 +91,14 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList &arguments
                                         " the working directory)."_s,
                                         u"path"_s,
                                         u"recordings"_s);
-    parser.addOptions({http, https, rtmp, certificate, meeting, state, presenter, misbehave, ping, expiry, recordings});
+    const QCommandLineOption slides(u"slides"_s,
+                                    u"The directory of the uploaded documents, converted, and their list, kept"
+                                    " across restarts so that recordings still show them (default: slides in the"
+                                    " working directory)."_s,
+                                    u"path"_s,
+                                    u"slides"_s);
+    parser.addOptions(
+        {http, https, rtmp, certificate, meeting, state, presenter, misbehave, ping, expiry, recordings, slides});
 
     const auto fail = [exitCode](const QString &message) -> std::optional<ServiceOptions> {
         print(stderr, message + u"\n"_s);
@@ -121,6 +128,9 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList &arguments
     options.recordingsPath = parser.value(recordings);
     if (options.recordingsPath.trimmed().isEmpty())
         return fail(u"the recordings directory needs a path"_s);
+    options.slidesPath = parser.value(slides);
+    if (options.slidesPath.trimmed().isEmpty())
+        return fail(u"the slides directory needs a path"_s);
 
     for (const QString &text : parser.values(meeting)) {
         const auto parsed = MeetingDirectory::parse(text);

@@ -24,6 +24,7 @@ struct ServiceOptions
     int pingIntervalMs = 10'000;
     int tunnelExpiryMs = 30'000;
     QString recordingsPath = QStringLiteral("recordings"); // the meetings' recordings, one folder a meeting
+    QString slidesPath = QStringLiteral("slides");         // uploaded documents, converted, with their index
 
     // Parses the arguments (with the program name first). On --help or an
     // error it prints to stdout or stderr and returns the exit code in `exitCode`.

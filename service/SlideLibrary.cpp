@@ -9,7 +9,11 @@
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrlQuery>
 
@@ -42,9 +46,12 @@ QHttpServerResponse text(const char *body, Http status)
 
 } // namespace
 
-SlideLibrary::SlideLibrary(MediaServer &server, device::Scheduler &scheduler, QObject *parent)
-    : QObject(parent), m_server(server), m_scheduler(scheduler)
+SlideLibrary::SlideLibrary(MediaServer &server, device::Scheduler &scheduler, const QString &folder, QObject *parent)
+    : QObject(parent), m_server(server), m_scheduler(scheduler), m_files(folder)
 {
+    if (!m_files.mkpath(u"."_s))
+        qCWarning(lcService) << "slides: cannot make the folder" << m_files.absolutePath();
+    load();
     server.registry().add(u"refreshUserMeetingContent"_s,
                           [this](ClientSession &session, const IncomingCall &) { refresh(session); });
     server.registry().add(u"deleteUserMeetingContentFile"_s, [this](ClientSession &session, const IncomingCall &call) {
@@ -65,6 +72,12 @@ void SlideLibrary::addRoutes(QHttpServer &server)
         u"/slides/<arg>/<arg>"_s,
         Method::Get,
         [this](const QString &userId, const QString &file, const QHttpServerRequest &) { return serve(userId, file); });
+    // A recording's copy of a document: the client puts the recording's session in front of the file name.
+    server.route(u"/slides/<arg>/<arg>/<arg>"_s,
+                 Method::Get,
+                 [this](const QString &userId, const QString &, const QString &file, const QHttpServerRequest &) {
+                     return serve(userId, file);
+                 });
 }
 
 void SlideLibrary::roomOpened(MeetingRoom &room)
@@ -92,7 +105,13 @@ QHttpServerResponse SlideLibrary::upload(const QHttpServerRequest &request)
 
     // Documents are known by name: a second upload of a name replaces the first.
     auto &documents = account->documents;
-    std::erase_if(documents, [&](const auto &d) { return d->name == file->fileName; });
+    std::erase_if(documents, [&](const auto &d) {
+        if (d->name != file->fileName)
+            return false;
+        QFile::remove(filePath(d->id, ".upload"));
+        QFile::remove(filePath(d->id, ".swf"));
+        return true;
+    });
     if (int(documents.size()) >= kMaxDocuments)
         return text("too many documents", Http::Forbidden);
     auto document = std::make_unique<Document>();
@@ -113,6 +132,7 @@ QHttpServerResponse SlideLibrary::upload(const QHttpServerRequest &request)
     if (added.name.section(u'.', -1).compare(u"pdf", Qt::CaseInsensitive) != 0 || !file->data.startsWith("%PDF-")) {
         added.status = ConversionError;
         added.message = u"This service converts PDF documents only. Save the presentation as a PDF and upload that."_s;
+        QFile::remove(filePath(added.id, ".upload"));
     } else {
         convert(*account, added, filePath(added.id, ".upload"));
     }
@@ -209,6 +229,7 @@ void SlideLibrary::remove(ClientSession &session, const QString &name)
 
 void SlideLibrary::publish(const Account &account)
 {
+    save();
     MeetingRoom *room = m_server.room(account.app);
     if (!room)
         return;
@@ -244,6 +265,78 @@ SlideLibrary::Account *SlideLibrary::accountByUserId(const QString &userId)
             return &account;
     }
     return nullptr;
+}
+
+// The index: the accounts, each with its user id and its records, and the next document id.
+void SlideLibrary::load()
+{
+    QFile file(m_files.filePath(u"library.json"_s));
+    if (!file.exists())
+        return;
+    if (file.size() > kMaxIndexBytes || !file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcService) << "slides: the index" << file.fileName() << "cannot be read; starting empty";
+        return;
+    }
+    QJsonParseError error;
+    const QJsonObject index = QJsonDocument::fromJson(file.readAll(), &error).object();
+    if (error.error != QJsonParseError::NoError)
+        qCWarning(lcService) << "slides: the index is damaged:" << error.errorString();
+    static const QRegularExpression number(u"^[0-9]{1,18}$"_s);
+    if (const QString next = index.value(u"nextId"_s).toString(); number.match(next).hasMatch())
+        m_nextId = next.toULongLong();
+    for (const QJsonValue &a : index.value(u"accounts"_s).toArray()) {
+        const QJsonObject entry = a.toObject();
+        const QString app = entry.value(u"app"_s).toString();
+        const QString userId = entry.value(u"userId"_s).toString();
+        if (app.isEmpty() || userId.isEmpty() || m_accounts.count(app))
+            continue;
+        Account &account = m_accounts[app];
+        account.app = app;
+        account.userId = userId;
+        for (const QJsonValue &d : entry.value(u"documents"_s).toArray()) {
+            const QJsonObject record = d.toObject();
+            auto document = std::make_unique<Document>();
+            document->name = record.value(u"name"_s).toString();
+            document->id = record.value(u"id"_s).toString();
+            // Ids name files here: only what this service could have made is taken.
+            if (document->name.isEmpty() || document->name.size() > kMaxNameLength ||
+                !number.match(document->id).hasMatch() || int(account.documents.size()) >= kMaxDocuments)
+                continue;
+            document->status = record.value(u"status"_s).toInt();
+            document->percent = record.value(u"percent"_s).toInt();
+            document->message = record.value(u"message"_s).toString();
+            if (document->status != Complete && document->status != ConversionError) {
+                // The conversion ended with the service that ran it.
+                document->status = ConversionError;
+                document->message = u"The service stopped before the conversion ended. Upload the file again."_s;
+                QFile::remove(filePath(document->id, ".upload"));
+            }
+            m_nextId = std::max(m_nextId, document->id.toULongLong() + 1);
+            account.documents.push_back(std::move(document));
+        }
+    }
+    qCInfo(lcService) << "slides: took up" << m_accounts.size() << "accounts from" << m_files.absolutePath();
+}
+
+void SlideLibrary::save() const
+{
+    QJsonArray accounts;
+    for (const auto &[app, account] : m_accounts) {
+        QJsonArray documents;
+        for (const auto &d : account.documents) {
+            documents.append(QJsonObject{{u"name"_s, d->name},
+                                         {u"id"_s, d->id},
+                                         {u"status"_s, d->status},
+                                         {u"percent"_s, d->percent},
+                                         {u"message"_s, d->message}});
+        }
+        accounts.append(QJsonObject{{u"app"_s, app}, {u"userId"_s, account.userId}, {u"documents"_s, documents}});
+    }
+    QSaveFile out(m_files.filePath(u"library.json"_s));
+    const QJsonObject index{{u"accounts"_s, accounts}, {u"nextId"_s, QString::number(m_nextId)}};
+    const QByteArray json = QJsonDocument(index).toJson(QJsonDocument::Compact);
+    if (!out.open(QIODevice::WriteOnly) || out.write(json) != json.size() || !out.commit())
+        qCWarning(lcService) << "slides: cannot write the index into" << m_files.absolutePath();
 }
 
 QString SlideLibrary::filePath(const QString &id, const char *suffix) const

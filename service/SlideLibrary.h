@@ -6,11 +6,14 @@
 // the list of content records in the main shared object's "content_array",
 // rewritten whenever a record changes. Each account's user id is a random
 // token, so that only those who were given it in the meeting can upload.
+// Everything lives in one folder, with an index of the accounts and their
+// records, so that documents, and the recordings that show them, outlast a
+// restart of the service.
 
 #include <QByteArray>
+#include <QDir>
 #include <QObject>
 #include <QString>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <map>
@@ -48,7 +51,10 @@ public:
         Complete = 50,
     };
 
-    SlideLibrary(MediaServer &server, device::Scheduler &scheduler, QObject *parent = nullptr);
+    static constexpr qint64 kMaxIndexBytes = 4 << 20;
+
+    // Keeps its files in `folder`, made when missing, and takes up the index found there.
+    SlideLibrary(MediaServer &server, device::Scheduler &scheduler, const QString &folder, QObject *parent = nullptr);
     ~SlideLibrary() override;
 
     // Routes for the upload and the converted documents.
@@ -82,13 +88,15 @@ private:
     void refresh(ClientSession &session);
     void remove(ClientSession &session, const QString &name);
     void publish(const Account &account);
+    void load();
+    void save() const;
     Account *accountOf(ClientSession &session);
     Account *accountByUserId(const QString &userId);
     QString filePath(const QString &id, const char *suffix) const;
 
     MediaServer &m_server;
     device::Scheduler &m_scheduler;
-    QTemporaryDir m_files;
+    QDir m_files;
     QUrl m_documentBase;
     std::map<QString, Account> m_accounts; // by room
     quint64 m_nextId = 1;

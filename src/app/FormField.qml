@@ -22,7 +22,7 @@ Column {
     PlainText {
         id: caption
         font.pixelSize: Theme.fontSmall
-        font.weight: Font.Medium
+        font.weight: Font.DemiBold
         color: Theme.textMuted
     }
     Rectangle {

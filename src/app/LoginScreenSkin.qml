@@ -90,7 +90,8 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Velmora"
                     font.pixelSize: Theme.fontTitle
-                    font.weight: Font.Bold
+                    // The join screen draws two weights only: each more is a face to open before the first frame.
+                    font.weight: Font.DemiBold
                 }
             }
 

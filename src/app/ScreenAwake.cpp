@@ -1,8 +1,9 @@
 #include "app/ScreenAwake.h"
 
 #include <QDBusConnection>
-#include <QDBusInterface>
-#include <QDBusReply>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QLoggingCategory>
 
 using namespace Qt::StringLiterals;
@@ -16,29 +17,40 @@ const QString kService = u"org.freedesktop.ScreenSaver"_s;
 const QString kPath = u"/org/freedesktop/ScreenSaver"_s;
 } // namespace
 
-ScreenAwake::ScreenAwake(QObject *parent) : QObject(parent)
+ScreenAwake::ScreenAwake(QObject *parent) : QObject(parent) {}
+
+void ScreenAwake::hold()
 {
+    if (m_asked)
+        return;
+    m_asked = true;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         qCInfo(lcAwake) << "no session bus: the screen may dim during the meeting";
         return;
     }
-    QDBusInterface saver(kService, kPath, kService, bus);
-    const QDBusReply<quint32> reply = saver.call(u"Inhibit"_s, u"velmora"_s, u"A meeting is on"_s);
-    if (!reply.isValid()) {
-        qCInfo(lcAwake) << "the desktop keeps no screen awake:" << reply.error().message();
-        return;
-    }
-    m_cookie = reply.value();
-    m_held = true;
+    QDBusMessage inhibit = QDBusMessage::createMethodCall(kService, kPath, kService, u"Inhibit"_s);
+    inhibit << u"velmora"_s << u"A meeting is on"_s;
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(inhibit), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
+        call->deleteLater();
+        const QDBusPendingReply<quint32> reply = *call;
+        if (reply.isError()) {
+            qCInfo(lcAwake) << "the desktop keeps no screen awake:" << reply.error().message();
+            return;
+        }
+        m_cookie = reply.value();
+        m_held = true;
+    });
 }
 
 ScreenAwake::~ScreenAwake()
 {
     if (!m_held)
         return;
-    QDBusInterface saver(kService, kPath, kService, QDBusConnection::sessionBus());
-    saver.call(QDBus::NoBlock, u"UnInhibit"_s, m_cookie);
+    QDBusMessage unInhibit = QDBusMessage::createMethodCall(kService, kPath, kService, u"UnInhibit"_s);
+    unInhibit << m_cookie;
+    QDBusConnection::sessionBus().call(unInhibit, QDBus::NoBlock);
 }
 
 } // namespace app

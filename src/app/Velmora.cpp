@@ -349,8 +349,13 @@ void Velmora::setConnectedState()
 
 void Velmora::loadConnectedApplication()
 {
-    if (m_shell)
+    if (m_shell) {
         unloadConnectedApplication();
+        // What the old meeting opened over the screen (its dialogs, its
+        // messages) speaks to the meeting that has gone: nothing of it may
+        // stay over the new one.
+        m_popUps.closeAll();
+    }
     if (!m_module)
         return;
     m_shell = m_module->makeShell([this] {

@@ -123,12 +123,16 @@ int main(int argc, char **argv)
         QObject::connect(
             &view, &QQuickWindow::frameSwapped, &application, &QCoreApplication::quit, Qt::QueuedConnection);
     else
-        // The meeting side loads once the join screen is on view.
-        QObject::connect(&view,
-                         &QQuickWindow::frameSwapped,
-                         &meeting,
-                         &app::MeetingLoader::load,
-                         Qt::ConnectionType(Qt::SingleShotConnection | Qt::QueuedConnection));
+        // The meeting side loads, and the screen is kept awake, once the join screen is on view.
+        QObject::connect(
+            &view,
+            &QQuickWindow::frameSwapped,
+            &meeting,
+            [&meeting, &awake] {
+                awake.hold();
+                meeting.load();
+            },
+            Qt::ConnectionType(Qt::SingleShotConnection | Qt::QueuedConnection));
     view.show();
 
     std::unique_ptr<app::TestDriver> driver;
@@ -142,6 +146,12 @@ int main(int argc, char **argv)
         login->start();
 
     const int code = QGuiApplication::exec();
+    // The meeting's objects close their connection and stores here.
     session::PL_ModelLocator::releaseAll();
-    return code;
+    // What is left (the views, the QML engine, the fonts, the loaded
+    // libraries) holds nothing that must be written: the system takes it
+    // back at once, where taking it down piece by piece would keep the
+    // window of a finished client on screen a little longer.
+    std::fflush(nullptr);
+    ::_exit(code);
 }

@@ -13,7 +13,9 @@ Rectangle {
     signal closeRequested()
 
     implicitWidth: Math.max(Theme.dialogMinWidth, Math.min(Theme.dialogMaxWidth, body.implicitWidth + 2 * Theme.spacingLarge))
-    implicitHeight: header.height + body.implicitHeight + 2 * Theme.spacingLarge
+    // The height the content asks for; a dialog of a set size keeps at least that.
+    readonly property real contentFitHeight: header.height + body.implicitHeight + 2 * Theme.spacingLarge
+    implicitHeight: contentFitHeight
     radius: Theme.radius
     color: Theme.dialog
     border.color: Theme.dialogBorder

@@ -20,6 +20,7 @@ Item {
     property alias offsetY: tipHost.offsetY
     property alias placed: tipHost.placed
     property alias fullForm: tipHost.fullForm
+    property alias plain: tipHost.plain
     // A press on a full-form tip: act as if the control had been tapped.
     signal tipClicked()
 

@@ -74,6 +74,14 @@ void TooltipHost::setFullForm(bool fullForm)
     Q_EMIT fullFormChanged();
 }
 
+void TooltipHost::setPlain(bool plain)
+{
+    if (m_plain == plain)
+        return;
+    m_plain = plain;
+    Q_EMIT plainChanged();
+}
+
 void TooltipHost::show(const QRectF &control, const QPointF &pointer)
 {
     if (m_text.isEmpty() || m_tip)
@@ -83,7 +91,7 @@ void TooltipHost::show(const QRectF &control, const QPointF &pointer)
     const bool fixedLeft = m_placed && direction == TooltipDirection::Left;
     m_tip.reset(new CustomTooltip(fixedLeft ? kLeftTooltipHeight : 0));
     m_tip->setTooltipDirection(direction ? m_direction : QString::fromUtf16(CustomTooltip::TOOLTIP_DIRECTION_TOP));
-    m_tip->setTooltipText(m_text);
+    m_tip->setTooltipText(m_plain ? m_text.toHtmlEscaped() : m_text);
     if (!m_placed || !direction || !placeTooltip(*direction, control, {}, m_offsets))
         m_tip->setPosition(ToolTipManager::defaultPosition(pointer));
     connect(m_tip.get(), &CustomTooltip::measured, this, &TooltipHost::place);

@@ -34,6 +34,9 @@ class TooltipHost : public QObject
     // False leaves the tip where the manager puts it, whatever its direction.
     Q_PROPERTY(bool placed READ isPlaced WRITE setPlaced NOTIFY placedChanged)
     Q_PROPERTY(bool fullForm READ isFullForm WRITE setFullForm NOTIFY fullFormChanged)
+    // True for a text from outside (a name, a marker's label): the tip shows
+    // it as it stands, never as markup.
+    Q_PROPERTY(bool plain READ isPlain WRITE setPlain NOTIFY plainChanged)
     Q_PROPERTY(controls::CustomTooltip *tip READ tip NOTIFY tipChanged)
 
 public:
@@ -52,6 +55,8 @@ public:
     void setPlaced(bool placed);
     bool isFullForm() const { return m_fullForm; }
     void setFullForm(bool fullForm);
+    bool isPlain() const { return m_plain; }
+    void setPlain(bool plain);
     CustomTooltip *tip() const { return m_tip.get(); }
 
     // The control, at `control` in scene coordinates, wants its tip; `pointer`
@@ -72,6 +77,7 @@ Q_SIGNALS:
     void offsetsChanged();
     void placedChanged();
     void fullFormChanged();
+    void plainChanged();
     void tipChanged();
     // A press on a full-form tip: the control acts as if it had been tapped.
     void clicked();
@@ -87,6 +93,7 @@ private:
     TooltipOffsets m_offsets;
     bool m_placed = true;
     bool m_fullForm = false;
+    bool m_plain = false;
     bool m_controlHovered = false;
     bool m_touching = false;
     qint64 m_touchEndedAt = -1;

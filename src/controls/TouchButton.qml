@@ -1,4 +1,5 @@
 import QtQuick
+import Velmora.Controls
 
 // The client's push button: a touch target of 44 pixels or more, an optional
 // icon, a plain-text label, and an accessible name. "kind" chooses the look.
@@ -139,6 +140,8 @@ Item {
                 button.activate()
         }
     }
+    // Nor may a mouse click: the surface beneath sees the press as well.
+    PressOwner { handler: tap }
     HoverHandler {
         id: hover
         cursorShape: Qt.PointingHandCursor

@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <utility>
 
 namespace session {
 
@@ -41,6 +42,18 @@ public:
         Dialog *raw = dialog.get();
         openPanel(layer, std::unique_ptr<PL_ModalDialogPanel>(dialog.release()), modal);
         return raw;
+    }
+
+    // A new `Dialog` made of `args` over `layer`, or over shellLayer() when
+    // none is given; null without either.
+    template <typename Dialog, typename... Args>
+    static Dialog *openNew(controls::PopUpLayer *layer, Args &&...args)
+    {
+        if (!layer)
+            layer = shellLayer();
+        if (!layer)
+            return nullptr;
+        return open(*layer, std::make_unique<Dialog>(std::forward<Args>(args)...));
     }
 
     // Where the meeting's dialogs open: the meeting screen's pop-ups, or the

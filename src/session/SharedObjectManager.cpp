@@ -24,6 +24,62 @@ QString text(const amf::Value &data) { return data.isMissing() ? QString() : dat
 // The player state in which the shared web video counts as playing.
 constexpr double kVideoPlaying = 1;
 
+// The slots of the main object that the client hears as they change. Anybody
+// who may write the object can name a slot as they like, and a slot's name is
+// the type of the event it raises, so any other name would let a peer raise
+// local events ("onEndMeetingPressed") or server calls on every client.
+constexpr QStringView kSlots[] = {
+    MeetingEvent::PRESENTER_NAME,
+    MeetingEvent::SESSION_STATUS_ID,
+    MeetingEvent::SESSION_ID,
+    MeetingEvent::CONTENT_ARRAY,
+    MeetingEvent::AUTO_ROTATE,
+    MeetingEvent::END_URL,
+    MeetingEvent::AUDIENCE_URL_PATH,
+    MeetingEvent::IS_ACCOUNT_FREE_MEETING,
+    MeetingEvent::DEFAULT_TO_CONFERENCE_CALLING,
+    MeetingEvent::TOTAL_WEB_ATTENDEE_COUNT,
+    MeetingEvent::TOTAL_CALLER_COUNT,
+    MeetingEvent::TOTAL_UNMUTED_CALLER_COUNT,
+    MeetingEvent::MEETING_AUDIO_MUTING_STATE,
+    MeetingEvent::ENTRY_CHIMES,
+    MeetingEvent::SESSION_LOCKED,
+    MeetingEvent::PRESENTER_PRIVACY,
+    MeetingEvent::CONFERENCE_CALLING_ASSIGNED_TO_ACCOUNT,
+    MeetingEvent::MEETING_TITLE,
+    MeetingEvent::MEETING_HOST,
+    MeetingEvent::MEETING_DATE,
+    MeetingEvent::MEETING_TIME,
+    MeetingEvent::MEETING_WELCOME_MESSAGE,
+    MeetingEvent::IS_RECORDING,
+    MeetingEvent::RECORDING_START_PENDING,
+    MeetingEvent::ATTENDANCE_PRIVATE,
+    MeetingEvent::VID_CONF_LIVE_STATE,
+    MeetingEvent::SCREEN_SHARING_ON,
+    MeetingEvent::SCREEN_SHARING_SIZE,
+    MeetingEvent::SCREEN_SHARING_RECORDING_PLAYBACK_VERSION,
+    MeetingEvent::SCREEN_SHARING_FILE_TYPE,
+    MeetingEvent::SCREEN_SHARING_SESSIONS_CONDUCTED,
+    MeetingEvent::SCREEN_SHARING_USERNAME,
+    MeetingEvent::SCREEN_SHARING_SESSION_ID,
+    MeetingEvent::SCREEN_SHARE_START,
+    MeetingEvent::YOU_TUBE_SHARING_ON,
+    MeetingEvent::YOU_TUBE_VIDEO_ID,
+    MeetingEvent::YOU_TUBE_CURRENT_STATE,
+    MeetingEvent::YOU_TUBE_TIME,
+    MeetingEvent::YOU_TUBE_CONTROLLER,
+    MeetingEvent::YOU_TUBE_LAST_CONTROL_TIME,
+    MeetingEvent::FLEX_PAPER_SHARING_ON,
+    MeetingEvent::FLEX_PAPER_URL,
+    MeetingEvent::FLEX_PAPER_PAGE,
+    MeetingEvent::FLEX_PAPER_SCROLL,
+    MeetingEvent::CHAT_VISIBLE_STATUS,
+    MeetingEvent::CHAT_PRIVATE,
+    MeetingEvent::CAN_CHAT_PRIVATE_AMONG_PARTICIPANTS,
+    MeetingEvent::POLL_STATUS,
+    MeetingEvent::POLL_PRIVATE,
+};
+
 } // namespace
 
 SharedObjectManager::SharedObjectManager(QObject *parent) : QObject(parent), m_model(PL_ModelLocator::getInstance())
@@ -77,6 +133,11 @@ void SharedObjectManager::synchronise(const std::vector<rtmp::SharedObject::Chan
             return;
         if (change.name.isEmpty())
             continue;
+        if (!isMeetingSlot(change.name)) {
+            LogManager::errorLog(u"a change of a slot the client does not know was not passed on: "_s + change.name,
+                                 className.toString());
+            continue;
+        }
         log(u"name: "_s + change.name);
         amf::Value value = m_proxy->getProperty(change.name);
         if (value.isUndefined())
@@ -91,6 +152,11 @@ void SharedObjectManager::synchronise(const std::vector<rtmp::SharedObject::Chan
     } else {
         m_model->messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::SYNC, true, false, changeList));
     }
+}
+
+bool SharedObjectManager::isMeetingSlot(QStringView name)
+{
+    return std::find(std::begin(kSlots), std::end(kSlots), name) != std::end(kSlots);
 }
 
 amf::Value SharedObjectManager::slot(QStringView name) const { return m_proxy->getProperty(name); }

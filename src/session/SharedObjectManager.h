@@ -1,11 +1,12 @@
 #pragma once
 
 // Owner of the meeting's main remote shared object for one connection: every
-// changed slot goes out on the bus under the slot's name with the slot's
-// value, then "CONNECT" after the first change set and "SYNC" after later
-// ones; the meeting-level slots are kept in fields of the model; and the
-// server's messages on the object (webcam publishing, pushed links) land
-// here. In playback the slots live in memory and the player fills them.
+// changed slot that the client knows goes out on the bus under the slot's
+// name with the slot's value (others are logged and dropped), then "CONNECT"
+// after the first change set and "SYNC" after later ones; the meeting-level
+// slots are kept in fields of the model; and the server's messages on the
+// object (webcam publishing, pushed links) land here. In playback the slots
+// live in memory and the player fills them.
 
 #include "platform/rtmp/ClientObject.h"
 #include "platform/rtmp/SharedObject.h"
@@ -50,6 +51,9 @@ public:
     static std::optional<QUrl> framesetAddress(const QString &webHost, const QString &url);
     // The meeting's end address (slot "end_url") when it is one the browser may open.
     static std::optional<QUrl> endAddress();
+    // Whether a change of this slot goes out on the bus: only the slots the
+    // client knows do, whatever else a writer of the object names.
+    static bool isMeetingSlot(QStringView name);
 
 private:
     void synchronise(const std::vector<rtmp::SharedObject::Change> &changes);

@@ -302,6 +302,9 @@ TEST_F(SkinsTest, ATapOnAButtonStaysWithTheButton)
     ASSERT_TRUE(harness.tap(u"button"_s));
     EXPECT_EQ(count("buttonClicks"), 1);
     EXPECT_EQ(count("tapsBeneath"), 0) << "a touch went through the button";
+    ASSERT_TRUE(harness.click(u"button"_s));
+    EXPECT_EQ(count("buttonClicks"), 2);
+    EXPECT_EQ(count("tapsBeneath"), 0) << "a mouse click went through the button";
 
     // Beside the button the surface beneath still takes its taps.
     ASSERT_TRUE(harness.tapAt({20, 20}));

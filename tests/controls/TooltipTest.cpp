@@ -97,6 +97,21 @@ TEST_F(TooltipHostTest, ATipKeepsTheTextItWasMadeWith)
     EXPECT_TRUE(host.tip()->text().isEmpty());
 }
 
+TEST_F(TooltipHostTest, AnOutsideTextIsShownAsItStands)
+{
+    // The tip draws rich text: the client's own texts keep their line breaks,
+    // a participant's name cannot load a picture or style itself.
+    TooltipHost host;
+    host.setText(u"Mute<br/>now"_s);
+    host.show(control, pointer);
+    EXPECT_EQ(host.tip()->tooltipText(), u"Mute<br/>now");
+    host.hide();
+    host.setPlain(true);
+    host.setText(u"<img src=\"http://x/a.png\">Ann & <b>Bo</b>"_s);
+    host.show(control, pointer);
+    EXPECT_EQ(host.tip()->tooltipText(), u"&lt;img src=&quot;http://x/a.png&quot;&gt;Ann &amp; &lt;b&gt;Bo&lt;/b&gt;");
+}
+
 TEST_F(TooltipHostTest, PlacesTheTipOnceMeasured)
 {
     TooltipHost below;

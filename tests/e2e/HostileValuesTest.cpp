@@ -4,8 +4,7 @@
 // keys are the bus's event types, which the client hears as they change) and
 // of the features' shared objects, while an attendee and a presenter sit in
 // the meeting in their own processes. Neither may crash or warn from its
-// QML, and both must still answer. What the slots make a client do is its
-// own business: a slot named after the meeting's end ends it on that screen.
+// QML, both must still answer, and somebody who joins afterwards must get in.
 
 #include "Panels.h"
 
@@ -90,17 +89,6 @@ private:
     std::vector<std::unique_ptr<rtmp::SharedObject>> m_objects;
 };
 
-// The QML warnings in a client's log.
-QStringList qmlWarnings(ClientProcess &client)
-{
-    QStringList found;
-    for (const QByteArray &line : client.log().split('\n')) {
-        if (line.contains("qrc:/") && line.contains(".qml:"))
-            found << QString::fromUtf8(line);
-    }
-    return found;
-}
-
 TEST(HostileValues, EveryWrongTypeInEverySlotLeavesTheMeetingWorking)
 {
     Meeting meeting(talkMeeting());
@@ -113,8 +101,6 @@ TEST(HostileValues, EveryWrongTypeInEverySlotLeavesTheMeetingWorking)
 
     QStringList types = eventTypes();
     ASSERT_GT(types.size(), 100);
-    // A presenter's end of the meeting reaches every presenter's client that way, as it should.
-    types.removeAll(u"onEndMeetingPressed"_s);
     // The features' slots: the keys their records use, and some that none does.
     const QStringList featureKeys{u"PollCount"_s,
                                   u"1_PollTopic"_s,
@@ -157,10 +143,16 @@ TEST(HostileValues, EveryWrongTypeInEverySlotLeavesTheMeetingWorking)
         }
         object->disconnect(object);
     }
-    // Both clients still run and answer, and neither has warned from its QML.
-    for (ClientProcess *client : {ana.get(), pia.get()}) {
-        EXPECT_EQ(client->process().state(), QProcess::Running);
-        EXPECT_TRUE(client->screenshot(u"hostile-values-"_s + (client == ana.get() ? u"attendee"_s : u"presenter"_s)));
+    // The meeting still takes a newcomer, whatever its slots now hold.
+    auto neo = joinAs(meeting, u"Neo"_s, false);
+    EXPECT_TRUE(inMeeting(*neo)) << neo->log().toStdString();
+
+    // Every client still runs and answers, and none has warned from its QML.
+    const std::pair<ClientProcess *, QString> clients[] = {
+        {ana.get(), u"attendee"_s}, {pia.get(), u"presenter"_s}, {neo.get(), u"newcomer"_s}};
+    for (const auto &[client, role] : clients) {
+        EXPECT_EQ(client->process().state(), QProcess::Running) << role.toStdString();
+        EXPECT_TRUE(client->screenshot(u"hostile-values-"_s + role));
         EXPECT_EQ(qmlWarnings(*client), QStringList{}) << client->log().toStdString();
     }
 }

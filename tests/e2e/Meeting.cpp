@@ -40,4 +40,24 @@ bool Meeting::closeAudioSetUp(ClientProcess &client, int timeoutMs)
         client.waitForVisible(u"talkPreviewer"_s, timeoutMs, false);
 }
 
+std::string Meeting::goOnAir(ClientProcess &client, const QString &connectionType)
+{
+    if (!client.tap(u"btnWebcam"_s) || !client.waitForVisible(u"privacyPanel"_s))
+        return "no privacy panel";
+    if (!client.tap(u"btnAllow"_s) || !client.waitForVisible(u"privacyPanel"_s, 5000, false))
+        return "the panel stays";
+    // Back from the panel: a tap on the overlay beside it ends the overlay.
+    if (client.isVisible(u"displayAllowDenyFullScreen"_s)) {
+        client.command({{u"cmd"_s, u"tapAt"_s}, {u"x"_s, 20}, {u"y"_s, 400}});
+        if (!client.waitForVisible(u"displayAllowDenyFullScreen"_s, 5000, false))
+            return "the overlay stays";
+    }
+    if (!client.tap(u"connectionType"_s + connectionType) ||
+        !client.waitForProperty(u"btnStartBroadcasting"_s, u"text"_s, u"I'm ready! Broadcast my webcam!"_s))
+        return "no start";
+    if (!client.tap(u"btnStartBroadcasting"_s) || !client.waitForVisible(u"webcamTile"_s, 15000))
+        return "not on the air";
+    return {};
+}
+
 } // namespace testing_support

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
 
 namespace testing_support {
 
@@ -34,6 +35,10 @@ public:
     // Without a microphone a participant starts on the telephone, with the audio set-up dialog
     // showing the dial-in information; this closes it, as a person who has read it would.
     static bool closeAudioSetUp(ClientProcess &client, int timeoutMs = 15000);
+    // The control bar's webcam button, the privacy panel's allow, the overlay
+    // left by a tap, a connection type and the preview's start, as a person does
+    // it. Empty when the own tile is on the air, else the step that failed.
+    static std::string goOnAir(ClientProcess &client, const QString &connectionType = QStringLiteral("Medium"));
 
 private:
     ServiceProcess m_service;

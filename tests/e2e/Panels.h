@@ -42,6 +42,17 @@ inline bool waitForRebuiltScreen(ClientProcess &client)
     return true;
 }
 
+// The QML warnings in a client's log.
+inline QStringList qmlWarnings(ClientProcess &client)
+{
+    QStringList found;
+    for (const QByteArray &line : client.log().split('\n')) {
+        if (line.contains("qrc:/") && line.contains(".qml:"))
+            found << QString::fromUtf8(line);
+    }
+    return found;
+}
+
 inline int intProperty(ClientProcess &client, const QString &name, const QString &property)
 {
     const QJsonValue value = client.property(name, property);

@@ -211,7 +211,7 @@ TEST_F(WebVideo, ThePanelAtEachSize)
     ASSERT_TRUE(waitForState(*ada, kPlaying)) << ada->log().toStdString();
     for (const auto &[w, h] : {std::pair{1280, 800}, std::pair{1024, 768}, std::pair{800, 1280}}) {
         ASSERT_TRUE(ada->resize(w, h));
-        QTest::qWait(600);
+        QTest::qWait(1500); // the docked panels settle first
         ada->screenshot(u"webvideo-panel-%1x%2"_s.arg(w).arg(h));
         const QRectF view = ada->geometry(u"playerWebView"_s);
         // Letter-boxed at 16:9 inside the panel.

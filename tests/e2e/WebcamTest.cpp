@@ -81,29 +81,6 @@ private:
     bool m_headerRead = false;
 };
 
-// The control bar's webcam button, the privacy panel's allow, the overlay
-// left by a tap, a connection type and the preview's start, as a person does
-// it. Empty when the own tile is on the air, else the step that failed.
-std::string goOnAir(ClientProcess &client, const QString &connectionType = u"Medium"_s)
-{
-    if (!client.tap(u"btnWebcam"_s) || !client.waitForVisible(u"privacyPanel"_s))
-        return "no privacy panel";
-    if (!client.tap(u"btnAllow"_s) || !client.waitForVisible(u"privacyPanel"_s, 5000, false))
-        return "the panel stays";
-    // Back from the panel: a tap on the overlay beside it ends the overlay.
-    if (client.isVisible(u"displayAllowDenyFullScreen"_s)) {
-        client.command({{u"cmd"_s, u"tapAt"_s}, {u"x"_s, 20}, {u"y"_s, 400}});
-        if (!client.waitForVisible(u"displayAllowDenyFullScreen"_s, 5000, false))
-            return "the overlay stays";
-    }
-    if (!client.tap(u"connectionType"_s + connectionType) ||
-        !client.waitForProperty(u"btnStartBroadcasting"_s, u"text"_s, u"I'm ready! Broadcast my webcam!"_s))
-        return "no start";
-    if (!client.tap(u"btnStartBroadcasting"_s) || !client.waitForVisible(u"webcamTile"_s, 15000))
-        return "not on the air";
-    return {};
-}
-
 QString seatShownBy(ClientProcess &client)
 {
     return client.waitForVisible(u"webcamTile"_s, 15000) ? client.property(u"webcamTile"_s, u"seat"_s).toString()
@@ -190,7 +167,7 @@ TEST(Webcams, OneParticipantsTestPictureMovesInAnothersTile)
     ASSERT_TRUE(meeting.started()) << meeting.service().error().toStdString();
     auto ada = joinWithCamera(meeting, u"Ada"_s);
     auto bruno = joinWithCamera(meeting, u"Bruno"_s);
-    ASSERT_EQ(goOnAir(*ada), "");
+    ASSERT_EQ(Meeting::goOnAir(*ada), "");
 
     ASSERT_FALSE(seatShownBy(*bruno).isEmpty()) << bruno->log().toStdString();
     EXPECT_TRUE(bruno->waitForProperty(u"webcamTile"_s, u"pictureSize"_s, u"324x243"_s));
@@ -215,7 +192,7 @@ TEST(Webcams, TheEndOfTheMeetingTakesTheCameraOffTheAir)
     ASSERT_TRUE(meeting.started());
     auto ada = joinWithCamera(meeting, u"Ada"_s);
     auto bruno = joinWithCamera(meeting, u"Bruno"_s);
-    ASSERT_EQ(goOnAir(*ada), "");
+    ASSERT_EQ(Meeting::goOnAir(*ada), "");
     const QString seat = seatShownBy(*bruno);
     ASSERT_FALSE(seat.isEmpty());
 
@@ -257,7 +234,7 @@ TEST(Webcams, FfmpegDecodesWhatWePublishAtThePresetsSizeAndBandwidth)
             ASSERT_TRUE(ada->tap(u"btnStartBroadcasting"_s));
             ASSERT_TRUE(ada->waitForVisible(u"webcamTile"_s, 15000));
         } else {
-            ASSERT_EQ(goOnAir(*ada, preset.name), "");
+            ASSERT_EQ(Meeting::goOnAir(*ada, preset.name), "");
             onAir = true;
         }
         const QString seat = ada->property(u"webcamTile"_s, u"seat"_s).toString();

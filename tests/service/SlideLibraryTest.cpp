@@ -183,4 +183,44 @@ TEST_F(SlideLibraryTest, DocumentsAreServedOnlyToTheirAccountAndOnlyWhenConverte
     EXPECT_EQ(upload({}, u"review.pdf"_s, "%PDF-1.4"_ba), 403);
 }
 
+TEST_F(SlideLibraryTest, DocumentsOutlastARestartAndARecordingFindsItsCopy)
+{
+    QFile pdf(QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/slides/review.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    QString userId;
+    QString file;
+    {
+        Participant ann(u"Ann"_s, 1);
+        ASSERT_TRUE(ann.join(service.rtmpPort()));
+        ASSERT_TRUE(ann.waitFor([&] { return ann.slot(u"content_array"_s).isArray(); }));
+        userId = ann.slot(u"account_userid"_s).toString();
+        ASSERT_EQ(upload(userId, u"review.pdf"_s, pdf.readAll()), 200);
+        ASSERT_TRUE(ann.waitFor([&] { return ann.document(u"review.pdf"_s)[u"Status"].toNumber() == 50; }));
+        file = QUrl(ann.document(u"review.pdf"_s)[u"Url"].toString()).fileName();
+    }
+    // Killed, not stopped: what was converted must already be on disk.
+    service.stop();
+    ASSERT_TRUE(service.start()) << service.error().toStdString();
+
+    Participant bea(u"Bea"_s, 1);
+    ASSERT_TRUE(bea.join(service.rtmpPort()));
+    ASSERT_TRUE(bea.waitFor([&] { return bea.document(u"review.pdf"_s)[u"Status"].toNumber() == 50; }));
+    EXPECT_EQ(bea.slot(u"account_userid"_s).toString(), userId);
+    const QString base = u"http://127.0.0.1:%1/slides/%2/"_s.arg(service.httpPort()).arg(userId);
+    EXPECT_EQ(bea.document(u"review.pdf"_s)[u"Url"].toString(), base + file);
+    // A replay asks for the copy in its session's folder.
+    for (const QString &address : {QString(base + file), QString(base + u"57/"_s + file)}) {
+        const auto [status, movie] = get(address);
+        ASSERT_EQ(status, 200) << address.toStdString();
+        const swf::Document::Result read = swf::Document::parse(movie);
+        ASSERT_TRUE(read.document) << read.message.toStdString();
+        EXPECT_EQ(read.document->frameCount(), 6);
+    }
+    // A new upload gets a name of its own, not the one kept from before.
+    pdf.seek(0);
+    ASSERT_EQ(upload(userId, u"again.pdf"_s, pdf.readAll()), 200);
+    ASSERT_TRUE(bea.waitFor([&] { return bea.document(u"again.pdf"_s)[u"Status"].toNumber() == 50; }));
+    EXPECT_NE(QUrl(bea.document(u"again.pdf"_s)[u"Url"].toString()).fileName(), file);
+}
+
 } // namespace

@@ -61,7 +61,7 @@ protected:
     }
 
     // Records the bus events of these types, in order, with their data.
-    void record(std::initializer_list<QStringView> types)
+    void record(const std::vector<QStringView> &types)
     {
         for (QStringView type : types)
             model().messageTarget()->listen(type, &context, [this](const session::BusEvent &event) {

@@ -98,6 +98,102 @@ TEST_F(MainSharedObject, ChangeSetsGoOutSlotBySlotThenConnectOnceThenSync)
     EXPECT_EQ(events, std::vector<QString>{u"CONNECT"_s});
 }
 
+TEST_F(MainSharedObject, OnlyTheMeetingsOwnSlotsReachTheBus)
+{
+    // Anybody who may write the object names its slots: names of local
+    // events, of bridged server calls and of the object's own outcome events
+    // raise nothing, while every slot the meeting keeps still goes out.
+    const std::vector<QStringView> hostile{MeetingEvent::ON_END_MEETING_PRESSED,
+                                           MeetingEvent::MAKE_PRESENTER_SCREEN,
+                                           MeetingEvent::SCREEN_SHARE_STOP,
+                                           MeetingEvent::DISCONNECT,
+                                           u"disconnectedMeetingEnded",
+                                           MeetingEvent::ON_BUTTON_BROADCAST,
+                                           MeetingEvent::OPEN_URL,
+                                           MeetingEvent::ADD_MESSAGE_TO_HISTORY,
+                                           MeetingEvent::SYNC,
+                                           MeetingEvent::CONNECT,
+                                           MeetingEvent::POLL_CREATE,
+                                           u"nobodysSlot"};
+    const std::vector<QStringView> meeting{u"presenter_name",
+                                           u"session_status_id",
+                                           u"session_id",
+                                           u"content_array",
+                                           u"autoRotate",
+                                           u"end_url",
+                                           u"audience_path",
+                                           u"isAccountFree",
+                                           u"defaultToConferenceCalling",
+                                           u"totalWebAttendeeCount",
+                                           u"totalCallerCount",
+                                           u"unmutedCallerCount",
+                                           u"meetingAudioMutingState",
+                                           u"entry_chimes",
+                                           u"session_locked",
+                                           u"presenter_privacy",
+                                           u"ConferenceCallingEnabled",
+                                           u"meeting_title",
+                                           u"meeting_host",
+                                           u"meeting_date",
+                                           u"meeting_time",
+                                           u"meeting_welcome_message",
+                                           u"isRecording",
+                                           u"recordingStartPending",
+                                           u"attendance_private",
+                                           u"vidConfPublishing",
+                                           u"PLScreenShare_on",
+                                           u"PLScreenShare_size",
+                                           u"PLScreenShare_RecordingPlaybackVersion",
+                                           u"PLScreenShare_FileType",
+                                           u"PLScreenShare_SessionsConducted",
+                                           u"PLScreenShare_UserName",
+                                           u"PLScreenShare_ScreenSharingSessionID",
+                                           u"client_PLScreenShare_Start",
+                                           u"YouTubeSharingOn",
+                                           u"YouTubeVideoID",
+                                           u"YouTubeCurrentState",
+                                           u"YouTubeTime",
+                                           u"YouTubeController",
+                                           u"YouTubeLastControlTime",
+                                           u"FlexPaperSharingOn",
+                                           u"swfFile",
+                                           u"frameNum",
+                                           u"FlexPaperScroll",
+                                           u"chat_status",
+                                           u"chat_private",
+                                           u"chat_private_participants",
+                                           u"poll_status",
+                                           u"poll_isPrivate"};
+    ASSERT_TRUE(connectToPeer());
+    std::vector<QStringView> heard = hostile;
+    heard.insert(heard.end(), meeting.begin(), meeting.end());
+    record(heard);
+
+    // One change set that interleaves both, as a hostile writer would.
+    std::vector<std::pair<QString, Value>> changes;
+    for (std::size_t i = 0; i < std::max(hostile.size(), meeting.size()); ++i) {
+        if (i < hostile.size())
+            changes.emplace_back(hostile[i].toString(), Value(u"x"_s));
+        if (i < meeting.size())
+            changes.emplace_back(meeting[i].toString(), Value(u"x"_s));
+    }
+    open({soEvent(Ev::Change, changes)});
+    std::vector<QString> expected;
+    for (QStringView name : meeting)
+        expected.push_back(name.toString());
+    expected.push_back(u"CONNECT"_s);
+    EXPECT_EQ(events, expected);
+    EXPECT_TRUE(browser->opened.empty());
+
+    // A later one of hostile names alone raises only the closing "SYNC".
+    events.clear();
+    changes.clear();
+    for (QStringView name : hostile)
+        changes.emplace_back(name.toString(), Value(1));
+    serverSends({soEvent(Ev::Change, changes)});
+    EXPECT_EQ(events, std::vector<QString>{u"SYNC"_s});
+}
+
 TEST_F(MainSharedObject, ServerMessagesRaisePublishingAndOpenPushedLinks)
 {
     ASSERT_TRUE(connectToPeer());

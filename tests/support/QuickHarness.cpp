@@ -65,6 +65,18 @@ bool QuickHarness::tapAt(QPointF scenePoint)
     return true;
 }
 
+bool QuickHarness::click(const QString &name)
+{
+    QQuickItem *item = find(name);
+    if (!item || !item->isVisible())
+        return false;
+    const QPoint p = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseMove(m_view.get(), p);
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, p);
+    QCoreApplication::processEvents();
+    return true;
+}
+
 bool QuickHarness::waitFor(const std::function<bool()> &done, int ms)
 {
     QElapsedTimer clock;

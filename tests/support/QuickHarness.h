@@ -30,6 +30,8 @@ public:
     // A touch press and release at the centre of the named item; false when it is not found or not visible.
     bool tap(const QString &name);
     bool tapAt(QPointF scenePoint);
+    // A mouse press and release, the left button, at the centre of the named item.
+    bool click(const QString &name);
     // Runs the event loop until `done` holds or `ms` pass.
     static bool waitFor(const std::function<bool()> &done, int ms = 3000);
     // Saves a picture of the window into build/screenshots/NAME.png.

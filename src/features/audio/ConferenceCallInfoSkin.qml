@@ -64,6 +64,15 @@ ColumnLayout {
         }
     }
     PlainText {
+        objectName: "listenOnPhoneGroup"
+        visible: skin.onPhone
+        text: qsTr("Call the number, key in the access code, then your PIN, so that the meeting knows your telephone is yours.")
+        color: Theme.textMuted
+        Layout.alignment: Qt.AlignHCenter
+        Layout.maximumWidth: 420
+        horizontalAlignment: Text.AlignHCenter
+    }
+    PlainText {
         objectName: "listenOnlineGroup"
         visible: !skin.onPhone
         text: qsTr("You hear the meeting through this device. To speak, call in by telephone.")

@@ -6,7 +6,6 @@
 #include "Logging.h"
 #include "WelcomeScreen.h"
 #include "controls/CustomAlert.h"
-#include "controls/PopUpLayer.h"
 #include "features/participants/MuteActions.h"
 #include "platform/device/LocalStore.h"
 #include "session/Constants.h"
@@ -154,8 +153,7 @@ bool ConferenceCallManager::welcomeCondition() const
 void ConferenceCallManager::openWelcome()
 {
     Q_EMIT welcomeRequested();
-    if (auto *layer = controls::PopUpLayer::main())
-        layer->open(std::make_unique<WelcomeScreen>(), QUrl(u"qrc:/Velmora/Audio/WelcomeScreenSkin.qml"_s));
+    WelcomeScreen::open();
 }
 
 void ConferenceCallManager::firstAudioChoice()

@@ -41,7 +41,9 @@ QStringList audioPin(const QString &pin) { return pin.isEmpty() ? QStringList() 
 
 QString buildAudioPin(const QString &prefix, qint64 offset, double uniqueID)
 {
-    if (!std::isfinite(uniqueID) || uniqueID < 0)
+    // An id is a whole number well inside what the sum can hold; anything else makes no PIN.
+    constexpr double kLargestId = 1e15;
+    if (!std::isfinite(uniqueID) || uniqueID < 0 || uniqueID > kLargestId || std::trunc(uniqueID) != uniqueID)
         return {};
     return prefix + QString::number(qint64(uniqueID) + offset) + u"#"_s;
 }

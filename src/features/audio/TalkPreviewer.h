@@ -5,13 +5,18 @@
 // choice once more; its tabs switch through the phone bridge.
 
 #include "ConferenceCallInfo.h"
+#include "session/PL_ModalDialogPanel.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+namespace controls {
+class PopUpLayer;
+}
+
 namespace audio {
 
-class TalkPreviewer : public QObject
+class TalkPreviewer : public session::PL_ModalDialogPanel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -27,10 +32,15 @@ public:
 
     explicit TalkPreviewer(QObject *parent = nullptr);
 
+    // A new dialog over `layer` (the meeting screen's pop-ups when none is
+    // given), with the current choice applied; gone once closed.
+    static TalkPreviewer *open(controls::PopUpLayer *layer = nullptr);
+
     int selectedTab() const { return m_tab; }
     QString state() const { return (m_tab == 1 ? STATE_PHONE : STATE_MICROPHONE).toString(); }
     ConferenceCallInfo *cci() { return &m_cci; }
     int redraws() const { return m_redraws; }
+    QUrl skin() const override;
 
     Q_INVOKABLE void selectTab(int index);
     Q_INVOKABLE void pressClose();
@@ -38,6 +48,9 @@ public:
 Q_SIGNALS:
     void stateChanged();
     void redrawn();
+
+protected:
+    void creationCompleteHandler() override;
 
 private:
     int m_tab = 1;

@@ -1,18 +1,22 @@
 import QtQuick
+import QtQuick.Window
 import QtQuick.Layouts
 import Velmora.Controls
 import Velmora.Audio
 
 // The audio set-up: online through the device, or the telephone with the dial-in panel.
-DialogFrame {
+ModalDialogFrame {
     id: skin
     required property TalkPreviewer host
+    dialog: host
 
     objectName: "talkPreviewer"
-    // One size for both tabs, so the dialog stays put when the tab changes.
+    // One size for both tabs, so the dialog stays put when the tab changes,
+    // unless its content needs more; never past the window.
     implicitWidth: 525
-    implicitHeight: 575
-    title: qsTr("Audio")
+    implicitHeight: Math.max(575, contentFitHeight)
+    width: Math.min(implicitWidth, Window.width - 2 * Theme.spacing)
+    height: Math.min(implicitHeight, Window.height - 2 * Theme.spacing)
     onCloseRequested: host.pressClose()
 
     RowLayout {
@@ -29,10 +33,25 @@ DialogFrame {
             onClicked: skin.host.selectTab(1)
         }
     }
-    PlainText {
+    ColumnLayout {
+        objectName: "listeningOnline"
         visible: skin.host.selectedTab === 0
-        text: qsTr("You are listening online. To speak, call in by telephone.")
         Layout.fillWidth: true
+        Layout.topMargin: Theme.spacingLarge
+        spacing: Theme.spacing
+        Icon { name: "headphones"; size: 64; color: Theme.accent; Layout.alignment: Qt.AlignHCenter }
+        PlainText {
+            text: qsTr("You are listening to the meeting through this device.")
+            font.pixelSize: Theme.fontLarge
+            horizontalAlignment: Text.AlignHCenter
+            Layout.fillWidth: true
+        }
+        PlainText {
+            text: qsTr("To speak, choose Telephone and call in with your PIN.")
+            color: Theme.textMuted
+            horizontalAlignment: Text.AlignHCenter
+            Layout.fillWidth: true
+        }
     }
     ConferenceCallInfoSkin {
         visible: skin.host.selectedTab === 1

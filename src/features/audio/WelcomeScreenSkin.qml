@@ -1,19 +1,23 @@
 import QtQuick
+import QtQuick.Window
 import QtQuick.Layouts
 import Velmora.Controls
 import Velmora.Audio
 
 // The presenter's welcome: a first page, then how to join the call.
-DialogFrame {
+ModalDialogFrame {
     id: skin
     required property WelcomeScreen host
     readonly property bool joinCall: host.state === "JoinTheCall"
+    dialog: host
 
     objectName: "welcomeScreen"
-    // One size for both pages, so the dialog stays put when its page changes.
+    // One size for both pages, so the dialog stays put when its page changes,
+    // unless its content needs more; never past the window.
     implicitWidth: 600
-    implicitHeight: 510
-    title: host.title
+    implicitHeight: Math.max(510, contentFitHeight)
+    width: Math.min(implicitWidth, Window.width - 2 * Theme.spacing)
+    height: Math.min(implicitHeight, Window.height - 2 * Theme.spacing)
     closable: joinCall
     onCloseRequested: host.pressClose()
 
@@ -22,9 +26,53 @@ DialogFrame {
         text: qsTr("Your meeting is ready. Invite others, then join the call.")
         Layout.fillWidth: true
     }
+    ColumnLayout {
+        objectName: "inviteGroup"
+        visible: !skin.joinCall
+        Layout.fillWidth: true
+        Layout.topMargin: Theme.spacingLarge
+        spacing: Theme.spacing
+        Icon { name: "group_add"; size: 64; color: Theme.accent; Layout.alignment: Qt.AlignHCenter }
+        PlainText {
+            text: skin.host.meetingUrl.length > 0 ? qsTr("Send this address to the people you want to meet:")
+                                                  : qsTr("Invite the people you want to meet from the bar's Invite button.")
+            horizontalAlignment: Text.AlignHCenter
+            Layout.fillWidth: true
+        }
+        Rectangle {
+            visible: skin.host.meetingUrl.length > 0
+            color: Theme.dialogSunken
+            border.color: Theme.dialogBorder
+            radius: Theme.radiusSmall
+            Layout.fillWidth: true
+            implicitHeight: address.implicitHeight + 2 * Theme.spacing
+            // Selectable, so that it can be copied; a plain text, whatever it holds.
+            TextEdit {
+                id: address
+                objectName: "meetingUrl"
+                anchors.fill: parent
+                anchors.margins: Theme.spacing
+                text: skin.host.meetingUrl
+                textFormat: TextEdit.PlainText
+                readOnly: true
+                selectByMouse: true
+                wrapMode: TextEdit.WrapAnywhere
+                horizontalAlignment: TextEdit.AlignHCenter
+                color: Theme.text
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontLarge
+            }
+        }
+        PlainText {
+            text: qsTr("Then continue to join the meeting's audio.")
+            color: Theme.textMuted
+            horizontalAlignment: Text.AlignHCenter
+            Layout.fillWidth: true
+        }
+    }
     PlainText {
         visible: skin.joinCall
-        text: qsTr("Choose how you want to hear the meeting.")
+        text: qsTr("To be heard, call in by telephone with the number, code and PIN below.")
         Layout.fillWidth: true
     }
     // The dial-in panel, made when its page is first shown, laid out as the column's own child.

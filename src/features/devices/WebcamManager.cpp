@@ -59,16 +59,46 @@ void WebcamManager::tryStoredChoice()
         hold(index, std::move(camera));
 }
 
+int WebcamManager::ruleIndex(const QStringList &names)
+{
+    if (names.isEmpty())
+        return -1;
+    const int index = names.size() > 1 ? 1 : 0;
+    return WebcamNames::isHidden(names.at(index)) ? -1 : index;
+}
+
 void WebcamManager::applyRule()
 {
-    const QStringList names = m_devices.names();
-    if (names.isEmpty())
-        return;
-    const int index = names.size() > 1 ? 1 : 0;
-    if (WebcamNames::isHidden(names.at(index)))
+    const int index = ruleIndex(m_devices.names());
+    if (index < 0)
         return;
     if (auto camera = m_devices.open(index))
         hold(index, std::move(camera));
+}
+
+int WebcamManager::storedIndex(const QStringList &names) const
+{
+    auto *model = session::PL_ModelLocator::getInstance();
+    const auto &store = model ? model->plLocalSharedObject() : nullptr;
+    if (m_storedChoiceTried || !store || !store->contains(u"CAM_INDEX"_s))
+        return -1;
+    bool ok = false;
+    const int index = store->value(u"CAM_INDEX"_s).toString().trimmed().toInt(&ok);
+    const bool named =
+        ok && index >= 0 && index < names.size() && names.at(index) == store->value(u"CAM_NAME"_s).toString();
+    return named ? index : -1;
+}
+
+bool WebcamManager::offersCamera()
+{
+    bool found = m_held != nullptr;
+    if (!found) {
+        const QStringList names = m_devices.names();
+        found = storedIndex(names) >= 0 || ruleIndex(names) >= 0;
+    }
+    if (auto *model = session::PL_ModelLocator::getInstance())
+        model->setNO_CAMS_FOUND(!found);
+    return found;
 }
 
 void WebcamManager::getCameraNames()

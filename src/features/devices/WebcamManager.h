@@ -39,6 +39,9 @@ public:
     // Chooses a camera when none is held; sets the model's NO_CAMS_FOUND either way.
     LocalCamera *webcam();
     bool isWebcamAvailable() { return webcam() != nullptr; }
+    // Whether `webcam` would give a camera, asked of the device list alone so
+    // that no camera is opened; sets the model's NO_CAMS_FOUND as `webcam` does.
+    bool offersCamera();
     void getCameraNames();
     void setWebcamIndex(const QString &index);
 
@@ -76,6 +79,9 @@ private:
     std::unique_ptr<media::Camera> openByText(const QString &index, int *opened) const;
     void tryStoredChoice();
     void applyRule();
+    // The index the stored choice or the rule would open among `names`, or -1.
+    int storedIndex(const QStringList &names) const;
+    static int ruleIndex(const QStringList &names);
 
     const CameraDevices &m_devices;
     CameraAccess m_access;

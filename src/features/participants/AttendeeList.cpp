@@ -8,6 +8,7 @@
 #include "UserSlot.h"
 #include "controls/CustomAlert.h"
 #include "features/devices/PrivacyPermissionsModalManager.h"
+#include "features/devices/WebcamManager.h"
 #include "platform/device/Scheduler.h"
 #include "session/Constants.h"
 #include "session/KissMetrics.h"
@@ -35,6 +36,14 @@ amf::Value mainSlot(const session::PL_ModelLocator &model, QStringView name)
     return slots ? slots->getProperty(name) : amf::Value();
 }
 
+// Asked of the camera manager's device list, so that reporting a camera opens none.
+bool cameraOffered(const session::PL_ModelLocator &model)
+{
+    if (auto *cameras = devices::WebcamManager::getInstance())
+        return cameras->offersCamera();
+    return !model.NO_CAMS_FOUND();
+}
+
 } // namespace
 
 AttendeeList::AttendeeList(Opener opener, QObject *parent)
@@ -60,7 +69,7 @@ AttendeeList::AttendeeList(Opener opener, QObject *parent)
     });
     // This client never has a microphone.
     listen(u"onNoMicFound", [this] { patchOwnSlot(u"hasMic", false); });
-    listen(u"onNoCamFound", [this] { patchOwnSlot(u"hasCam", !m_model->NO_CAMS_FOUND()); });
+    listen(u"onNoCamFound", [this] { patchOwnSlot(u"hasCam", cameraOffered(*m_model)); });
     listen(u"ON_JAVA_SYSTEM_TEST_STATUS", [this] { patchOwnSlot(u"javaStatus", m_model->systemTestJavaStatus()); });
     auto privacy = [this] { patchOwnSlot(u"allowedFlashPermission", m_model->hasAllowedFlashPrivacy()); };
     listen(Event::ON_PRIVACY_ALLOW, privacy);
@@ -180,9 +189,6 @@ void AttendeeList::upsertEntry(const QString &name, const amf::Value &record, bo
     session::User &current = *m_model->currentUser();
     if (!session::sameValue(current.freeSwitchMemberID(), row.freeSwitchMemberID()))
         dispatch(row.isPaired() ? Event::ON_CONF_CALL_JOINED : Event::ON_CONF_CALL_LEFT);
-    // The bridge's actual state of the leg, which only the server writes: the forced checks of the
-    // current participant (a change of the audio mode, of the role) decide by it.
-    current.setIsFreeSwitchMuted(row.isFreeSwitchMuted());
     MuteActions::setCurrentUserMicOrPhoneState(row, false);
     current.setStatus(row.status());
     if (m_model->myAllowSharing() != row.allowSharing()) {
@@ -234,7 +240,7 @@ void AttendeeList::initCurrentUser()
 {
     session::User &current = *m_model->currentUser();
     current.setHasMic(false); // no microphone on this client
-    current.setHasCam(!m_model->NO_CAMS_FOUND());
+    current.setHasCam(cameraOffered(*m_model));
     current.setJavaStatus(m_model->systemTestJavaStatus());
     current.setAllowedFlashPermission(m_model->hasAllowedFlashPrivacy());
     writeCurrentUser();

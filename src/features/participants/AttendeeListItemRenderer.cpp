@@ -4,6 +4,9 @@
 #include "session/User.h"
 
 #include <QHash>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -20,14 +23,36 @@ RowContext RowContext::fromModel(const session::PL_ModelLocator &model)
 
 namespace AttendeeListItemRenderer {
 
-QString displayName(const session::User &u, const RowContext &c)
+namespace {
+// How much of a long last word a cut may drop to end on a whole word.
+constexpr qsizetype kMaxWordCut = 20;
+} // namespace
+
+QString cutName(const QString &name, int max)
+{
+    QString line = name.simplified();
+    if (line.size() <= max)
+        return line;
+    // The last place within the limit between two characters as a reader sees
+    // them, so that no letter loses its accent and no emoji is split.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, line);
+    graphemes.setPosition(max - 1); // room for the ellipsis
+    if (!graphemes.isAtBoundary())
+        graphemes.toPreviousBoundary();
+    qsizetype cut = std::max<qsizetype>(graphemes.position(), 0);
+    // A word boundary not far before that reads better than half a word.
+    const qsizetype space = line.lastIndexOf(u' ', cut);
+    if (space > 0 && cut - space < kMaxWordCut)
+        cut = space;
+    return QStringView(line).left(cut).trimmed().toString() + u"…"_s;
+}
+
+QString displayName(const session::User &u, const RowContext &c, int maxName)
 {
     const QString device = u.deviceType();
     if (device == u"phone" && !c.meeting.localIsPresenter)
         return u"Phone Caller"_s;
-    QString name = u.name();
-    if (name.size() > kMaxShownName)
-        name = name.left(kMaxShownName) + u"…"_s;
+    const QString name = cutName(u.name(), maxName);
     if (!device.isNull() && device != u"desktop" && device != u"phone")
         return name + u" (Mobile)"_s;
     if (u.uniqueID() != 0 && u.uniqueID() == c.uniqueUserId && c.isAccountFreeMeeting)
@@ -35,9 +60,10 @@ QString displayName(const session::User &u, const RowContext &c)
     return name;
 }
 
-QString nameToolTip(const QString &displayName)
+QString nameToolTip(const session::User &u, const RowContext &c)
 {
-    return displayName.size() > kNameToolTipLength ? displayName : QString();
+    const QString full = displayName(u, c, kMaxToolTipName);
+    return full.size() > kNameToolTipLength ? full : QString();
 }
 
 QString moodIcon(double status)

@@ -27,13 +27,20 @@ struct RowContext
 
 namespace AttendeeListItemRenderer {
 
-// Names beyond this many characters are cut (with an ellipsis) before they are shown.
+// Names beyond this many characters are cut (with an ellipsis) before they are shown in the row.
 constexpr int kMaxShownName = 100;
+// The name tooltip shows a cut name in full, up to this many characters.
+constexpr int kMaxToolTipName = 1000;
 // A display name longer than this has itself as its tooltip.
 constexpr int kNameToolTipLength = 22;
 
-QString displayName(const session::User &user, const RowContext &context);
-QString nameToolTip(const QString &displayName);
+// A name as one line of at most `max` characters: runs of white space (line
+// breaks among them) become one space, and a longer name ends with an
+// ellipsis after its last whole word, or at least after a whole character.
+QString cutName(const QString &name, int max);
+QString displayName(const session::User &user, const RowContext &context, int maxName = kMaxShownName);
+// The display name with the name in full, as plain text; empty when it is short.
+QString nameToolTip(const session::User &user, const RowContext &context);
 // The mood picture's name, or empty when no mood shows.
 QString moodIcon(double status);
 bool badJava(const session::User &user);

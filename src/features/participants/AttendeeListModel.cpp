@@ -163,7 +163,8 @@ QVariant AttendeeListModel::data(const QModelIndex &index, int role) const
     case DisplayNameRole:
         return R::displayName(*u, c);
     case NameToolTipRole:
-        return R::nameToolTip(R::displayName(*u, c));
+        // The tooltip draws markup; a name is somebody else's text.
+        return R::nameToolTip(*u, c).toHtmlEscaped();
     case MoodIconRole:
         return R::glyph(R::moodIcon(u->status()));
     case ShowingMoodRole:

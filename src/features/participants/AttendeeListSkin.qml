@@ -41,45 +41,55 @@ Rectangle {
         anchors.margins: Theme.spacingSmall
         spacing: Theme.spacingSmall
 
-        RowLayout {
+        // The switches move under the title where the panel is too narrow for both.
+        GridLayout {
+            id: header
             Layout.fillWidth: true
+            columns: titleText.implicitWidth + switches.implicitWidth + columnSpacing <= width ? 2 : 1
+            rowSpacing: 0
             PlainText {
+                id: titleText
                 objectName: "titleText"
                 text: qsTr("Attendees (%1)").arg(skin.host.rows.count)
                 color: Theme.textOnDark
                 font.weight: Font.DemiBold
                 Layout.fillWidth: true
+                Layout.preferredHeight: Theme.touchTarget
+                verticalAlignment: Text.AlignVCenter
                 maximumLineCount: 1
                 elide: Text.ElideRight
             }
-            TouchButton {
-                objectName: "btnSoundNotification"
-                kind: TouchButton.Kind.Quiet
-                onDark: true
-                checkable: true
-                checked: skin.host.soundNotificationOn
-                iconName: checked ? "notifications_active" : "notifications_off"
-                Accessible.name: qsTr("Sound on attendee changes")
-                onClicked: skin.host.pressSoundNotification(checked)
-            }
-            TouchButton {
-                objectName: "btnPresenterOnly"
-                visible: skin.host.isPresenter
-                kind: TouchButton.Kind.Quiet
-                onDark: true
-                iconName: skin.host.isPrivate ? "visibility_off" : "visibility"
-                Accessible.name: skin.host.isPrivate ? qsTr("List shown to presenters only")
-                                                     : qsTr("List shown to everyone")
-                onClicked: skin.host.pressPresenterOnly()
-            }
-            TouchButton {
-                objectName: "meetingAudioState"
-                visible: skin.host.isPresenter
-                kind: TouchButton.Kind.Quiet
-                onDark: true
-                iconName: "tune"
-                Accessible.name: qsTr("Meeting options")
-                onClicked: skin.host.pressMeetingOptions()
+            Row {
+                id: switches
+                TouchButton {
+                    objectName: "btnSoundNotification"
+                    kind: TouchButton.Kind.Quiet
+                    onDark: true
+                    checkable: true
+                    checked: skin.host.soundNotificationOn
+                    iconName: checked ? "notifications_active" : "notifications_off"
+                    Accessible.name: qsTr("Sound on attendee changes")
+                    onClicked: skin.host.pressSoundNotification(checked)
+                }
+                TouchButton {
+                    objectName: "btnPresenterOnly"
+                    visible: skin.host.isPresenter
+                    kind: TouchButton.Kind.Quiet
+                    onDark: true
+                    iconName: skin.host.isPrivate ? "visibility_off" : "visibility"
+                    Accessible.name: skin.host.isPrivate ? qsTr("List shown to presenters only")
+                                                         : qsTr("List shown to everyone")
+                    onClicked: skin.host.pressPresenterOnly()
+                }
+                TouchButton {
+                    objectName: "meetingAudioState"
+                    visible: skin.host.isPresenter
+                    kind: TouchButton.Kind.Quiet
+                    onDark: true
+                    iconName: "tune"
+                    Accessible.name: qsTr("Meeting options")
+                    onClicked: skin.host.pressMeetingOptions()
+                }
             }
         }
 

@@ -47,11 +47,11 @@ Rectangle {
                 wrapMode: Text.NoWrap
                 maximumLineCount: 1
                 Layout.fillWidth: true
-                Accessible.description: row.nameToolTip
                 // A long name in full, under the label.
                 TooltipArea {
                     active: row.nameToolTip.length > 0
                     text: row.nameToolTip
+                    plain: true
                     direction: "top left"
                     offsetY: 20
                 }

@@ -17,7 +17,7 @@ session::PL_ModelLocator &model() { return *session::PL_ModelLocator::getInstanc
 
 } // namespace
 
-MeetingAudioMutingStates::MeetingAudioMutingStates(QObject *parent) : QObject(parent)
+MeetingAudioMutingStates::MeetingAudioMutingStates(QObject *parent) : PL_ModalDialogPanel(u"Meeting Options"_s, parent)
 {
     showMode();
     model().messageTarget()->listen(
@@ -29,11 +29,14 @@ MeetingAudioMutingStates::MeetingAudioMutingStates(QObject *parent) : QObject(pa
         QObject::connect(&m, signal, this, &MeetingAudioMutingStates::switchesChanged);
 }
 
-void MeetingAudioMutingStates::open()
+MeetingAudioMutingStates *MeetingAudioMutingStates::open(controls::PopUpLayer *layer)
 {
-    if (auto *layer = controls::PopUpLayer::main())
-        layer->open(std::make_unique<MeetingAudioMutingStates>(),
-                    QUrl(u"qrc:/Velmora/Participants/MeetingAudioMutingStatesSkin.qml"_s));
+    return openNew<MeetingAudioMutingStates>(layer);
+}
+
+QUrl MeetingAudioMutingStates::skin() const
+{
+    return QUrl(u"qrc:/Velmora/Participants/MeetingAudioMutingStatesSkin.qml"_s);
 }
 
 void MeetingAudioMutingStates::showMode()
@@ -111,8 +114,7 @@ void MeetingAudioMutingStates::setPresenterPrivacy(bool checked)
 void MeetingAudioMutingStates::pressClose()
 {
     Q_EMIT closeRequested();
-    if (auto *layer = controls::PopUpLayer::main())
-        layer->close(this);
+    closeDialogBox();
 }
 
 } // namespace participants

@@ -4,12 +4,18 @@
 // and sets the room lock, entry chimes and presenter privacy. The dialog
 // shows the mode the meeting's state holds, never the one merely asked for.
 
+#include "session/PL_ModalDialogPanel.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+namespace controls {
+class PopUpLayer;
+}
+
 namespace participants {
 
-class MeetingAudioMutingStates : public QObject
+class MeetingAudioMutingStates : public session::PL_ModalDialogPanel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -28,8 +34,10 @@ public:
     static constexpr QStringView ListenOnlyModeDesc = u"All Attendees are muted and cannot unmute themselves.";
 
     explicit MeetingAudioMutingStates(QObject *parent = nullptr);
-    // Opens a new dialog over the main view.
-    static void open();
+    // A new dialog over `layer` (the meeting screen's pop-ups when none is given); gone once closed.
+    static MeetingAudioMutingStates *open(controls::PopUpLayer *layer = nullptr);
+
+    QUrl skin() const override;
 
     QString state() const;
     QString description() const;

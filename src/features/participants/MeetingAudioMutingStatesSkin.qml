@@ -1,16 +1,20 @@
 import QtQuick
+import QtQuick.Window
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Basic
 import Velmora.Controls
 import Velmora.Participants
 
 // The meeting options: three audio modes, each with its line, and the room's switches.
-DialogFrame {
+ModalDialogFrame {
     id: skin
     required property MeetingAudioMutingStates host
+    dialog: host
 
     objectName: "meetingOptions"
-    title: qsTr("Meeting Options")
+    // Never past the window: on a narrow screen the mode buttons share what there is.
+    implicitWidth: 650
+    width: Math.min(implicitWidth, Window.width - 2 * Theme.spacing)
     onCloseRequested: host.pressClose()
 
     RowLayout {
@@ -24,7 +28,9 @@ DialogFrame {
                 objectName: "modeButton" + index
                 text: modelData
                 kind: skin.host.selectedIndex === index ? TouchButton.Kind.Primary : TouchButton.Kind.Secondary
+                // Three equal buttons, narrower together where the window is.
                 Layout.fillWidth: true
+                Layout.preferredWidth: 200
                 onClicked: skin.host.chooseMode(index)
             }
         }

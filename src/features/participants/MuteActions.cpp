@@ -52,6 +52,23 @@ void requestPhone(QStringView method, const session::User &u)
         calls->call(method.toString(), nullptr, {}, {}, {amf::Value(u.uniqueID())});
 }
 
+// The bridge's actual mute state of the participant's telephone leg. Only the
+// server writes it, and the current participant's record never takes it over
+// from the own slot, so for that record it is read from the slot itself: a
+// forced check (the audio mode or the role changed) decides by what the
+// bridge really does, and a leg muted in the listen-only mode is unmuted again.
+bool bridgeMuted(const session::User &u)
+{
+    if (&u == model().currentUser()) {
+        if (SlotStore *store = SlotStore::of(model())) {
+            const amf::Value own = store->slot(UserSlot::slotName(u.uniqueID()));
+            if (own.isObject())
+                return own[u"isFreeSwitchMuted"].boolValue();
+        }
+    }
+    return u.isFreeSwitchMuted();
+}
+
 void stopWebcam()
 {
     if (QObject *strip = model().videoConference())
@@ -104,7 +121,6 @@ bool toggleMute(session::User &u)
                 u.setIsQAMuted(false);
             else
                 u.setIsPresenterMuted(!u.isPresenterMuted());
-            result = MutingRules::isMutedByFlags(u, meeting);
         } else {
             result = muted ? MutingRules::unmute(u, meeting) : MutingRules::mute(u, meeting);
         }
@@ -164,9 +180,10 @@ void setCurrentUserMicOrPhoneState(session::User &u, bool force)
         }
     } else if (u.hasSelectedPhone()) {
         const bool muted = MutingRules::isMutedByFlags(u, meeting);
-        if (muted && !u.isFreeSwitchMuted())
+        const bool legMuted = bridgeMuted(u);
+        if (muted && !legMuted)
             mutePhone(u);
-        else if (!muted && u.isFreeSwitchMuted())
+        else if (!muted && legMuted)
             unmutePhone(u);
     } else if (presenterMuted && webcamOnAir) {
         stopWebcam();

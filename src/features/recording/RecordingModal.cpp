@@ -22,25 +22,24 @@ void raise(QStringView type, const amf::Value &data = amf::Value::null())
 } // namespace
 
 RecordingModal::RecordingModal(QObject *parent)
-    : QObject(parent), m_main(WAIT.toString()), m_status(TEXT_ASKING.toString())
-{
-    // Like every meeting dialog it goes when the meeting ends.
-    model().messageTarget()->listen(
-        session::EndOfMeetingEvent::END_OF_MEETING, this, [this](const session::BusEvent &) { close(); });
-    requestStatus();
-}
+    : PL_ModalDialogPanel(u"Record This Meeting"_s, parent), m_main(WAIT.toString()), m_status(TEXT_ASKING.toString())
+{}
 
 RecordingModal *RecordingModal::open(controls::PopUpLayer *layer)
 {
     if (!layer)
-        layer = controls::PopUpLayer::main();
+        layer = shellLayer();
     if (!layer)
         return nullptr;
-    auto dialog = std::make_unique<RecordingModal>();
-    RecordingModal *opened = dialog.get();
-    opened->m_layer = layer;
-    layer->open(std::move(dialog), QUrl(u"qrc:/Velmora/Recording/RecordingModalSkin.qml"_s));
-    return opened;
+    return PL_ModalDialogPanel::open(*layer, std::make_unique<RecordingModal>());
+}
+
+QUrl RecordingModal::skin() const { return QUrl(u"qrc:/Velmora/Recording/RecordingModalSkin.qml"_s); }
+
+void RecordingModal::creationCompleteHandler()
+{
+    PL_ModalDialogPanel::creationCompleteHandler();
+    requestStatus();
 }
 
 void RecordingModal::requestStatus()
@@ -114,11 +113,7 @@ void RecordingModal::stop()
     close();
 }
 
-void RecordingModal::close()
-{
-    if (m_layer)
-        m_layer->close(this);
-}
+void RecordingModal::close() { closeDialogBox(); }
 
 void RecordingModal::set(ViewState state, QString main, QString status)
 {

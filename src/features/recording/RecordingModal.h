@@ -6,8 +6,8 @@
 // recording happens on the server; the dialog sends the three recording
 // calls over the bus and shows what the next status and the start slot say.
 
-#include <QObject>
-#include <QPointer>
+#include "session/PL_ModalDialogPanel.h"
+
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,12 +17,11 @@ class PopUpLayer;
 
 namespace recording {
 
-class RecordingModal : public QObject
+class RecordingModal : public session::PL_ModalDialogPanel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened with RecordingModal::open")
-    Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(ViewState state READ state NOTIFY changed)
     Q_PROPERTY(QString txtRecordingStatus READ statusText NOTIFY changed)
     Q_PROPERTY(QString txtOverwriteRecordingStatus READ overwriteText CONSTANT)
@@ -54,11 +53,11 @@ public:
 
     explicit RecordingModal(QObject *parent = nullptr);
 
-    // A new dialog over `layer` (the main pop-up layer when none), which owns it;
-    // null without a layer.
+    // A new dialog over `layer` (the meeting screen's pop-ups when none), which
+    // owns it; null without a layer.
     static RecordingModal *open(controls::PopUpLayer *layer = nullptr);
 
-    QString title() const { return QStringLiteral("Record This Meeting"); }
+    QUrl skin() const override;
     ViewState state() const { return m_state; }
     QString statusText() const { return m_status; }
     QString overwriteText() const { return TEXT_OVERWRITE.toString(); }
@@ -78,6 +77,10 @@ public:
 Q_SIGNALS:
     void changed();
 
+protected:
+    // The first status request goes out once the dialog is on its layer.
+    void creationCompleteHandler() override;
+
 private:
     void requestStatus();
     void initialise();
@@ -87,7 +90,6 @@ private:
     bool startPending() const;
     void set(ViewState state, QString main, QString status);
 
-    QPointer<controls::PopUpLayer> m_layer;
     ViewState m_state = ViewState::Standard;
     QString m_main;
     QString m_status;

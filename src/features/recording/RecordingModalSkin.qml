@@ -6,13 +6,13 @@ import Velmora.Recording
 // The recording dialog: a film picture beside the status text and the main
 // button, or, for a meeting that already has a recording, the choice
 // between appending to it and overwriting it.
-DialogFrame {
+ModalDialogFrame {
     id: skin
     required property RecordingModal host
     readonly property bool overwriting: host.state === RecordingModal.Overwrite
+    dialog: host
 
     objectName: "recordingModal"
-    title: host.title
     implicitWidth: 450
     onCloseRequested: host.close()
 

@@ -1,13 +1,12 @@
 #pragma once
 
-// Reads a command script, the XML document "recordedCommands", into its
-// commands in document order. Arguments come back as the script's texts,
-// Booleans ("true" or "false" in any case) and records; numbers stay texts.
-// A document that is cut off, declares entities, nests too deeply or holds
-// too many commands is refused with the reason; a command whose time is no
-// number is logged and left out, so that it holds up none after it.
+// A command script read into the recording's commands, which everything that
+// plays it then shares. The reading and its limits are the platform's
+// (platform/amf/CommandScript.h).
 
 #include "features/recording/RecordingCommand.h"
+
+#include "platform/amf/CommandScript.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,8 +25,7 @@ struct ScriptReading
 class RecordingScriptReader
 {
 public:
-    static constexpr int kMaxDepth = 32;
-    static constexpr qsizetype kMaxCommands = 2'000'000;
+    static constexpr qsizetype kMaxCommands = amf::script::kMaxCommands;
 
     static QString unescape(QStringView text);
     static ScriptReading read(const QByteArray &document);

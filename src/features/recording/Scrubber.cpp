@@ -12,6 +12,7 @@
 #include <QLoggingCategory>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -37,14 +38,9 @@ QString clock(double seconds)
     return s >= 3600 ? QString::number(s / 3600) + u':' + rest : rest;
 }
 
-struct Marker
-{
-    QString label;
-    QStringView color;
-    bool edit = false;
-};
-
 // The marker a command gets, if any.
+using Marker = Scrubber::Marker;
+
 std::optional<Marker> markerFor(const RecordingCommand &c)
 {
     if (!c.commandName)
@@ -76,6 +72,26 @@ std::optional<Marker> markerFor(const RecordingCommand &c)
 }
 
 } // namespace
+
+std::vector<Scrubber::PlacedMarker> Scrubber::mergeCloseMarkers(std::vector<PlacedMarker> markers)
+{
+    // Markers of one colour closer than an arrow's width would be drawn over
+    // each other, and only the top one could be touched: they become one
+    // arrow, at the first of them, whose tooltip lists each in time order.
+    std::stable_sort(
+        markers.begin(), markers.end(), [](const PlacedMarker &a, const PlacedMarker &b) { return a.x < b.x; });
+    std::vector<PlacedMarker> out;
+    for (PlacedMarker &next : markers) {
+        auto joined = std::find_if(out.rbegin(), out.rend(), [&](const PlacedMarker &shown) {
+            return shown.marker.color == next.marker.color && next.x - shown.x < CuePointItem::kSize;
+        });
+        if (joined != out.rend())
+            joined->marker.label += u'\n' + next.marker.label;
+        else
+            out.push_back(std::move(next));
+    }
+    return out;
+}
 
 Scrubber::Scrubber(device::Scheduler &scheduler, QObject *parent) : QObject(parent), m_scheduler(scheduler) {}
 
@@ -296,16 +312,20 @@ void Scrubber::populateScrubBarWithCuePoints()
     const double total = m.totalScrubberDuration();
     if (logic && total > 0) {
         const bool editor = editorView();
+        std::vector<PlacedMarker> placed;
         for (const auto &command : logic->recordingScriptArray()) {
-            const std::optional<Marker> marker = markerFor(*command);
+            std::optional<Marker> marker = markerFor(*command);
             if (!marker || (marker->edit && !editor))
                 continue;
             const double t = command->commandTime;
             if (!marker->edit && !editor && (t < m.recordingBeginningPointTime() || t > m.recordingEndPointTime()))
                 continue;
-            auto item = std::make_unique<CuePointItem>(cuePointX(barTime(t), total, m_barWidth, m_barX), kCuePointY);
-            item->setLabel(marker->label);
-            item->setColor(marker->color);
+            placed.push_back({cuePointX(barTime(t), total, m_barWidth, m_barX), std::move(*marker)});
+        }
+        for (const PlacedMarker &shown : mergeCloseMarkers(std::move(placed))) {
+            auto item = std::make_unique<CuePointItem>(shown.x, kCuePointY);
+            item->setLabel(shown.marker.label);
+            item->setColor(shown.marker.color);
             m_cuePoints.push_back(std::move(item));
         }
     }

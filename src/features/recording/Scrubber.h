@@ -55,6 +55,20 @@ public:
     // Where a cue point sits on a bar at `barX` of `barWidth` that spans `total` seconds.
     static double cuePointX(double barTime, double total, double barWidth, double barX);
 
+    struct Marker
+    {
+        QString label;
+        QStringView color;
+        bool edit = false;
+    };
+    struct PlacedMarker
+    {
+        double x = 0;
+        Marker marker;
+    };
+    // The markers as drawn: those of one colour that would overlap are one.
+    static std::vector<PlacedMarker> mergeCloseMarkers(std::vector<PlacedMarker> markers);
+
     // Listens for the built playback; the meeting screen calls it when it makes the bar.
     void init();
 

@@ -128,6 +128,7 @@ Rectangle {
                         TooltipArea {
                             control: arrow
                             text: marker.modelData.label
+                            plain: true
                             direction: "bottom"
                         }
                     }

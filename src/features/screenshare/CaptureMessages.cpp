@@ -77,10 +77,7 @@ std::vector<CaptureWindow> appletWindowList(const QString &text)
 std::vector<CaptureWindow> driverWindowList(const QString &text)
 {
     std::vector<CaptureWindow> windows;
-    // The driver writes device paths with single backslashes; they stand for themselves.
-    QString escaped = text;
-    escaped.replace(u"\\"_s, u"\\\\"_s);
-    for (const QJsonValue &entry : object(escaped).value(u"Windows").toArray()) {
+    for (const QJsonValue &entry : object(text).value(u"Windows").toArray()) {
         const QString handle = entry[u"WindowHandle"].toString();
         if (handle.isEmpty())
             continue;

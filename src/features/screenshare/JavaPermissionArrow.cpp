@@ -1,6 +1,5 @@
 #include "JavaPermissionArrow.h"
 
-#include "controls/PopUpLayer.h"
 #include "session/PL_ModelLocator.h"
 
 #include <memory>
@@ -9,28 +8,24 @@ using namespace Qt::StringLiterals;
 
 namespace screenshare {
 
-JavaPermissionArrow::JavaPermissionArrow() { setObjectName(u"JavaPermissionArrow"_s); }
+JavaPermissionArrow::JavaPermissionArrow(QObject *parent) : PL_ModalDialogPanel(TITLE.toString(), parent)
+{
+    setObjectName(u"JavaPermissionArrow"_s);
+}
 
 JavaPermissionArrow *JavaPermissionArrow::open()
 {
-    controls::PopUpLayer *layer = controls::PopUpLayer::main();
+    controls::PopUpLayer *layer = shellLayer();
     if (!layer)
         return nullptr;
-    std::unique_ptr<JavaPermissionArrow> dialog(new JavaPermissionArrow);
-    JavaPermissionArrow *opened = dialog.get();
-    layer->open(std::move(dialog), QUrl(u"qrc:/Velmora/ScreenShare/JavaPermissionArrowSkin.qml"_s));
-    return opened;
+    return PL_ModalDialogPanel::open(*layer, std::make_unique<JavaPermissionArrow>());
 }
 
 void JavaPermissionArrow::close(JavaPermissionArrow *dialog)
 {
-    if (!dialog)
-        return;
-    if (controls::PopUpLayer *layer = controls::PopUpLayer::main())
-        layer->close(dialog);
+    if (dialog)
+        dialog->closeDialogBox();
 }
-
-QString JavaPermissionArrow::title() const { return u"Java permission is required"_s; }
 
 QString JavaPermissionArrow::body() const
 {
@@ -38,12 +33,14 @@ QString JavaPermissionArrow::body() const
            u"prompt that your browser shows, then try again."_s;
 }
 
+QUrl JavaPermissionArrow::skin() const { return QUrl(u"qrc:/Velmora/ScreenShare/JavaPermissionArrowSkin.qml"_s); }
+
 void JavaPermissionArrow::pressButton()
 {
     auto *model = session::PL_ModelLocator::getInstance();
     model->hostCommand(u"unloadScreenSharingPlugin_swfClick"_s);
     model->setIsLoadingScreenSharing(false);
-    close(this);
+    closeDialogBox();
 }
 
 } // namespace screenshare

@@ -1,17 +1,19 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Window
 import Velmora.Controls
 import Velmora.ScreenShare
 
 // The capture applet may not run yet: what to do, and one button.
-DialogFrame {
+ModalDialogFrame {
     id: skin
     required property JavaPermissionArrow host
+    dialog: host
 
     objectName: "JavaPermissionArrow"
-    title: host.title
-    implicitWidth: 450
-    implicitHeight: 250
+    // Its own size, never past the window.
+    width: Math.min(host.dialogSize.width, Window.width - 2 * Theme.spacing)
+    height: Math.min(host.dialogSize.height, Window.height - 2 * Theme.spacing)
     onCloseRequested: host.pressButton()
 
     PlainText {

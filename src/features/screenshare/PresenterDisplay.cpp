@@ -26,11 +26,17 @@ amf::Value slot(session::PL_ModelLocator *model, QStringView name)
 
 PresenterDisplay::PresenterDisplay(const QString &category, QObject *parent)
     : PL_CustomPanel(parent), m_model(session::PL_ModelLocator::getInstance()), m_category(category)
+{}
+
+void PresenterDisplay::listenForStop()
 {
-    // The content panel's hooks come first: each display runs `creationComplete` at the end of
-    // its constructor.
+    m_model->messageTarget()->listen(
+        MeetingEvent::ON_BUTTON_SCREENSHARE_STOP, this, [this](const BusEvent &) { stopScreenSharing(); });
+}
+
+void PresenterDisplay::listenForShareOnAndOtherContent()
+{
     auto *bus = m_model->messageTarget();
-    bus->listen(MeetingEvent::ON_BUTTON_SCREENSHARE_STOP, this, [this](const BusEvent &) { stopScreenSharing(); });
     bus->listen(MeetingEvent::SCREEN_SHARING_ON, this, [this](const BusEvent &event) {
         hideScreenSharingOptions(event.eventData());
     });

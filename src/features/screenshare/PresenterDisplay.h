@@ -64,6 +64,11 @@ protected:
     // `category` names the display in the log.
     PresenterDisplay(const QString &category, QObject *parent);
 
+    // The handlers every display has, registered by each display after the
+    // content panel's own, in the order of its own handlers: the stop button
+    // first, and last the share coming on and slides or a web video taking the stage.
+    void listenForStop();
+    void listenForShareOnAndOtherContent();
     void setState(State state);
     void dispatchPublished(QStringView type);
 

@@ -45,6 +45,7 @@ PresenterDisplayJava::PresenterDisplayJava(QObject *parent) : PresenterDisplay(c
     auto *bus = m_model->messageTarget();
 
     registerPageCallbacks();
+    listenForStop();
     bus->listen(MeetingEvent::ON_BUTTON_SCREENSHARE, this, [this](const BusEvent &) { shareButton(); });
     bus->listen(MeetingEvent::ON_SCREEN_SHARE_SETTINGS, this, [this](const BusEvent &event) {
         settingsChosen(event.eventData());
@@ -55,6 +56,7 @@ PresenterDisplayJava::PresenterDisplayJava(QObject *parent) : PresenterDisplay(c
         if (!rows.isMissing() && rows.toNumber() <= kKeyFrameAttendeeLimit)
             forceKeyFrameLater();
     });
+    listenForShareOnAndOtherContent();
     init();
 }
 

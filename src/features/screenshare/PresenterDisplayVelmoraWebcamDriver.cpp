@@ -27,11 +27,13 @@ PresenterDisplayVelmoraWebcamDriver::PresenterDisplayVelmoraWebcamDriver(QObject
     // The content panel's hooks first.
     creationComplete();
     auto *bus = m_model->messageTarget();
+    listenForStop();
     bus->listen(MeetingEvent::ON_BUTTON_SCREENSHARE, this, [this](const BusEvent &) { shareButton(); });
     bus->listen(MeetingEvent::ON_SCREEN_SHARE_SETTINGS, this, [this](const BusEvent &event) {
         m_screenShareSettings = event.eventData();
         startScreenSharing();
     });
+    listenForShareOnAndOtherContent();
     m_model->hostBridge().addCallback(
         u"Plugin_resultHasPlugin"_s, this, [this](const amf::Value &) { pluginCheck(true); });
 

@@ -69,10 +69,19 @@ bool ScreenSharingPreferencesModal::offersWindowSharing(const QString &name)
 
 void ScreenSharingPreferencesModal::setOsName(const QString &name) { osNameOverride() = name; }
 
-ScreenSharingPreferencesModal::ScreenSharingPreferencesModal()
+ScreenSharingPreferencesModal::ScreenSharingPreferencesModal(QObject *parent)
+    : PL_ModalDialogPanel(TITLE.toString(), parent)
 {
     setObjectName(u"screenSharingPreferencesModal"_s);
     m_monitorLabels = {u"Share Full Screen"_s, u"Share Monitor 2"_s, u"Share Monitor 3"_s};
+}
+
+// A busy cursor left behind would stay over the whole client: a dialog that goes takes its own away.
+ScreenSharingPreferencesModal::~ScreenSharingPreferencesModal() { setBusy(false); }
+
+void ScreenSharingPreferencesModal::creationCompleteHandler()
+{
+    PL_ModalDialogPanel::creationCompleteHandler();
     auto *model = session::PL_ModelLocator::getInstance();
     device::HostBridge &page = model->hostBridge();
     // The dialog opened last hears the answers.
@@ -90,11 +99,15 @@ ScreenSharingPreferencesModal::ScreenSharingPreferencesModal()
     });
     m_rate = captureRate(model->uploadBandwidth());
     model->hostCommand(u"setScreenSharingFPSandMaxBandwidth"_s, {m_rate.framesPerSecond, m_rate.kilobytesPerSecond});
+    Q_EMIT rateChanged();
 
     m_supportsAppSharing = offersWindowSharing(osName());
+    m_state = m_supportsAppSharing ? ViewState::Windows : ViewState::Mac;
+    Q_EMIT stateChanged();
     if (m_supportsAppSharing) {
         m_loadingWindows = true;
-        QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+        Q_EMIT windowsChanged();
+        setBusy(true);
         model->hostCommand(u"getAvailableWindows"_s);
     }
     model->hostCommand(u"getNumMonitors"_s);
@@ -102,27 +115,33 @@ ScreenSharingPreferencesModal::ScreenSharingPreferencesModal()
 
 ScreenSharingPreferencesModal *ScreenSharingPreferencesModal::open()
 {
-    controls::PopUpLayer *layer = controls::PopUpLayer::main();
+    controls::PopUpLayer *layer = shellLayer();
     if (!layer)
         return nullptr;
-    std::unique_ptr<ScreenSharingPreferencesModal> dialog(new ScreenSharingPreferencesModal);
-    ScreenSharingPreferencesModal *opened = dialog.get();
-    layer->open(std::move(dialog), QUrl(u"qrc:/Velmora/ScreenShare/ScreenSharingPreferencesModalSkin.qml"_s));
-    return opened;
+    return PL_ModalDialogPanel::open(*layer, std::make_unique<ScreenSharingPreferencesModal>());
 }
 
 void ScreenSharingPreferencesModal::close(ScreenSharingPreferencesModal *dialog)
 {
-    if (!dialog)
-        return;
-    if (dialog->m_loadingWindows)
-        QGuiApplication::restoreOverrideCursor();
-    dialog->m_loadingWindows = false;
-    if (controls::PopUpLayer *layer = controls::PopUpLayer::main())
-        layer->close(dialog);
+    if (dialog)
+        dialog->closeDialogBox();
 }
 
-QString ScreenSharingPreferencesModal::title() const { return u"What Would You Like To Share?"_s; }
+QUrl ScreenSharingPreferencesModal::skin() const
+{
+    return QUrl(u"qrc:/Velmora/ScreenShare/ScreenSharingPreferencesModalSkin.qml"_s);
+}
+
+void ScreenSharingPreferencesModal::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
 
 QVariantList ScreenSharingPreferencesModal::monitorShown() const
 {
@@ -178,9 +197,8 @@ void ScreenSharingPreferencesModal::VMCDPlugin_populateAppList(const QString &te
 void ScreenSharingPreferencesModal::setWindows(std::vector<CaptureWindow> windows)
 {
     m_windows = std::move(windows);
-    if (m_loadingWindows)
-        QGuiApplication::restoreOverrideCursor();
     m_loadingWindows = false;
+    setBusy(false);
     m_selectedRow = -1;
     m_shareAppLabel.clear();
     Q_EMIT windowsChanged();
@@ -240,8 +258,10 @@ void ScreenSharingPreferencesModal::cancel()
 {
     QPointer<ScreenSharingPreferencesModal> self(this);
     dispatch(MeetingEvent::ON_SCREEN_SHARE_CANCEL, true);
-    if (self)
-        closeSelf();
+    if (!self)
+        return;
+    setBusy(false);
+    closeSelf();
 }
 
 void ScreenSharingPreferencesModal::recommendPresentations()
@@ -250,6 +270,6 @@ void ScreenSharingPreferencesModal::recommendPresentations()
     dispatch(MeetingEvent::FLEX_PAPER_BUTTON_CLICK, false);
 }
 
-void ScreenSharingPreferencesModal::closeSelf() { close(this); }
+void ScreenSharingPreferencesModal::closeSelf() { closeDialogBox(); }
 
 } // namespace screenshare

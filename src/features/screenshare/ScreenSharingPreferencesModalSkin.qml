@@ -3,17 +3,20 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Basic
 import QtQuick.Layouts
+import QtQuick.Window
 import Velmora.Controls
 import Velmora.ScreenShare
 
 // "What Would You Like To Share?": a monitor or one window, and a quality.
-DialogFrame {
+ModalDialogFrame {
     id: skin
     required property ScreenSharingPreferencesModal host
+    dialog: host
 
     objectName: "screenSharingPreferencesModal"
-    title: host.title
-    implicitWidth: 720
+    // At least its minimum width and, on a slow connection, its own height; never past the window.
+    width: Math.min(Math.max(implicitWidth, host.minimumWidth), Window.width - 2 * Theme.spacing)
+    height: Math.min(host.dialogHeight > 0 ? host.dialogHeight : implicitHeight, Window.height - 2 * Theme.spacing)
     readonly property bool narrow: width < 640
     onCloseRequested: host.cancel()
 
@@ -21,15 +24,12 @@ DialogFrame {
         id: body
         Layout.fillWidth: true
         Layout.fillHeight: true
-        // A slow connection's notice gets room: the dialog is then 600 high.
-        Layout.minimumHeight: skin.host.minimumHeight > 0
-                              ? skin.host.minimumHeight - 3 * Theme.spacingLarge - Theme.touchTarget : 0
         spacing: Theme.spacing
 
         GridLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            columns: skin.narrow || !skin.host.supportsAppSharing ? 1 : 2
+            columns: skin.narrow || skin.host.state === ScreenSharingPreferencesModal.Mac ? 1 : 2
             columnSpacing: Theme.spacingLarge
             rowSpacing: Theme.spacing
 
@@ -58,7 +58,7 @@ DialogFrame {
 
             ColumnLayout {
                 objectName: "applicationBorderContainer"
-                visible: skin.host.supportsAppSharing
+                visible: skin.host.state === ScreenSharingPreferencesModal.Windows
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 spacing: Theme.spacingSmall

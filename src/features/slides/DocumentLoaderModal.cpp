@@ -9,39 +9,36 @@ using namespace Qt::StringLiterals;
 namespace slides {
 
 DocumentLoaderModal::DocumentLoaderModal(device::Scheduler &scheduler, const LibrarySettings &settings, QObject *parent)
-    : QObject(parent), m_library(scheduler, settings)
+    : PL_ModalDialogPanel(u"What Presentation would you like to share?"_s, parent), m_library(scheduler, settings)
 {
-    auto *model = session::PL_ModelLocator::getInstance();
-    auto *bus = model->messageTarget();
-    bus->listen(session::MeetingEvent::CONTENT_ON, this, [this](const session::BusEvent &) { close(); });
-    if (model->rootVariableVO()->isRecordingApp()) {
-        // Nothing of it may land in what is recorded.
-        m_visible = false;
-    } else {
-        // A participant who is sent away keeps it; the ended screen comes up beneath.
-        bus->listen(session::EndOfMeetingEvent::END_OF_MEETING, this, [this](const session::BusEvent &) { close(); });
-    }
-    m_library.init();
+    session::PL_ModelLocator::getInstance()->messageTarget()->listen(
+        session::MeetingEvent::CONTENT_ON, this, [this](const session::BusEvent &) { close(); });
 }
 
 DocumentLoaderModal *DocumentLoaderModal::open(device::Scheduler &scheduler, const LibrarySettings &settings)
 {
-    controls::PopUpLayer *layer = controls::PopUpLayer::main();
+    controls::PopUpLayer *layer = shellLayer();
     if (!layer)
         return nullptr;
-    auto dialog = std::make_unique<DocumentLoaderModal>(scheduler, settings);
-    DocumentLoaderModal *opened = dialog.get();
-    // An invisible dialog casts no shade either.
-    layer->open(std::move(dialog), QUrl(u"qrc:/Velmora/Slides/DocumentLoaderModalSkin.qml"_s), opened->isVisible());
-    return opened;
+    return PL_ModalDialogPanel::open(*layer, std::make_unique<DocumentLoaderModal>(scheduler, settings));
 }
 
-QString DocumentLoaderModal::title() const { return u"What Presentation would you like to share?"_s; }
+QUrl DocumentLoaderModal::skin() const { return QUrl(u"qrc:/Velmora/Slides/DocumentLoaderModalSkin.qml"_s); }
+
+void DocumentLoaderModal::creationCompleteHandler()
+{
+    PL_ModalDialogPanel::creationCompleteHandler();
+    m_library.init();
+}
 
 void DocumentLoaderModal::close()
 {
-    if (controls::PopUpLayer *layer = controls::PopUpLayer::main())
-        layer->close(this);
+    if (m_closed)
+        return;
+    m_closed = true;
+    session::PL_ModelLocator::getInstance()->messageTarget()->unlistenAll(this);
+    // The layer deletes the dialog once it has gone.
+    closeDialogBox();
 }
 
 } // namespace slides

@@ -8,19 +8,19 @@
 
 #include "DocumentLoader.h"
 
+#include "session/PL_ModalDialogPanel.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 namespace slides {
 
-class DocumentLoaderModal : public QObject
+class DocumentLoaderModal : public session::PL_ModalDialogPanel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened with DocumentLoaderModal::open")
-    Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(slides::DocumentLoader *library READ library CONSTANT)
-    Q_PROPERTY(bool visible READ isVisible CONSTANT)
 
 public:
     static constexpr int kWidth = 750;
@@ -28,19 +28,21 @@ public:
 
     DocumentLoaderModal(device::Scheduler &scheduler, const LibrarySettings &settings, QObject *parent = nullptr);
 
-    // A new dialog over the main pop-up layer; the layer owns it. Null without a layer.
+    // A new dialog over the meeting's pop-ups, which own it. Null without a layer.
     static DocumentLoaderModal *open(device::Scheduler &scheduler, const LibrarySettings &settings);
 
-    QString title() const;
     DocumentLoader *library() { return &m_library; }
-    bool isVisible() const { return m_visible; }
+    QUrl skin() const override;
 
     // Cancel, and what every close comes to.
     Q_INVOKABLE void close();
 
+protected:
+    void creationCompleteHandler() override;
+
 private:
     DocumentLoader m_library;
-    bool m_visible = true;
+    bool m_closed = false;
 };
 
 } // namespace slides

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Window
 import QtQuick.Controls.Basic as Basic
 import QtQuick.Dialogs
 import QtQuick.Layouts
@@ -9,19 +10,21 @@ import Velmora.Slides
 
 // The document library dialog: the uploaded documents with their conversion
 // state, the upload with its progress, and Open, Delete, Refresh, Cancel.
-DialogFrame {
+// It never grows past the window: on a narrow screen the list gets less room.
+ModalDialogFrame {
     id: skin
     required property DocumentLoaderModal host
+    dialog: host
     readonly property DocumentLoader library: host.library
     readonly property FileUploadComponent upload: library.uploadComponent
     readonly property bool populated: library.state === DocumentLoader.PopulatedList
     readonly property bool selectedOpens: library.selectedIndex >= 0 && populated
 
     objectName: "documentLoaderModal"
-    visible: host.visible
-    title: host.title
     implicitWidth: 750
     implicitHeight: 430
+    width: Math.min(implicitWidth, Window.width - 2 * Theme.spacing)
+    height: Math.min(implicitHeight, Window.height - 2 * Theme.spacing)
     onCloseRequested: host.close()
 
     ListView {
@@ -107,6 +110,8 @@ DialogFrame {
         Layout.fillWidth: true
         Layout.fillHeight: true
         spacing: Theme.spacing
+        // A layout grows only as far as a child of its own does: these keep the notice in the middle.
+        Item { Layout.fillHeight: true }
         Icon {
             name: "arrow_downward"
             size: 40
@@ -119,6 +124,7 @@ DialogFrame {
             horizontalAlignment: Text.AlignHCenter
             Layout.fillWidth: true
         }
+        Item { Layout.fillHeight: true }
     }
 
     RowLayout {

@@ -1,9 +1,7 @@
 #include "FileUploadComponent.h"
 
-#include "FlexPaperManager.h"
-#include "Log.h"
+#include "DocumentUpload.h"
 #include "controls/CustomAlert.h"
-#include "platform/device/Scheduler.h"
 #include "session/KissMetrics.h"
 #include "session/PL_ModelLocator.h"
 #include "session/ServerCalls.h"
@@ -28,7 +26,7 @@ void showUploadError(const QString &message)
 } // namespace
 
 FileUploadComponent::FileUploadComponent(device::Scheduler &scheduler, const LibrarySettings &settings, QObject *parent)
-    : QObject(parent), m_scheduler(scheduler), m_http(scheduler), m_picker(settings.picker)
+    : QObject(parent), m_scheduler(scheduler), m_picker(settings.picker)
 {
     if (!m_picker) {
         m_ownPicker = std::make_unique<QuickFilePicker>();
@@ -44,6 +42,9 @@ FileUploadComponent::FileUploadComponent(device::Scheduler &scheduler, const Lib
     const QByteArray account = QUrl::toPercentEncoding(userId.isMissing() ? QString() : userId.toString());
     m_uploadUrl.setQuery(u"UserID="_s + QString::fromLatin1(account), QUrl::StrictMode);
     m_progress.setLabel(u"%3%"_s);
+    // A library opened while an earlier one's transfer runs shows that transfer.
+    if (DocumentUpload *running = DocumentUpload::running())
+        follow(running);
 }
 
 FileUploadComponent::~FileUploadComponent() = default;
@@ -64,7 +65,7 @@ QString FileUploadComponent::doesFileContainBadCharacters(const QString &name)
 
 void FileUploadComponent::browseAndUpload()
 {
-    if (m_isUploading || m_transfer.isRunning())
+    if (m_isUploading || DocumentUpload::running())
         return; // one transfer at a time; the skin offers Upload again once it has ended
     setSelectedFileName({});
     m_picker->pick(u"Presentations"_s, {u"*.pdf"_s, u"*.ppt"_s, u"*.pptx"_s}, this, [this](const QString &path) {
@@ -99,41 +100,20 @@ void FileUploadComponent::fileChosen(const QString &path)
     setSelectedFileName(name);
     KissMetrics::recordEvent(KissMetricsEvents::SLIDES_UPLOAD_REQUESTED);
     m_progress.setProgress(0, 1);
-    m_transfer = m_http.upload(
-        m_uploadUrl,
-        path,
-        u"file"_s,
-        this,
-        [this](qint64 sent, qint64 total) {
-            m_progress.setProgressFromBytes(sent, total);
-            setUploading(true);
-        },
-        [this](const web::HttpReply &reply) {
-            qCInfo(lcSlides) << "upload answered with HTTP status" << reply.status;
-            if (reply.ok())
-                completed();
-            else
-                failed(reply.error);
-        });
+    follow(DocumentUpload::start(m_scheduler, m_uploadUrl, path));
 }
 
-void FileUploadComponent::completed()
+void FileUploadComponent::follow(DocumentUpload *upload)
 {
-    // The library and this component may be gone by then; the request still goes out.
-    m_scheduler.after(
-        session::PL_ModelLocator::getInstance(), kRefreshDelayMs, [] { FlexPaperManager::refreshServerContentList(); });
-    KissMetrics::recordEvent(KissMetricsEvents::SLIDES_UPLOAD_COMPLETE);
-    setUploading(false);
-}
-
-void FileUploadComponent::failed(const QString &error)
-{
-    KissMetrics::recordEventWithProperty(KissMetricsEvents::SLIDES_UPLOAD_IO_ERROR, u"Error", error);
-    controls::CustomAlert::show(u"We're very sorry, but an error has occurred trying to upload your file.  Please "
-                                u"try again or contact support."_s,
-                                kCouldNotUpload);
-    qCCritical(lcSlides).noquote() << "upload failed:" << error;
-    setUploading(false);
+    setSelectedFileName(upload->fileName());
+    const auto progressed = [this](qint64 sent, qint64 total) {
+        m_progress.setProgressFromBytes(sent, total);
+        setUploading(true);
+    };
+    if (upload->isSending())
+        progressed(upload->sent(), upload->total());
+    connect(upload, &DocumentUpload::progressed, this, progressed);
+    connect(upload, &DocumentUpload::finished, this, [this] { setUploading(false); });
 }
 
 void FileUploadComponent::setSelectedFileName(const QString &name)

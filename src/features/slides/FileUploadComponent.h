@@ -2,12 +2,12 @@
 
 // The upload part of the document library: a presenter picks a presentation
 // on the device, the file's type and name are checked, and it goes over HTTP
-// to the service's upload handler with its progress shown. Two seconds after
-// a completed transfer the server is asked to refresh the document list.
+// to the service's upload handler with its progress shown. The transfer
+// itself is a DocumentUpload, which outlives the library: a component made
+// while one runs shows that one.
 
 #include "FilePicker.h"
 #include "controls/SparkProgressBar.h"
-#include "platform/web/HttpClient.h"
 
 #include <QObject>
 #include <QUrl>
@@ -15,7 +15,13 @@
 
 #include <memory>
 
+namespace device {
+class Scheduler;
+}
+
 namespace slides {
+
+class DocumentUpload;
 
 // What the document library needs from the application.
 struct LibrarySettings
@@ -36,7 +42,6 @@ class FileUploadComponent : public QObject
 
 public:
     static constexpr QStringView kUploadPath = u"/AccountManager/FileUploadHandler.ashx";
-    static constexpr int kRefreshDelayMs = 2000;
 
     FileUploadComponent(device::Scheduler &scheduler, const LibrarySettings &settings, QObject *parent = nullptr);
     ~FileUploadComponent() override;
@@ -63,18 +68,16 @@ Q_SIGNALS:
 private:
     void setSelectedFileName(const QString &name);
     void setUploading(bool uploading);
-    void completed();
-    void failed(const QString &error);
+    // Shows `upload` from now on, until it ends.
+    void follow(DocumentUpload *upload);
 
     device::Scheduler &m_scheduler;
-    web::HttpClient m_http;
     std::unique_ptr<QuickFilePicker> m_ownPicker;
     FilePicker *m_picker;
     QUrl m_uploadUrl;
     QString m_selectedFileName;
     bool m_isUploading = false;
     controls::SparkProgressBar m_progress;
-    web::Transfer m_transfer;
 };
 
 } // namespace slides

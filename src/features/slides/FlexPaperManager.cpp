@@ -118,7 +118,11 @@ void FlexPaperManager::documentChange()
 {
     const amf::Value document = slot(MeetingEvent::FLEX_PAPER_URL);
     if (document.isMissing()) {
+        const bool cutShort = m_loader.isLoading();
         m_loader.unloadDocument();
+        // A replay paused for the load it started: the load is over, so it goes on.
+        if (cutShort)
+            raiseInPlayback(MeetingEvent::FLEX_PAPER_RECORDING_COMPLETE_LOAD);
     } else if (document.isObject()) {
         m_documentURL = document[u"Url"].toString();
         if (inPlayback())

@@ -24,8 +24,12 @@ void PDF2SWFLoader::loadSwf(const QString &address)
     qCInfo(lcSlides).noquote() << "loading the document" << web::displayUrl(QUrl(address));
     m_transfer.cancel();
     const quint64 generation = ++m_generation;
+    m_loading = true;
     m_transfer = m_http.get(
-        QUrl(address), this, [this, generation](const web::HttpReply &reply) { received(generation, reply); });
+        QUrl(address),
+        this,
+        [this](qint64 loaded, qint64 total) { Q_EMIT onLoadingProgress(loaded, total); },
+        [this, generation](const web::HttpReply &reply) { received(generation, reply); });
     Q_EMIT onDocumentLoading();
 }
 
@@ -49,6 +53,7 @@ void PDF2SWFLoader::received(quint64 generation, const web::HttpReply &reply)
             fail(u"The document has no pages."_s);
             return;
         }
+        m_loading = false;
         m_renderer = std::make_unique<swf::PageRenderer>(result.document);
         m_document = std::move(result.document);
         connect(
@@ -72,6 +77,7 @@ void PDF2SWFLoader::received(quint64 generation, const web::HttpReply &reply)
 
 void PDF2SWFLoader::fail(const QString &error)
 {
+    m_loading = false;
     qCWarning(lcSlides).noquote() << "the document did not load:" << error;
     session::KissMetrics::recordEventWithProperty(session::KissMetricsEvents::SLIDES_OPEN_ERROR, u"Error", error);
     Q_EMIT onDocumentLoadedError(error);
@@ -117,6 +123,7 @@ void PDF2SWFLoader::unloadDocument()
 {
     qCInfo(lcSlides) << "unloading the document";
     m_transfer.cancel();
+    m_loading = false;
     ++m_generation;
     const bool had = m_document != nullptr;
     m_renderer.reset();

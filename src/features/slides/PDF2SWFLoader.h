@@ -50,8 +50,11 @@ public:
     void nextPage();
     void firstPage();
     void lastPage();
+    // Stops a load still running too.
     void unloadDocument();
     bool isLoaded() const { return m_document != nullptr; }
+    // Whether a load has started and neither completed nor failed yet.
+    bool isLoading() const { return m_loading; }
 
     // The page to show once a load completes.
     int StartAtPage = 1;
@@ -81,6 +84,7 @@ private:
     web::HttpClient m_http;
     web::Transfer m_transfer;
     quint64 m_generation = 0; // which load an answer belongs to
+    bool m_loading = false;
     std::shared_ptr<const swf::Document> m_document;
     std::unique_ptr<swf::PageRenderer> m_renderer;
     int m_page = 0;

@@ -13,7 +13,6 @@
 #include "session/MeetingEvent.h"
 #include "session/MessageTarget.h"
 #include "session/PL_ModelLocator.h"
-#include "session/PL_RootVariableVO.h"
 #include "session/User.h"
 
 using namespace Qt::StringLiterals;
@@ -25,8 +24,6 @@ namespace webcams {
 namespace {
 
 session::PL_ModelLocator *model() { return session::PL_ModelLocator::getInstance(); }
-
-const QUrl kTalkPreviewerSkin(u"qrc:/Velmora/Audio/TalkPreviewerSkin.qml"_s);
 
 } // namespace
 
@@ -63,25 +60,20 @@ void VideoContainer::listenForDialogs()
 
 void VideoContainer::showMicPreviewer()
 {
-    auto *m = model();
-    auto *layer = controls::PopUpLayer::main();
-    if (m->rootVariableVO()->isRecordingApp() || !layer)
-        return;
+    // The dialog centres itself, follows the view's size, closes at the
+    // meeting's end and never shows in the recorder instance.
     if (!m_talkPreviewer) {
         // With no microphone on this client the dialog's preview has nothing to connect.
-        auto dialog = std::make_unique<audio::TalkPreviewer>();
-        m_talkPreviewer = dialog.get();
-        layer->open(std::move(dialog), kTalkPreviewerSkin);
-        m_isTalkPreviewerBeingShown = true;
+        m_talkPreviewer = audio::TalkPreviewer::open();
+        m_isTalkPreviewerBeingShown = m_talkPreviewer != nullptr;
     }
-    // The layer keeps its pop-ups centred; a second request adds nothing.
+    // A second request adds nothing.
 }
 
 void VideoContainer::removeTalkPreviewer()
 {
-    if (m_talkPreviewer)
-        if (auto *layer = controls::PopUpLayer::main())
-            layer->close(m_talkPreviewer);
+    if (auto *dialog = qobject_cast<audio::TalkPreviewer *>(m_talkPreviewer.data()))
+        dialog->closeDialogBox();
     m_talkPreviewer = nullptr;
     m_isTalkPreviewerBeingShown = false;
 }

@@ -8,6 +8,8 @@ import Velmora.Webcams
 Item {
     id: strip
     required property VideoContainer host
+    // How many tiles the strip holds.
+    readonly property int tileCount: host.count
 
     objectName: "vidContainer"
     implicitHeight: 120

@@ -440,8 +440,7 @@ void PL_SessionControl::doEndSessionClick()
         qCWarning(lcControlBar) << "no meeting screen to open the end-of-meeting dialog over";
         return;
     }
-    layer->open(std::make_unique<PL_SessionWizardHolder>(*layer),
-                QUrl(u"qrc:/Velmora/ControlBar/SessionWizardHolderSkin.qml"_s));
+    session::PL_ModalDialogPanel::open(*layer, std::make_unique<PL_SessionWizardHolder>());
 }
 
 void PL_SessionControl::placeButton(QObject *button, QQuickItem *item)

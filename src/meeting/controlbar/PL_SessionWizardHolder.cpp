@@ -1,6 +1,5 @@
 #include "meeting/controlbar/PL_SessionWizardHolder.h"
 
-#include "controls/PopUpLayer.h"
 #include "session/MeetingEvent.h"
 #include "session/PL_ModelLocator.h"
 #include "session/ServerCalls.h"
@@ -9,15 +8,14 @@ using namespace Qt::StringLiterals;
 
 namespace meeting {
 
-PL_SessionWizardHolder::PL_SessionWizardHolder(controls::PopUpLayer &layer, QObject *parent)
-    : QObject(parent), m_layer(&layer)
+PL_SessionWizardHolder::PL_SessionWizardHolder(QObject *parent) : PL_ModalDialogPanel(dialogTitle(), parent)
 {
     setObjectName(u"endMeetingDialog"_s);
-    session::PL_ModelLocator::getInstance()->messageTarget()->listen(
-        session::EndOfMeetingEvent::END_OF_MEETING, this, [this](const session::BusEvent &) { closeDialogBox(); });
 }
 
-QString PL_SessionWizardHolder::title() { return u"End Your Meeting"_s; }
+QString PL_SessionWizardHolder::dialogTitle() { return u"End Your Meeting"_s; }
+
+QUrl PL_SessionWizardHolder::skin() const { return QUrl(u"qrc:/Velmora/ControlBar/SessionWizardHolderSkin.qml"_s); }
 
 void PL_SessionWizardHolder::setUrlText(const QString &text)
 {
@@ -38,13 +36,6 @@ void PL_SessionWizardHolder::endSession()
     model->messageTarget()->dispatchEvent(
         session::MeetingEvent(session::MeetingEvent::ON_END_MEETING_PRESSED, true, false, amf::Value(m_urlText)));
     closeDialogBox();
-}
-
-void PL_SessionWizardHolder::closeDialogBox()
-{
-    session::PL_ModelLocator::getInstance()->messageTarget()->unlistenAll(this);
-    if (m_layer)
-        m_layer->close(this);
 }
 
 } // namespace meeting

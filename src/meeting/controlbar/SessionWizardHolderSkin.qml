@@ -6,15 +6,14 @@ import Velmora.ControlBar
 
 // The end-of-meeting confirmation: an optional address for the attendees'
 // pages, then end the meeting or keep it going.
-DialogFrame {
+ModalDialogFrame {
     id: skin
     required property PL_SessionWizardHolder host
 
+    dialog: host
     objectName: "endMeetingDialogSkin"
-    title: host.title
     implicitWidth: 600
     onCloseRequested: host.closeDialogBox()
-
 
     PlainText {
         Layout.fillWidth: true
@@ -48,16 +47,16 @@ DialogFrame {
         spacing: Theme.spacing
         Item { Layout.fillWidth: true }
         TouchButton {
-            objectName: "btnCancelEnd"
-            kind: TouchButton.Kind.Secondary
-            text: qsTr("Keep Meeting")
-            onClicked: skin.host.closeDialogBox()
-        }
-        TouchButton {
             objectName: "btnEndSession"
             kind: TouchButton.Kind.Danger
             text: qsTr("End Meeting")
             onClicked: skin.host.endSession()
+        }
+        TouchButton {
+            objectName: "btnCancelEnd"
+            kind: TouchButton.Kind.Secondary
+            text: qsTr("Keep Meeting")
+            onClicked: skin.host.closeDialogBox()
         }
     }
 }

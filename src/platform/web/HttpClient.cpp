@@ -76,9 +76,14 @@ QNetworkRequest HttpClient::makeRequest(const QUrl &url)
 
 Transfer HttpClient::get(const QUrl &url, QObject *context, HttpDoneHandler onDone)
 {
+    return get(url, context, {}, std::move(onDone));
+}
+
+Transfer HttpClient::get(const QUrl &url, QObject *context, HttpProgressHandler onProgress, HttpDoneHandler onDone)
+{
     if (!isFetchableUrl(url))
         return failSoon(context, std::move(onDone), refusedScheme(url));
-    return track(m_network->get(makeRequest(url)), context, {}, std::move(onDone));
+    return track(m_network->get(makeRequest(url)), context, std::move(onProgress), std::move(onDone), true);
 }
 
 Transfer HttpClient::post(const QUrl &url, const QByteArray &contentType, const QByteArray &body,
@@ -127,9 +132,10 @@ Transfer HttpClient::failSoon(QObject *context, HttpDoneHandler onDone, const QS
 }
 
 Transfer HttpClient::track(QNetworkReply *reply, QObject *context, HttpProgressHandler onProgress,
-                           HttpDoneHandler onDone)
+                           HttpDoneHandler onDone, bool reportsReceived)
 {
-    return Transfer(new TransferWatch(reply, context, m_scheduler, m_limits, std::move(onProgress), std::move(onDone)));
+    return Transfer(new TransferWatch(
+        reply, context, m_scheduler, m_limits, std::move(onProgress), std::move(onDone), reportsReceived));
 }
 
 } // namespace web

@@ -40,7 +40,8 @@ struct HttpReply
 };
 
 using HttpDoneHandler = std::function<void(const HttpReply &reply)>;
-using HttpProgressHandler = std::function<void(qint64 sent, qint64 total)>;
+// Bytes moved so far of the whole, either way; `total` is -1 while unknown.
+using HttpProgressHandler = std::function<void(qint64 done, qint64 total)>;
 
 class TransferWatch;
 
@@ -80,6 +81,8 @@ public:
     void setLimits(Limits limits) { m_limits = limits; }
 
     Transfer get(const QUrl &url, QObject *context, HttpDoneHandler onDone);
+    // The same, reporting the bytes received as they come.
+    Transfer get(const QUrl &url, QObject *context, HttpProgressHandler onProgress, HttpDoneHandler onDone);
 
     // One POST of `body`, with the given content type and extra headers.
     Transfer post(const QUrl &url, const QByteArray &contentType, const QByteArray &body,
@@ -94,7 +97,8 @@ private:
     QNetworkRequest makeRequest(const QUrl &url);
     // Reports `error` on the next turn of the event loop, without any transfer.
     Transfer failSoon(QObject *context, HttpDoneHandler onDone, const QString &error);
-    Transfer track(QNetworkReply *reply, QObject *context, HttpProgressHandler onProgress, HttpDoneHandler onDone);
+    Transfer track(QNetworkReply *reply, QObject *context, HttpProgressHandler onProgress, HttpDoneHandler onDone,
+                   bool reportsReceived = false);
 
     device::Scheduler &m_scheduler;
     Limits m_limits;

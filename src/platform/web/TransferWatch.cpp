@@ -21,7 +21,8 @@ QString statusText(int status, const QByteArray &reason)
 } // namespace
 
 TransferWatch::TransferWatch(QNetworkReply *reply, QObject *context, device::Scheduler &scheduler,
-                             HttpClient::Limits limits, HttpProgressHandler onProgress, HttpDoneHandler onDone)
+                             HttpClient::Limits limits, HttpProgressHandler onProgress, HttpDoneHandler onDone,
+                             bool reportsReceived)
     : QObject(reply ? static_cast<QObject *>(reply) : context), m_reply(reply), m_context(context),
       m_scheduler(scheduler), m_limits(limits), m_onProgress(std::move(onProgress)), m_onDone(std::move(onDone))
 {
@@ -35,10 +36,15 @@ TransferWatch::TransferWatch(QNetworkReply *reply, QObject *context, device::Sch
 
     connect(reply, &QNetworkReply::metaDataChanged, this, &TransferWatch::checkLength);
     connect(reply, &QNetworkReply::readyRead, this, &TransferWatch::readBody);
-    connect(reply, &QNetworkReply::downloadProgress, this, &TransferWatch::noteActivity);
-    connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, reportsReceived](qint64 received, qint64 total) {
         noteActivity();
-        if (m_onProgress && m_context && !m_done && total > 0)
+        // A reply without a length reports its total as -1 (and once the whole as 0 of 0).
+        if (reportsReceived && m_onProgress && m_context && !m_done && received > 0)
+            m_onProgress(received, total > 0 ? total : -1);
+    });
+    connect(reply, &QNetworkReply::uploadProgress, this, [this, reportsReceived](qint64 sent, qint64 total) {
+        noteActivity();
+        if (!reportsReceived && m_onProgress && m_context && !m_done && total > 0)
             m_onProgress(sent, total);
     });
     // Certificate errors are only noted for the message: the handshake fails.

@@ -16,9 +16,11 @@ namespace web {
 class TransferWatch : public QObject
 {
 public:
-    // `reply` may be null for a transfer that fails before it starts (see failSoon).
+    // `reply` may be null for a transfer that fails before it starts (see
+    // failSoon). `onProgress` hears of the bytes sent, or with
+    // `reportsReceived` of the bytes received.
     TransferWatch(QNetworkReply *reply, QObject *context, device::Scheduler &scheduler, HttpClient::Limits limits,
-                  HttpProgressHandler onProgress, HttpDoneHandler onDone);
+                  HttpProgressHandler onProgress, HttpDoneHandler onDone, bool reportsReceived = false);
 
     // Reports `error` on the next turn of the event loop; for a watch without a reply.
     void failSoon(const QString &error);

@@ -23,6 +23,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -199,18 +201,51 @@ TEST_F(ConferenceCallTest, AFreeAccountsPresenterIsWelcomedUntilClosingIt)
 
 TEST_F(ConferenceCallTest, TheSetUpDialogAppliesTheChoiceAndItsTabs)
 {
-    audio::TalkPreviewer dialog;
-    EXPECT_EQ(dialog.state(), u"Phone"_s);
-    EXPECT_TRUE(events.empty());
-    dialog.selectTab(0);
-    EXPECT_EQ(dialog.state(), u"MicrophoneMobile"_s);
+    audio::TalkPreviewer *dialog = audio::TalkPreviewer::open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->state(), u"Phone"_s);
+    EXPECT_TRUE(events.empty()) << "already on the telephone: nothing to switch";
+    dialog->selectTab(0);
+    EXPECT_EQ(dialog->state(), u"MicrophoneMobile"_s);
     EXPECT_FALSE(model().isListeningTelephone());
-    const int redraws = dialog.redraws();
+    const int redraws = dialog->redraws();
     model().messageTarget()->dispatchEvent(Event(Event::MEETING_AUDIO_MUTING_STATE));
-    EXPECT_EQ(dialog.redraws(), redraws + 1);
-    EXPECT_EQ(dialog.selectedTab(), 0);
-    dialog.pressClose();
+    EXPECT_EQ(dialog->redraws(), redraws + 1);
+    EXPECT_EQ(dialog->selectedTab(), 0);
+    dialog->pressClose();
     EXPECT_EQ(events.back(), u"TalkPreviewer_btnCancel_click"_s);
+
+    // Opened while listening online, it applies that choice once more.
+    events.clear();
+    audio::TalkPreviewer *online = audio::TalkPreviewer::open();
+    EXPECT_EQ(online->state(), u"MicrophoneMobile"_s);
+    EXPECT_EQ(events, (std::vector<QString>{u"ConferenceCallModeChanged"_s}));
+}
+
+TEST_F(ConferenceCallTest, TheAudioDialogsCloseAtTheMeetingsEndAndNeverShowInTheRecorder)
+{
+    using Open = std::function<session::PL_ModalDialogPanel *()>;
+    const std::pair<const char *, Open> dialogs[] = {
+        {"audio set-up", [] { return audio::TalkPreviewer::open(); }},
+        {"welcome", [] { return audio::WelcomeScreen::open(); }},
+    };
+    for (const auto &[what, open] : dialogs) {
+        SCOPED_TRACE(what);
+        configure();
+        session::PL_ModalDialogPanel *dialog = open();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(layer.hasModal());
+        EXPECT_TRUE(dialog->isVisible());
+        model().messageTarget()->dispatchEvent(Event(session::EndOfMeetingEvent::END_OF_MEETING));
+        EXPECT_FALSE(layer.isOpen(dialog));
+
+        configure(session::PL_RootVariableVO::HostParameters{{u"isRecordingApp"_s, u"true"_s}});
+        session::PL_ModalDialogPanel *hidden = open();
+        ASSERT_NE(hidden, nullptr);
+        EXPECT_FALSE(hidden->isVisible());
+        EXPECT_FALSE(layer.hasModal());
+        hidden->closeDialogBox();
+    }
 }
 
 TEST_F(ConferenceCallTest, TheDialInPanelShowsTheCodeOfTheRoleAndThePin)
@@ -266,6 +301,8 @@ TEST(AudioPin, IsThePrefixTheRaisedIdAndAHash)
     EXPECT_EQ(audio::DialInTiles::buildAudioPin(u"1"_s, 0, 52), u"152#"_s);
     EXPECT_EQ(audio::DialInTiles::buildAudioPin(u"*7"_s, 25, 75), u"*7100#"_s);
     EXPECT_EQ(audio::DialInTiles::buildAudioPin(u"1"_s, 0, std::nan("")), QString());
+    EXPECT_EQ(audio::DialInTiles::buildAudioPin(u"1"_s, 0, 1e300), QString()) << "no sum past what it can hold";
+    EXPECT_EQ(audio::DialInTiles::buildAudioPin(u"1"_s, 0, 52.5), QString());
 }
 
 TEST_F(ConferenceCallTest, TheMicrophoneManagerHandsOutNoMicrophone)

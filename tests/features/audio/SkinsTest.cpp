@@ -62,10 +62,13 @@ TEST_F(AudioSkinTest, TheSetUpShowsTheDialInAndSwitchesByItsTabs)
 
 TEST_F(AudioSkinTest, TheWelcomeLeadsToTheDialInAndClosesOnlyThere)
 {
+    model().setAudiencePath(u"https://m.example/join/<b>42</b>"_s);
     audio::WelcomeScreen welcome;
     testing_support::QuickHarness harness({1024, 768});
     harness.show(QUrl(u"qrc:/Velmora/Audio/WelcomeScreenSkin.qml"_s), {{u"host"_s, QVariant::fromValue(&welcome)}});
     EXPECT_FALSE(harness.find(u"btnClose"_s)->isVisible());
+    EXPECT_EQ(harness.find(u"meetingUrl"_s)->property("text").toString(), u"https://m.example/join/<b>42</b>"_s);
+    harness.screenshot(u"welcome-invite-others"_s);
     ASSERT_TRUE(harness.tap(u"btnContinue"_s));
     ASSERT_TRUE(harness.waitFor([&] { return harness.find(u"conferenceCallInfo"_s) != nullptr; }));
     EXPECT_EQ(welcome.title(), u"Join The Call"_s);

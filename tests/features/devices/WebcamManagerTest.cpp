@@ -71,6 +71,7 @@ protected:
     void restart()
     {
         manager.reset();
+        devices.opened = 0;
         manager = std::make_unique<WebcamManager>(devices);
     }
 
@@ -108,6 +109,11 @@ TEST_F(Webcams, ChoosesByStoredChoiceThenByTheRule)
         restart();
         if (c.stored)
             store(c.stored->first, c.stored->second);
+        // Asking whether there is a camera opens none and answers what the read will give.
+        model().setNO_CAMS_FOUND(c.chosen != u"none");
+        EXPECT_EQ(manager->offersCamera(), c.chosen != u"none");
+        EXPECT_EQ(devices.opened, 0);
+        EXPECT_EQ(model().NO_CAMS_FOUND(), c.chosen == u"none");
         EXPECT_EQ(heldName(), c.chosen);
         EXPECT_EQ(manager->userSelectedWebcamIndex(), c.index);
         EXPECT_EQ(model().NO_CAMS_FOUND(), c.chosen == u"none");

@@ -8,6 +8,7 @@
 #include "SessionFixture.h"
 #include "controls/PopUpLayer.h"
 #include "controls/SessionControlButton.h"
+#include "features/devices/WebcamManager.h"
 #include "features/participants/AttendeeListItemRenderer.h"
 #include "features/participants/UserSlot.h"
 #include "session/MeetingEvent.h"
@@ -135,6 +136,35 @@ TEST_F(AttendeeListTest, TheFirstChangeSetFillsSortedRowsAndRaisesInitOnce)
     EXPECT_EQ(events, (std::vector<QString>{u"attendee_added 4"_s, u"attendance_update"_s}));
 }
 
+// A camera list that counts how often a camera is opened.
+struct CountingCameras final : devices::CameraDevices
+{
+    QStringList names() const override { return list; }
+    std::unique_ptr<media::Camera> open(int) const override
+    {
+        ++opened;
+        return nullptr;
+    }
+    QStringList list;
+    mutable int opened = 0;
+};
+
+TEST_F(AttendeeListTest, TheOwnRecordTellsWhetherACameraIsThereWithoutOpeningIt)
+{
+    CountingCameras cameras;
+    cameras.list = {u"front"_s};
+    devices::WebcamManager manager(cameras);
+    serve({slot(kOwn, u"Me"_s)}, {}, true);
+    EXPECT_TRUE(store.slots.value(u"7_object"_s)[u"hasCam"].toBool());
+    EXPECT_FALSE(model().NO_CAMS_FOUND());
+    // The camera goes; asked again, the list tells the own slot so.
+    cameras.list.clear();
+    model().messageTarget()->dispatchEvent(Event(u"onNoCamFound"_s));
+    EXPECT_FALSE(store.slots.value(u"7_object"_s)[u"hasCam"].toBool());
+    EXPECT_TRUE(model().NO_CAMS_FOUND());
+    EXPECT_EQ(cameras.opened, 0);
+}
+
 TEST_F(AttendeeListTest, APresenterSeesTheNumberOfAttendeesOnTheBarsButton)
 {
     // The bar names its attendees button as the control bar does.
@@ -184,6 +214,14 @@ TEST_F(AttendeeListTest, DeletesRemoveByTheIdBeforeTheUnderscore)
     list->merge({{u"17_object"_s, u"delete"_s}, {u"99_object"_s, u"delete"_s}});
     EXPECT_EQ(names(), (std::vector<QString>{u"y"_s}));
     EXPECT_EQ(events.front(), u"attendee_removed 1"_s);
+}
+
+TEST_F(AttendeeListTest, AMarkupNameReachesTheRichTooltipEscaped)
+{
+    serve({slot(3, u"<img src=\"http://127.0.0.1:1/x.png\"> <b>Mallory</b> the long-named"_s)});
+    const QString tip = list->rows()->index(0).data(AttendeeListModel::NameToolTipRole).toString();
+    EXPECT_TRUE(tip.startsWith(u"&lt;img src=&quot;http"_s)) << tip.toStdString();
+    EXPECT_FALSE(tip.contains(u'<'));
 }
 
 TEST_F(AttendeeListTest, BadSlotsAreSkipped)
@@ -302,14 +340,46 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"own, free account", u"Me"_s, QString(), false, true, kOwn, u"Me (You)"_s},
         NameCase{"own, paid account", u"Me"_s, QString(), false, false, kOwn, u"Me"_s},
         NameCase{"markup stays text", u"<img src=x>"_s, u"desktop"_s, false, false, 3, u"<img src=x>"_s},
+        NameCase{"a line break is a space", u"Ann\nSmith"_s, u"desktop"_s, false, false, 3, u"Ann Smith"_s},
         NameCase{
-            "a huge name is cut", QString(10'000, u'x'), u"desktop"_s, false, false, 3, QString(100, u'x') + u"…"_s}));
+            "a huge name is cut", QString(10'000, u'x'), u"desktop"_s, false, false, 3, QString(99, u'x') + u"…"_s},
+        NameCase{"a long name ends on a whole word",
+                 QString(90, u'a') + u" Bartholomew"_s,
+                 u"desktop"_s,
+                 false,
+                 false,
+                 3,
+                 QString(90, u'a') + u"…"_s},
+        NameCase{"no emoji is split",
+                 QString(98, u'a') + u"\U0001F600\U0001F600"_s,
+                 u"desktop"_s,
+                 false,
+                 false,
+                 3,
+                 QString(98, u'a') + u"…"_s},
+        NameCase{"the suffix follows a cut name",
+                 QString(150, u'm'),
+                 u"ipad"_s,
+                 false,
+                 false,
+                 3,
+                 QString(99, u'm') + u"… (Mobile)"_s}));
 
-TEST(NameToolTip, AppearsPastTwentyTwoCharacters)
+TEST(NameToolTip, AppearsPastTwentyTwoCharactersWithTheNameInFull)
 {
     namespace R = participants::AttendeeListItemRenderer;
-    EXPECT_EQ(R::nameToolTip(QString(22, u'a')), QString());
-    EXPECT_EQ(R::nameToolTip(QString(23, u'a')), QString(23, u'a'));
+    participants::RowContext context;
+    session::User u;
+    u.setDeviceType(u"desktop"_s);
+    u.setName(QString(22, u'a'));
+    EXPECT_EQ(R::nameToolTip(u, context), QString());
+    u.setName(QString(23, u'a'));
+    EXPECT_EQ(R::nameToolTip(u, context), QString(23, u'a'));
+    // What the row cuts, the tooltip shows.
+    u.setName(QString(300, u'b'));
+    EXPECT_EQ(R::nameToolTip(u, context), QString(300, u'b'));
+    u.setName(QString(5000, u'c'));
+    EXPECT_EQ(R::nameToolTip(u, context).size(), R::kMaxToolTipName);
     EXPECT_EQ(R::moodIcon(7), QString());
     EXPECT_EQ(R::moodIcon(8), QString());
     EXPECT_EQ(R::moodIcon(1), u"moodQuestion"_s);

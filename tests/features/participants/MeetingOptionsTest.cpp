@@ -4,6 +4,7 @@
 
 #include "QtPrinters.h"
 #include "SessionFixture.h"
+#include "controls/PopUpLayer.h"
 #include "features/participants/MeetingAudioMutingStates.h"
 #include "features/participants/MoodSetting.h"
 #include "session/MeetingEvent.h"
@@ -56,6 +57,29 @@ TEST_F(MeetingOptionsTest, ShowsTheMeetingsModeNotTheOneAskedFor)
     setMode(amf::Value());
     EXPECT_EQ(dialog.state(), u"Unmuted"_s);
     EXPECT_EQ(dialog.selectedIndex(), 2) << "an unknown mode leaves the selection";
+}
+
+TEST_F(MeetingOptionsTest, OpensModalOverTheMainViewAndGoesAtItsCloseOrTheMeetingsEnd)
+{
+    controls::PopUpLayer layer;
+    controls::PopUpLayer::setMain(&layer);
+    MeetingAudioMutingStates *dialog = MeetingAudioMutingStates::open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->title(), u"Meeting Options"_s);
+    EXPECT_TRUE(layer.hasModal());
+    dialog->pressClose();
+    EXPECT_FALSE(layer.isOpen(dialog));
+
+    dialog = MeetingAudioMutingStates::open();
+    model().messageTarget()->dispatchEvent(Event(session::EndOfMeetingEvent::END_OF_MEETING));
+    EXPECT_FALSE(layer.isOpen(dialog));
+
+    configure(session::PL_RootVariableVO::HostParameters{{u"isRecordingApp"_s, u"true"_s}});
+    dialog = MeetingAudioMutingStates::open();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(layer.hasModal());
+    layer.closeAll();
+    controls::PopUpLayer::setMain(nullptr);
 }
 
 TEST_F(MeetingOptionsTest, TheSwitchesWriteTheirSlots)

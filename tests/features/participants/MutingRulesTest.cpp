@@ -3,10 +3,12 @@
 // their minimum delay, the message at the caller limit, the own webcam.
 
 #include "features/participants/MutingRules.h"
+#include "MemorySlotStore.h"
 #include "QtPrinters.h"
 #include "SessionFixture.h"
 #include "controls/PopUpLayer.h"
 #include "features/participants/MuteActions.h"
+#include "features/participants/UserSlot.h"
 #include "session/MeetingEvent.h"
 #include "session/User.h"
 
@@ -342,6 +344,28 @@ TEST_F(MuteActionsTest, TheOwnSlotDecidesTheTelephoneLeg)
     Actions::setCurrentUserMicOrPhoneState(*released);
     EXPECT_EQ(methods().back(), Actions::UNMUTE_PHONE.toString());
     EXPECT_EQ(model().mutingIcon(), Rules::Icon::PhoneUnmuted.toString());
+}
+
+TEST_F(MuteActionsTest, AForcedCheckUnmutesTheLegTheListenOnlyModeMuted)
+{
+    // The own slot as the server holds it: the leg that the listen-only mode had the bridge mute.
+    testing_support::MemorySlotStore store;
+    model().setPlUserSharedObject(&store);
+    model().setMeetingAudioMutingState(3);
+    auto slot = make({.id = kOwn, .phone = true, .member = u"m"_s});
+    slot->setIsFreeSwitchMuted(true);
+    store.slots.insert(participants::UserSlot::slotName(kOwn), participants::UserSlot::withFields(*slot, {}));
+    Actions::setCurrentUserMicOrPhoneState(*slot);
+    EXPECT_EQ(methods(), (std::vector<QString>{Actions::MUTE_PHONE.toString()}));
+    EXPECT_FALSE(model().currentUser()->isFreeSwitchMuted()) << "only the nine muting fields are copied";
+    calls.calls.clear();
+
+    // Back to everyone unmuted: the control bar's forced check of the current participant.
+    scheduler.advance(3000);
+    model().setMeetingAudioMutingState(1);
+    Actions::setCurrentUserMicOrPhoneState(*model().currentUser(), true);
+    EXPECT_EQ(methods(), (std::vector<QString>{Actions::UNMUTE_PHONE.toString()}));
+    model().setPlUserSharedObject(nullptr);
 }
 
 } // namespace

@@ -258,4 +258,33 @@ TEST_F(Playback, CuePointsMarkWhatHappenedWithinTheViewersPart)
     EXPECT_TRUE(editor.contains(u"Viewer End@"_s + QString::number(330.0 / 401 * 400 + 10) + u" #c20000"_s));
 }
 
+TEST_F(Playback, CuePointsThatWouldOverlapBecomeOneArrowNamingEach)
+{
+    using Placed = Scrubber::PlacedMarker;
+    const auto drawn = [](std::vector<Placed> in) {
+        QStringList out;
+        for (const Placed &p : Scrubber::mergeCloseMarkers(std::move(in)))
+            out << QString::number(p.x) + u' ' + p.marker.label.split(u'\n').join(u'+');
+        return out;
+    };
+    const auto gray = [](double x, const char *label) { return Placed{x, {QString::fromUtf8(label), u"gray"}}; };
+    // Closer than an arrow's width: one arrow at the first; a full width apart: two.
+    EXPECT_EQ(drawn({gray(10, "a"), gray(25.9, "b"), gray(26, "c")}), (QStringList{u"10 a+b"_s, u"26 c"_s}));
+    // An edit marker stays apart from an event marker on the same spot.
+    EXPECT_EQ(drawn({gray(10, "a"), Placed{12, {u"Viewer Beginning"_s, u"green", true}}, gray(14, "b")}),
+              (QStringList{u"10 a+b"_s, u"12 Viewer Beginning"_s}));
+
+    // On the bar: two webcams starting a second apart make one marker listing both.
+    loadEdited({{40.5,
+                 u"vidConfStartPublish"_s,
+                 amf::Value::object({{u"seat"_s, amf::Value(u"b"_s)}, {u"speaker"_s, amf::Value(u"Bo"_s)}})}});
+    bar.setBarGeometry(10, 415);
+    QStringList labels;
+    for (QObject *o : bar.cuePoints())
+        labels << qobject_cast<recording::CuePointItem *>(o)->label();
+    EXPECT_EQ(labels.size(), 1);
+    EXPECT_TRUE(labels.value(0).contains(u"starts broadcasting\nBo starts broadcasting"_s))
+        << labels.join(u'|').toStdString();
+}
+
 } // namespace

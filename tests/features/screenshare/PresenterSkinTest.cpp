@@ -86,6 +86,9 @@ TEST_F(PresenterSkinTest, TheShareOptionsFitEveryWindowAndShareByTouch)
         EXPECT_FALSE(harness.find(u"btnMonitor3"_s)->isVisible());
         EXPECT_TRUE(harness.find(u"lowBandwidth"_s)->isVisible());
         EXPECT_TRUE(inside(harness, u"screenSharingPreferencesModal"_s)) << size.width();
+        // Never narrower than its minimum, and on a slow connection as high as its notice needs.
+        EXPECT_GE(harness.find(u"screenSharingPreferencesModal"_s)->width(), 720) << size.width();
+        EXPECT_EQ(harness.find(u"screenSharingPreferencesModal"_s)->height(), 600) << size.width();
         EXPECT_TRUE(inside(harness, u"btnCancel"_s)) << size.width();
         ASSERT_TRUE(harness.tap(u"windowRow1"_s));
         EXPECT_EQ(options->shareAppLabel(), u"Share 'Mail'");
@@ -108,6 +111,7 @@ TEST_F(PresenterSkinTest, ThePermissionDialogFitsAndItsButtonClosesIt)
         testing_support::QuickHarness harness(size);
         ASSERT_TRUE(showLayer(harness));
         EXPECT_TRUE(inside(harness, u"JavaPermissionArrow"_s));
+        EXPECT_EQ(harness.find(u"JavaPermissionArrow"_s)->size(), QSizeF(450, 250));
         harness.screenshot(sized("share-permission", size));
         ASSERT_TRUE(harness.tap(u"btnPermissionOk"_s));
         EXPECT_EQ(layer.rowCount(), 0);

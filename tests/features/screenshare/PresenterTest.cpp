@@ -16,6 +16,8 @@
 #include "session/LocalSharedObjectManager.h"
 #include "session/MeetingEvent.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QHash>
 #include <QSignalSpy>
 
@@ -160,16 +162,17 @@ TEST(CaptureMessagesTest, TextFormsAreReadByPosition)
               (std::vector<CaptureWindow>{{u"Z"_s, u"Z"_s}, {u"a"_s, u"a"_s}, {u"b"_s, u"b"_s}}));
     const QString name73(73, u'x');
     const QString name74(74, u'y');
-    const auto driver =
-        driverWindowList(u"{\"Windows\":[{\"WindowHandle\":\"7\",\"WindowName\":\"%1\"},"
-                         u"{\"WindowHandle\":\"\",\"WindowName\":\"gone\"},"
-                         u"{\"WindowHandle\":\"9\",\"WindowName\":\"%2\"},"
-                         u"{\"WindowHandle\":\"10\",\"WindowName\":\"C:\\Docs\"}]}"_s.arg(name73, name74));
+    const auto driver = driverWindowList(
+        u"{\"Windows\":[{\"WindowHandle\":\"7\",\"WindowName\":\"%1\"},"
+        u"{\"WindowHandle\":\"\",\"WindowName\":\"gone\"},"
+        u"{\"WindowHandle\":\"9\",\"WindowName\":\"%2\"},"
+        u"{\"WindowHandle\":\"10\",\"WindowName\":\"Say \\\"hi\\\" in C:\\\\Docs\"}]}"_s.arg(name73, name74));
     ASSERT_EQ(driver.size(), 3u);
     EXPECT_EQ(driver[0].label, name73);
     EXPECT_EQ(driver[1].label, QString(70, u'y') + u"..."_s);
     EXPECT_EQ(driver[1].value, u"9");
-    EXPECT_EQ(driver[2].label, u"C:\\Docs");
+    // The list is JSON as it stands: its escapes decode, a quoted word in a title included.
+    EXPECT_EQ(driver[2].label, u"Say \"hi\" in C:\\Docs");
     EXPECT_EQ(driverMonitorCount(u"{\"Monitors\":[{},{}]}"_s), 2);
     EXPECT_FALSE(driverMonitorCount(u"{\"Other\":1}"_s).has_value());
     EXPECT_FALSE(driverMonitorCount(u"not json"_s).has_value());
@@ -389,6 +392,38 @@ TEST_F(PresenterTest, ShareOptionsTalkToTheCaptureProgram)
     EXPECT_EQ(chosen[u"monitor"], amf::Value(0.0));
     EXPECT_EQ(chosen[u"quality"], amf::Value(1.0));
     EXPECT_EQ(layer.rowCount(), 0);
+}
+
+TEST_F(PresenterTest, TheDialogsAreMeetingDialogsThatTakeTheirBusyCursorAlong)
+{
+    PresenterDisplayJava display;
+    callback(u"JavaSystemTest_Status"_s, u"pass"_s);
+    send(MeetingEvent::ON_BUTTON_SCREENSHARE);
+    callback(u"Plugin_resultHasPlugin"_s, u"false|||flv"_s);
+    ASSERT_TRUE(popUp<JavaPermissionArrow>());
+    EXPECT_EQ(popUp<JavaPermissionArrow>()->title(), u"Java permission is required");
+    // A share asked for next closes the permission dialog and opens the options, waiting for windows.
+    display.showScreenSharingOptions();
+    auto *options = popUp<ScreenSharingPreferencesModal>();
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->title(), u"What Would You Like To Share?");
+    EXPECT_TRUE(options->loadingWindows());
+    ASSERT_TRUE(QGuiApplication::overrideCursor());
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+
+    // A monitor chosen before the list came: the list can no longer come, so its cursor goes with the dialog.
+    options->chooseMonitor(0);
+    EXPECT_EQ(layer.rowCount(), 1); // the permission dialog, not remembered by this display
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(QGuiApplication::overrideCursor());
+
+    // The meeting's end closes whatever dialog is open.
+    display.showScreenSharingOptions();
+    EXPECT_EQ(layer.rowCount(), 2);
+    model().messageTarget()->dispatchEvent(session::EndOfMeetingEvent(session::EndOfMeetingEvent::END_OF_MEETING));
+    EXPECT_EQ(layer.rowCount(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(QGuiApplication::overrideCursor());
 }
 
 // The device's cameras: a built-in one and, when installed, the capture driver's.

@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using slides::FlexPaperManager;
@@ -159,6 +162,14 @@ TEST_F(SlideViewer, ADocumentThatFailsIsToldAndKeepsSharedPagesAway)
 
     change(u"swfFile"_s, shared(u"missing.swf"_s));
     ASSERT_TRUE(testing_support::waitUntil([&] { return boxCount() == 2; }, 15000));
+    // The address is anybody's word: only http and https are fetched.
+    change(u"swfFile"_s,
+           record(u"local.pdf"_s,
+                  50,
+                  u"file://"_s + QStringLiteral(VELMORA_SOURCE_DIR) + u"/tests/data/slides/review.swf"_s));
+    scheduler.advance(1); // the refusal comes on the next turn
+    EXPECT_EQ(boxCount(), 3);
+    EXPECT_FALSE(panel->loader()->isLoaded());
 
     // A text in place of a record loads nothing.
     const int before = server.requests;
@@ -202,6 +213,79 @@ TEST_F(SlideViewer, PlaybackHoldsTheRecordingWhileADocumentLoadsAndShowsNoBox)
     panel->init();
     panel->close();
     EXPECT_EQ(slot(u"FlexPaperSharingOn"), amf::Value(true)); // nothing written in playback
+}
+
+// Sends one answer of `size` bytes slowly, a piece every 40 ms, as a distant host would.
+class TricklingServer : public QTcpServer
+{
+public:
+    explicit TricklingServer(qint64 size) : m_size(size)
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket *socket = nextPendingConnection();
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                          QByteArray::number(m_size) + "\r\n\r\nFWS\x0a");
+            auto *timer = new QTimer(socket);
+            connect(timer, &QTimer::timeout, socket, [socket, timer, left = m_size - 4]() mutable {
+                const qint64 piece = std::min<qint64>(left, 64 << 10);
+                socket->write(QByteArray(piece, 'x'));
+                left -= piece;
+                if (left == 0)
+                    timer->stop();
+            });
+            timer->start(40);
+        });
+    }
+    QString url() const { return u"http://127.0.0.1:%1/slow.swf"_s.arg(serverPort()); }
+
+private:
+    qint64 m_size;
+};
+
+TEST_F(SlideViewer, TheLoadingViewShowsHowMuchOfTheDocumentHasCome)
+{
+    // What it holds does not matter here: only how it comes.
+    TricklingServer slow(1 << 20);
+    std::vector<int> shown;
+    QObject::connect(panel.get(), &FlexPaperManager::loadProgressChanged, [&] {
+        if (panel->state() == ViewState::LoadingDocuments)
+            shown.push_back(panel->loadProgress());
+    });
+    panel->init();
+    mainObject.setProperty(u"FlexPaperSharingOn"_s, true);
+    change(u"swfFile"_s, record(u"slow.pdf"_s, 50, slow.url()));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return boxCount() == 1; }, 15000));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_GE(std::count_if(shown.begin(), shown.end(), [](int p) { return p > 0 && p < 100; }), 2)
+        << shown.size() << " reports, the last " << shown.back();
+    EXPECT_EQ(shown.back(), 100);
+}
+
+TEST_F(SlideViewer, PlaybackGoesOnWhenTheDocumentItWaitsForIsClosed)
+{
+    // A seek lands where the document is closed while it still loads from a host that never answers.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    model().rootVariableVO()->setIsRecordingPlayback(true);
+    model().rootVariableVO()->setPresentationSessionId(u"57"_s);
+    std::vector<QString> events;
+    QObject context;
+    for (QStringView type : {session::MeetingEvent::FLEX_PAPER_RECORDING_START_LOAD,
+                             session::MeetingEvent::FLEX_PAPER_RECORDING_COMPLETE_LOAD})
+        model().messageTarget()->listen(
+            type, &context, [&](const session::BusEvent &e) { events.push_back(e.type()); });
+    panel->init();
+    mainObject.setProperty(u"FlexPaperSharingOn"_s, true);
+    change(u"swfFile"_s, record(u"deck.pdf"_s, 50, u"http://127.0.0.1:%1/deck.swf"_s.arg(silent.serverPort())));
+    EXPECT_EQ(events, std::vector<QString>{u"FLEX_PAPER_RECORDING_START_LOAD"_s});
+    change(u"swfFile"_s, amf::Value::null());
+    EXPECT_EQ(events,
+              (std::vector<QString>{u"FLEX_PAPER_RECORDING_START_LOAD"_s, u"FLEX_PAPER_RECORDING_COMPLETE_LOAD"_s}));
+    // A close with nothing loading has nothing to resume.
+    change(u"swfFile"_s, amf::Value::null());
+    EXPECT_EQ(events.size(), 2u);
 }
 
 } // namespace

@@ -82,12 +82,28 @@ TEST_F(SlidesSkin, TheLibraryOpensADocumentByTouch)
                               record(u"Roadmap.pptx"_s, 20, {}, 45),
                               record(u"Broken.pdf"_s, 26, {}, 0, u"Bad file"_s),
                               record(u"Team notes.ppt"_s, 50, server.url(u"review.swf"_s))}));
-    for (QSize size : {QSize(1280, 800), QSize(800, 1280)}) {
+    for (QSize size : {QSize(1280, 800), QSize(1024, 768), QSize(800, 1280)}) {
         QuickHarness harness(size);
         harness.show(QUrl(u"qrc:/Velmora/Controls/PopUpLayerSkin.qml"_s), {{u"host"_s, QVariant::fromValue(&layer)}});
         slides::DocumentLoaderModal *dialog = slides::DocumentLoaderModal::open(scheduler, {});
         ASSERT_TRUE(dialog);
         ASSERT_TRUE(QuickHarness::waitFor([&] { return harness.find(u"documentRow1"_s) != nullptr; }));
+        // The dialog's own size, whole inside the window, and every control inside the dialog.
+        const QQuickItem *frame = harness.find(u"documentLoaderModal"_s);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->size(), QSizeF(slides::DocumentLoaderModal::kWidth, slides::DocumentLoaderModal::kHeight));
+        const QRectF inWindow = frame->mapRectToScene(frame->boundingRect());
+        EXPECT_TRUE(QRectF(QPointF(), QSizeF(size)).contains(inWindow));
+        for (const QString &control : {u"btnUpload"_s,
+                                       u"btnRefresh"_s,
+                                       u"btnDeleteFile"_s,
+                                       u"btnOpenSelectedFile"_s,
+                                       u"btnCancel"_s,
+                                       u"closeControl"_s}) {
+            const QQuickItem *item = harness.find(control);
+            ASSERT_TRUE(item) << control.toStdString();
+            EXPECT_TRUE(inWindow.contains(item->mapRectToScene(item->boundingRect()))) << control.toStdString();
+        }
         EXPECT_FALSE(harness.find(u"btnOpenSelectedFile"_s)->isEnabled()); // nothing selected yet
         ASSERT_TRUE(harness.tap(u"documentRow1"_s));                       // sorted: Broken, Quarterly, Roadmap, Team
         EXPECT_EQ(dialog->library()->selectedIndex(), 1);

@@ -153,4 +153,34 @@ TEST_F(Upload, AFailedTransferIsToldAndNeverCountsAsComplete)
     EXPECT_TRUE(calls.calls.empty());
 }
 
+TEST_F(Upload, TheTransferOutlivesTheLibraryAndALaterLibraryShowsIt)
+{
+    // Closing the dialog, by Cancel or by a change of content, takes the library away mid-transfer.
+    auto first = component();
+    picker.answer = file(u"deck.pdf"_s, "%PDF-1.4 "_ba + QByteArray(4 << 20, 'x'));
+    first->browseAndUpload();
+    first.reset();
+
+    auto second = component();
+    EXPECT_EQ(second->selectedFileName(), u"deck.pdf"_s);
+    picker.asked.clear();
+    second->browseAndUpload(); // one transfer at a time, whichever library started it
+    EXPECT_TRUE(picker.asked.empty());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return second->isUploading(); }));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !second->isUploading(); }, 15000));
+    ASSERT_EQ(server.uploads.size(), 1u);
+    EXPECT_GT(server.uploads[0].body.size(), 4 << 20);
+    EXPECT_EQ(boxCount(), 0);
+    scheduler.advance(2000);
+    EXPECT_EQ(calledMethods(), std::vector<QString>{u"refreshUserMeetingContent"_s});
+
+    // A failure that ends a transfer nobody shows any more is still told.
+    server.uploadStatus = QHttpServerResponse::StatusCode::Forbidden;
+    second->browseAndUpload();
+    second.reset();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return boxCount() == 1; }, 15000));
+    EXPECT_EQ(lastBox().second, u"Could not upload"_s);
+    EXPECT_TRUE(component()->selectedFileName().isEmpty());
+}
+
 } // namespace

@@ -378,6 +378,13 @@ TEST_F(ControlBar, TheDialogClosesWithoutSendingOnCancelOrWhenTheMeetingEnds)
     EXPECT_FALSE(peers.popUps.isOpen(second));
     EXPECT_TRUE(connection.calls.empty());
     EXPECT_EQ(bar->sessionTextFlow(), u"End Meeting");
+    // A meeting dialog like any other: never seen in what the recorder instance records.
+    bar->doEndSessionClick();
+    PL_SessionWizardHolder *third = openDialog();
+    EXPECT_TRUE(third->isVisible());
+    model().rootVariableVO()->setIsRecordingApp(true);
+    bar->doEndSessionClick();
+    EXPECT_FALSE(openDialog()->isVisible());
 }
 
 TEST(DockFlight, QuietPeriodAndPaths)
