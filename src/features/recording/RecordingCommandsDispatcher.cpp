@@ -165,7 +165,9 @@ std::vector<bool> RecordingCommandsDispatcher::skippedInSeek(qsizetype from, qsi
         } else if (named(c, MeetingEvent::SCREEN_SHARE_STOP)) {
             shareStops = true;
             skip = true;
-        } else if (named(c, MeetingEvent::VID_CONF_START_PUBLISH)) {
+        } else if (named(c, MeetingEvent::VID_CONF_START_PUBLISH) ||
+                   named(c, MeetingEvent::VID_CONF_VIDEO_PLAYING_CHANGE)) {
+            // A seat's video coming on brings its tile back too.
             skip = seatsStopped.contains(seatOf(c));
         } else if (named(c, MeetingEvent::SCREEN_SHARE_START)) {
             skip = shareStops;

@@ -503,11 +503,12 @@ void ParticipantDisplay::listenByMode(bool on)
         });
     if (m_modeAtSetUp == MODE_RECEIVING) {
         bus.listen(MeetingEvent::ON_RECEIVE_VIDEO_PAUSE, this, [this](const session::BusEvent &event) {
-            if (event.intendedTarget() == this)
+            if (QObject *target = event.intendedTarget(); target && target == this)
                 setReceiveVideo(false);
         });
         bus.listen(MeetingEvent::ON_RECEIVE_VIDEO_UNPAUSE, this, [this](const session::BusEvent &event) {
-            if (event.intendedTarget() == this && event.eventData().toString() == u"remote")
+            if (QObject *target = event.intendedTarget();
+                target && target == this && event.eventData().toString() == u"remote")
                 setReceiveVideo(true);
         });
     }

@@ -82,6 +82,7 @@ TEST_F(Replay, ASeekRebuildsOnlyWhatIsStillOnAtTheTarget)
     const std::vector<Line> lines = {
         {5, u"openURL"_s, amf::Value(u"https://example.org/a,_blank"_s)},
         {10, u"vidConfStartPublish"_s, seat(u"X"_s)},
+        {11, u"FCAVPresence.SOVideoPlaying"_s, seat(u"X"_s)},
         {15, u"vidConfStartPublish"_s, seat(u"Y"_s)},
         {20, u"vidConfStopPublish"_s, seat(u"X"_s)},
         {40, u"client_PLScreenShare_Start"_s, amf::Value(u"share"_s)},
@@ -94,7 +95,7 @@ TEST_F(Replay, ASeekRebuildsOnlyWhatIsStillOnAtTheTarget)
         double target;
         Raised raised;
     } cases[] = {
-        {12, {u"vidConfStartPublish=X"_s}},
+        {12, {u"vidConfStartPublish=X"_s, u"FCAVPresence.SOVideoPlaying=X"_s}},
         {30, {u"vidConfStartPublish=Y"_s}},
         {50, {u"vidConfStartPublish=Y"_s, u"client_PLScreenShare_Start=share"_s}},
         {70, {u"vidConfStartPublish=Y"_s}},
