@@ -9,6 +9,9 @@ Item {
     id: skin
     required property ScreenShareDisplay host
 
+    // Where the last tap on the picture lifted.
+    property point lastTap: Qt.point(-1, -1)
+
     objectName: "screenShareDisplay"
     clip: true
     onWidthChanged: host.setViewSize(width, height)
@@ -40,7 +43,10 @@ Item {
 
             TapHandler {
                 // Touch has no hover: a tap shows the strip that the pointer's entry shows.
-                onTapped: skin.host.tapped()
+                onTapped: eventPoint => {
+                    skin.lastTap = eventPoint.scenePosition
+                    skin.host.tapped()
+                }
             }
 
             VideoOutput {
@@ -59,7 +65,14 @@ Item {
     HoverHandler {
         // A finger does not hover; its tap shows the strip instead.
         acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
-        onHoveredChanged: hovered ? skin.host.pointerEntered() : skin.host.pointerExited()
+        // The pointer that the window system makes of a finger enters and leaves
+        // where the finger lifted; that leave would hide the strip the tap showed.
+        onHoveredChanged: {
+            if (hovered)
+                skin.host.pointerEntered()
+            else if (point.scenePosition.x !== skin.lastTap.x || point.scenePosition.y !== skin.lastTap.y)
+                skin.host.pointerExited()
+        }
     }
 
     PlainText {
