@@ -63,8 +63,8 @@ public:
         if (type == QEvent::MouseButtonRelease) {
             if (!m_owner)
                 return false;
-            const QPointer<PressOwner> owner = m_owner;
-            m_owner = nullptr;
+            PressOwner *owner = m_owner.data();
+            m_owner.clear();
             owner->release(owner->control() && over(owner->control(), at));
             return true;
         }
