@@ -39,6 +39,10 @@ function(velmora_qml_module name)
         URI ${ARG_URI}
         VERSION 1.0
         OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/${modulePath}
+        # Where the compiler finds the modules this one imports, so that it
+        # can turn their bindings into C++ instead of leaving them to the
+        # interpreter at run time.
+        IMPORT_PATH ${PROJECT_BINARY_DIR}/qml
         QML_FILES ${ARG_SINGLETONS} ${ARG_QML_FILES}
         SOURCES ${ARG_SOURCES}
         RESOURCES ${ARG_RESOURCES})

@@ -1,79 +1,95 @@
 #include "controls/PressOwner.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QHash>
 #include <QMouseEvent>
 #include <QQuickItem>
+#include <QQuickWindow>
+
+#include <algorithm>
 
 namespace controls {
 
 namespace {
 
-// The handlers that keep their presses, with their controls.
-QHash<const QObject *, QPointer<QQuickItem>> &owners()
+QHash<const QQuickItem *, PressOwner *> &owners()
 {
-    static QHash<const QObject *, QPointer<QQuickItem>> map;
+    static QHash<const QQuickItem *, PressOwner *> map;
     return map;
 }
 
-// The item a grabber belongs to: an item itself, or a pointer handler's parent item.
-QQuickItem *itemOf(QObject *grabber)
+// The topmost item at `scenePoint` that could take a press: visible and
+// enabled, the last painted among siblings of equal depth.
+QQuickItem *topmostAt(QQuickItem *item, QPointF scenePoint)
 {
-    if (auto *item = qobject_cast<QQuickItem *>(grabber))
-        return item;
-    return grabber ? qobject_cast<QQuickItem *>(grabber->parent()) : nullptr;
+    if (!item->isVisible() || !item->isEnabled())
+        return nullptr;
+    QList<QQuickItem *> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
+    for (auto it = children.crbegin(); it != children.crend(); ++it)
+        if (QQuickItem *hit = topmostAt(*it, scenePoint))
+            return hit;
+    return item->contains(item->mapFromScene(scenePoint)) ? item : nullptr;
 }
 
-bool within(const QQuickItem *item, const QQuickItem *control)
+bool over(const QQuickItem *control, QPointF scenePoint)
 {
-    for (; item; item = item->parentItem())
-        if (item == control)
-            return true;
-    return false;
+    return control->contains(control->mapFromScene(scenePoint));
 }
 
-// Looks at each mouse release before the window delivers it.
-class ReleaseWatch : public QObject
+// Takes the left button's presses that land on an owned control.
+class MouseWatch : public QObject
 {
 public:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *receiver, QEvent *event) override
     {
-        if (event->type() != QEvent::MouseButtonRelease)
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+            type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove)
             return false;
+        auto *window = qobject_cast<QQuickWindow *>(receiver);
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->pointCount() != 1)
+        // A press made up from a touch has been offered to the controls as a touch already.
+        if (!window || mouse->pointingDevice()->type() != QInputDevice::DeviceType::Mouse)
             return false;
-        const QEventPoint &point = mouse->point(0);
-        const QQuickItem *control = PressOwner::controlOf(mouse->exclusiveGrabber(point));
-        if (!control)
+        const QPointF at = mouse->scenePosition();
+        if (type == QEvent::MouseMove) {
+            if (m_owner && m_owner->control())
+                m_owner->setPressed(over(m_owner->control(), at));
             return false;
-        const QList<QPointer<QObject>> watchers = mouse->passiveGrabbers(point);
-        QList<QObject *> own;
-        bool stranger = false;
-        for (const QPointer<QObject> &watcher : watchers) {
-            if (!watcher)
-                continue;
-            if (within(itemOf(watcher), control))
-                own.append(watcher);
-            else
-                stranger = true;
         }
-        if (!stranger)
+        if (mouse->button() != Qt::LeftButton)
             return false;
-        // A cancel, unlike a plain ungrab, tells a tap handler that no tap came.
-        mouse->clearPassiveGrabbers(point);
-        for (QObject *watcher : own)
-            mouse->addPassiveGrabber(point, watcher);
-        return false;
+        if (type == QEvent::MouseButtonRelease) {
+            if (!m_owner)
+                return false;
+            PressOwner *owner = m_owner.data();
+            m_owner.clear();
+            owner->release(owner->control() && over(owner->control(), at));
+            return true;
+        }
+        QQuickItem *hit = topmostAt(window->contentItem(), at);
+        PressOwner *owner = PressOwner::ownerOf(hit);
+        if (!owner)
+            return false;
+        if (type == QEvent::MouseButtonPress) {
+            m_owner = owner;
+            owner->setPressed(true);
+        }
+        return true;
     }
+
+private:
+    QPointer<PressOwner> m_owner;
 };
 
-void watchReleases()
+void watchMouse()
 {
-    static ReleaseWatch *watch = nullptr;
-    if (watch || !QCoreApplication::instance())
+    static bool installed = false;
+    if (installed || !QCoreApplication::instance())
         return;
-    watch = new ReleaseWatch;
+    installed = true;
+    auto *watch = new MouseWatch;
     watch->setParent(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(watch);
 }
@@ -84,33 +100,50 @@ PressOwner::PressOwner(QObject *parent) : QObject(parent) {}
 
 PressOwner::~PressOwner()
 {
-    if (m_handler)
-        owners().remove(m_handler);
+    if (m_control && owners().value(m_control) == this)
+        owners().remove(m_control);
 }
 
-void PressOwner::setHandler(QObject *handler)
+QQuickItem *PressOwner::control() const { return m_control; }
+
+void PressOwner::setControl(QQuickItem *control)
 {
-    if (handler == m_handler)
+    if (control == m_control)
         return;
-    if (m_handler) {
-        owners().remove(m_handler);
-        m_handler->disconnect(this);
+    if (m_control) {
+        owners().remove(m_control);
+        m_control->disconnect(this);
     }
-    m_handler = handler;
-    if (handler) {
-        owners().insert(handler, itemOf(handler));
-        connect(handler, &QObject::destroyed, this, [handler] { owners().remove(handler); });
-        watchReleases();
+    m_control = control;
+    if (control) {
+        owners().insert(control, this);
+        connect(control, &QObject::destroyed, this, [control] { owners().remove(control); });
+        watchMouse();
     }
-    Q_EMIT handlerChanged();
+    Q_EMIT controlChanged();
 }
 
-QQuickItem *PressOwner::controlOf(const QObject *grabber)
+PressOwner *PressOwner::ownerOf(const QQuickItem *item)
 {
-    if (!grabber)
-        return nullptr;
-    const auto it = owners().constFind(grabber);
-    return it == owners().constEnd() ? nullptr : it->data();
+    for (; item; item = item->parentItem())
+        if (PressOwner *owner = owners().value(item))
+            return owner;
+    return nullptr;
+}
+
+void PressOwner::setPressed(bool pressed)
+{
+    if (pressed == m_pressed)
+        return;
+    m_pressed = pressed;
+    Q_EMIT pressedChanged();
+}
+
+void PressOwner::release(bool over)
+{
+    setPressed(false);
+    if (over)
+        Q_EMIT clicked();
 }
 
 } // namespace controls

@@ -1,18 +1,19 @@
 #pragma once
 
-// Keeps a mouse click on a control with that control. A mouse press is shown
-// to the pointer handlers of everything beneath the pointer, and a tap
-// handler there watches it passively and takes the release as a tap of its
-// own, even though the control's handler holds the press. For the handler
-// named here, the watchers outside its control are cancelled when the
-// button is let go, before the release reaches any of them. (A touch needs
-// none of this: it goes no further than the control that takes it.)
+// Keeps a mouse click on a control with that control. The toolkit shows a
+// mouse press to the pointer handlers of everything beneath the pointer, and
+// a tap handler there takes the release as a tap of its own even though the
+// control's handler holds the press; a touch goes no further than the
+// control that takes it. So a press of the left button whose topmost item
+// lies in the control is taken before the window delivers it: the owner
+// shows it as pressed and, when the button is let go over the control,
+// reports a click. Whatever covers the control (a dialog, a shade, a tip)
+// keeps its presses, since the topmost item is then not the control's.
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
-
-class QQuickItem;
 
 namespace controls {
 
@@ -20,24 +21,31 @@ class PressOwner : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // The handler whose presses stay with its control: the parent item of its parent.
-    Q_PROPERTY(QObject *handler READ handler WRITE setHandler NOTIFY handlerChanged)
+    // The control whose mouse presses stay with it.
+    Q_PROPERTY(QQuickItem *control READ control WRITE setControl NOTIFY controlChanged)
+    Q_PROPERTY(bool pressed READ isPressed NOTIFY pressedChanged)
 
 public:
     explicit PressOwner(QObject *parent = nullptr);
     ~PressOwner() override;
 
-    QObject *handler() const { return m_handler; }
-    void setHandler(QObject *handler);
+    QQuickItem *control() const;
+    void setControl(QQuickItem *control);
+    bool isPressed() const { return m_pressed; }
 
-    // The control whose handler `grabber` is, when a press owner names it.
-    static QQuickItem *controlOf(const QObject *grabber);
+    // The owner of the control that `item` lies in, if any holds it.
+    static PressOwner *ownerOf(const QQuickItem *item);
+    void setPressed(bool pressed);
+    void release(bool over);
 
 Q_SIGNALS:
-    void handlerChanged();
+    void controlChanged();
+    void pressedChanged();
+    void clicked();
 
 private:
-    QPointer<QObject> m_handler;
+    QPointer<QQuickItem> m_control;
+    bool m_pressed = false;
 };
 
 } // namespace controls

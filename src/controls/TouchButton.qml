@@ -18,7 +18,7 @@ Item {
     property font font: Qt.font({ family: Theme.fontFamily, pixelSize: Theme.fontBody, weight: Font.DemiBold })
     property real leftPadding: text.length > 0 ? Theme.spacingLarge : Theme.spacingSmall
     property real rightPadding: leftPadding
-    readonly property bool pressed: tap.pressed || keyDown
+    readonly property bool pressed: tap.pressed || mouse.pressed || keyDown
     readonly property bool down: pressed
     readonly property bool hovered: hover.hovered
     // A button takes the focus from the keyboard or from code, never from a tap.
@@ -140,8 +140,12 @@ Item {
                 button.activate()
         }
     }
-    // Nor may a mouse click: the surface beneath sees the press as well.
-    PressOwner { handler: tap }
+    // Nor may a mouse click, which the toolkit shows to the surface beneath as well.
+    PressOwner {
+        id: mouse
+        control: button
+        onClicked: button.activate()
+    }
     HoverHandler {
         id: hover
         cursorShape: Qt.PointingHandCursor

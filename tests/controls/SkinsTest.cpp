@@ -302,9 +302,12 @@ TEST_F(SkinsTest, ATapOnAButtonStaysWithTheButton)
     ASSERT_TRUE(harness.tap(u"button"_s));
     EXPECT_EQ(count("buttonClicks"), 1);
     EXPECT_EQ(count("tapsBeneath"), 0) << "a touch went through the button";
-    ASSERT_TRUE(harness.click(u"button"_s));
-    EXPECT_EQ(count("buttonClicks"), 2);
-    EXPECT_EQ(count("tapsBeneath"), 0) << "a mouse click went through the button";
+    // The toolkit shows a mouse press to the handlers beneath as well.
+    for (int i = 2; i <= 4; ++i) {
+        ASSERT_TRUE(harness.click(u"button"_s));
+        EXPECT_EQ(count("buttonClicks"), i);
+        EXPECT_EQ(count("tapsBeneath"), 0) << "a mouse click went through the button";
+    }
 
     // Beside the button the surface beneath still takes its taps.
     ASSERT_TRUE(harness.tapAt({20, 20}));

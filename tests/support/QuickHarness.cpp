@@ -77,6 +77,7 @@ bool QuickHarness::click(const QString &name)
     if (!item || !item->isVisible())
         return false;
     const QPoint p = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    // A person's pointer comes to rest on the item before it is pressed.
     QTest::mouseMove(m_view.get(), p);
     QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, p);
     QCoreApplication::processEvents();
