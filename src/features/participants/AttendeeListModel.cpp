@@ -163,8 +163,8 @@ QVariant AttendeeListModel::data(const QModelIndex &index, int role) const
     case DisplayNameRole:
         return R::displayName(*u, c);
     case NameToolTipRole:
-        // The tooltip draws markup; a name is somebody else's text.
-        return R::nameToolTip(*u, c).toHtmlEscaped();
+        // Somebody else's text: the row's tooltip shows it as plain text.
+        return R::nameToolTip(*u, c);
     case MoodIconRole:
         return R::glyph(R::moodIcon(u->status()));
     case ShowingMoodRole:

@@ -217,12 +217,12 @@ TEST_F(AttendeeListTest, DeletesRemoveByTheIdBeforeTheUnderscore)
     EXPECT_EQ(events.front(), u"attendee_removed 1"_s);
 }
 
-TEST_F(AttendeeListTest, AMarkupNameReachesTheRichTooltipEscaped)
+TEST_F(AttendeeListTest, AMarkupNameReachesTheTooltipAsItStands)
 {
-    serve({slot(3, u"<img src=\"http://127.0.0.1:1/x.png\"> <b>Mallory</b> the long-named"_s)});
-    const QString tip = list->rows()->index(0).data(AttendeeListModel::NameToolTipRole).toString();
-    EXPECT_TRUE(tip.startsWith(u"&lt;img src=&quot;http"_s)) << tip.toStdString();
-    EXPECT_FALSE(tip.contains(u'<'));
+    // The row's tooltip is plain (escaped where it draws), so the role holds the name untouched.
+    const QString name = u"<img src=\"http://127.0.0.1:1/x.png\"> <b>Mallory</b> the long-named"_s;
+    serve({slot(3, name)});
+    EXPECT_EQ(list->rows()->index(0).data(AttendeeListModel::NameToolTipRole).toString(), name);
 }
 
 TEST_F(AttendeeListTest, BadSlotsAreSkipped)
