@@ -33,6 +33,7 @@ ModalDialogFrame {
             onClicked: skin.host.selectTab(1)
         }
     }
+    Item { Layout.fillHeight: true } // the content stands in the middle, between the tabs and the button
     ColumnLayout {
         objectName: "listeningOnline"
         visible: skin.host.selectedTab === 0
@@ -59,7 +60,7 @@ ModalDialogFrame {
         choiceShown: false
         Layout.alignment: Qt.AlignHCenter
     }
-    Item { Layout.fillHeight: true } // the buttons stand at the bottom, the content at the top
+    Item { Layout.fillHeight: true }
     TouchButton {
         objectName: "btnClose"; text: qsTr("Close"); Layout.alignment: Qt.AlignRight
         onClicked: skin.host.pressClose()
