@@ -122,9 +122,14 @@ void EmbeddedVideoPlayer::loadURL(const QString &id)
 
 void EmbeddedVideoPlayer::close()
 {
-    if (!m_hasPlayer)
+    // A page still loading is abandoned too: were it heard once ready, a
+    // closed panel would cue its video and publish it after the close.
+    if (!m_hasPlayer && !hasPage())
         return;
-    dropPlayer();
+    if (m_hasPlayer)
+        dropPlayer();
+    m_youtubeApiLoader.cancel();
+    m_cued = false;
     m_address = QUrl();
     ++m_loadNumber;
     m_bridge.reset();

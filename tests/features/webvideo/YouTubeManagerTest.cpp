@@ -6,6 +6,8 @@
 #include "WebVideoFixture.h"
 #include "session/User.h"
 
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -210,6 +212,32 @@ TEST_F(ManagerTest, CloseWritesTheSixResetValues)
     EXPECT_TRUE(slot(kControlTime).isNull());
     EXPECT_FALSE(panel->player()->hasPlayer());
     EXPECT_FALSE(panel->isPushing());
+}
+
+TEST_F(ManagerTest, StopSharingWhileThePlayerStillLoadsAbandonsTheLoad)
+{
+    auto panel = make(true);
+    PageLog page(*panel->player());
+    model().messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::ON_YOUTUBE_LOAD, false, false, u"wideVideo01"_s));
+    change(kSharingOn, amf::Value(true));
+    const int load = panel->player()->loadNumber();
+    ASSERT_TRUE(panel->player()->hasPage());
+
+    QPointer<webvideo::PlayerPageBridge> bridge = panel->player()->pageBridge();
+
+    panel->presenterControl()->close();
+    EXPECT_FALSE(panel->player()->hasPage());
+    // The page of the abandoned load, coming up late, is not heard: nothing is cued or published.
+    const size_t asked = page.scripts.size();
+    panel->player()->pageLoaded(load, true);
+    panel->player()->subscribed(load, true);
+    if (bridge)
+        bridge->ready();
+    EXPECT_FALSE(testing_support::waitUntil([&] { return page.count(webvideo::YouTubeEvent::ON_LOAD) > 0; }, 300));
+    EXPECT_EQ(page.scripts.size(), asked);
+    EXPECT_TRUE(slot(kVideoId).isNull());
+    EXPECT_FALSE(panel->isPushing());
+    EXPECT_FALSE(panel->videoLoaded());
 }
 
 TEST_F(ManagerTest, AFailedLoadSaysSoOnceButNeverInTheRecorder)
