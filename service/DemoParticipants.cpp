@@ -67,10 +67,14 @@ void DemoParticipants::presenterJoined()
         m_ada->say(u"Welcome! Make yourself at home; the slides turn on their own."_s);
     }
     // The presenter opens the chat to attendees, as a presenter does with the chat's switch,
-    // unless somebody has set it already: a closed chat stays closed.
+    // unless somebody has set it already: a closed chat stays closed. Once a visit, so that
+    // a refused write is not sent again at every change.
     rtmp::SharedObject *main = m_ada->mainObject();
-    connect(main, &rtmp::SharedObject::sync, this, [main] {
-        if (main->isConnected() && main->property(u"chat_status"_s).isUndefined())
+    connect(main, &rtmp::SharedObject::sync, this, [main, tried = false]() mutable {
+        if (tried || !main->isConnected())
+            return;
+        tried = true;
+        if (main->property(u"chat_status"_s).isUndefined())
             main->setProperty(u"chat_status"_s, true);
     });
 }
