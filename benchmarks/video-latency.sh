@@ -16,7 +16,7 @@ cleanup() {
 trap cleanup EXIT
 
 "$build/bin/velmora-service" --http-port 0 --https-port 0 --rtmp-port 0 \
-    --certificate "$work/certificate.pem" >"$work/service.json" 2>"$work/service.log" </dev/null &
+    --certificate "$work/certificate.pem" --demo-participants off >"$work/service.json" 2>"$work/service.log" </dev/null &
 pids+=($!)
 for _ in $(seq 1 100); do [ -s "$work/service.json" ] && break; sleep 0.1; done
 rtmp=$(sed -n 's/.*"rtmp": *\([0-9]*\).*/\1/p' "$work/service.json")

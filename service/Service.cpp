@@ -2,6 +2,7 @@
 
 #include "Attendees.h"
 #include "ChatServer.h"
+#include "DemoParticipants.h"
 #include "DemoRecording.h"
 #include "Invitations.h"
 #include "MediaServer.h"
@@ -131,6 +132,17 @@ bool Service::start(QString *error)
     if (!m_httpsPort) {
         *error = u"cannot listen for HTTPS on port %1"_s.arg(m_options.httpsPort);
         return false;
+    }
+    if (const Meeting *demo = m_meetings.find(u"demo"_s); demo && m_options.demoParticipants) {
+        DemoParticipants::Settings cast;
+        cast.meeting = QUrl(u"rtmp://127.0.0.1:%1/%2%3/%4/%5"_s.arg(m_rtmpPort)
+                                .arg(QString::fromLatin1(MediaServer::kApplicationName),
+                                     QString::fromLatin1(kAppVersion),
+                                     demo->eventKey,
+                                     demo->sessionId));
+        cast.web = QUrl(u"http://127.0.0.1:"_s + QString::number(m_httpPort));
+        m_demoParticipants = std::make_unique<DemoParticipants>(m_scheduler, cast);
+        m_demoParticipants->start();
     }
     qCInfo(lcService) << "listening: HTTP" << m_httpPort << "HTTPS" << m_httpsPort << "RTMP" << m_rtmpPort
                       << "certificate" << m_options.certificatePath;

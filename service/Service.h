@@ -21,6 +21,7 @@ class Scheduler;
 namespace service {
 
 class Attendees;
+class DemoParticipants;
 class ChatServer;
 class PollServer;
 class Recordings;
@@ -66,6 +67,8 @@ private:
     std::unique_ptr<Recordings> m_recordings;
     std::unique_ptr<VideoHost> m_videoHost;
     std::unique_ptr<WebFront> m_web;
+    // Last, so that they leave before the servers they are clients of go.
+    std::unique_ptr<DemoParticipants> m_demoParticipants;
     quint16 m_httpPort = 0;
     quint16 m_httpsPort = 0;
     quint16 m_rtmpPort = 0;

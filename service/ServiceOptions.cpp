@@ -97,8 +97,13 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList &arguments
                                     " working directory)."_s,
                                     u"path"_s,
                                     u"slides"_s);
+    const QCommandLineOption cast(u"demo-participants"_s,
+                                  u"on or off: whether the demo meeting's scripted participants join it, presenting"
+                                  " slides, showing a webcam and chatting (default: on)."_s,
+                                  u"on|off"_s,
+                                  u"on"_s);
     parser.addOptions(
-        {http, https, rtmp, certificate, meeting, state, presenter, misbehave, ping, expiry, recordings, slides});
+        {http, https, rtmp, certificate, meeting, state, presenter, misbehave, ping, expiry, recordings, slides, cast});
 
     const auto fail = [exitCode](const QString &message) -> std::optional<ServiceOptions> {
         print(stderr, message + u"\n"_s);
@@ -169,6 +174,11 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList &arguments
             return fail(u"not a known meeting and an e-mail address: "_s + text);
         m->presenterEmails.append(email.trimmed());
     }
+
+    const QString castValue = parser.value(cast);
+    if (castValue != u"on" && castValue != u"off")
+        return fail(u"--demo-participants is on or off, not "_s + castValue);
+    options.demoParticipants = castValue == u"on";
 
     const auto mode = Misbehaviour::parse(parser.value(misbehave));
     if (!mode)

@@ -25,6 +25,7 @@ struct ServiceOptions
     int tunnelExpiryMs = 30'000;
     QString recordingsPath = QStringLiteral("recordings"); // the meetings' recordings, one folder a meeting
     QString slidesPath = QStringLiteral("slides");         // uploaded documents, converted, with their index
+    bool demoParticipants = true; // the demo meeting's scripted participants join it at the start
 
     // Parses the arguments (with the program name first). On --help or an
     // error it prints to stdout or stderr and returns the exit code in `exitCode`.

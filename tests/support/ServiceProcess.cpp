@@ -33,7 +33,10 @@ bool ServiceProcess::start(const QStringList &extraArguments, int timeoutMs)
                                 u"--rtmp-port"_s,
                                 u"0"_s,
                                 u"--certificate"_s,
-                                m_certificatePath} +
+                                m_certificatePath,
+                                // Tests meet in an empty demo meeting unless they ask for its cast.
+                                u"--demo-participants"_s,
+                                u"off"_s} +
                         extraArguments);
 
     QByteArray line;

@@ -20,7 +20,8 @@ public:
     ServiceProcess(const ServiceProcess &) = delete;
     ServiceProcess &operator=(const ServiceProcess &) = delete;
 
-    // Starts it with any extra options; false (and error() says why) when it
+    // Starts it with any extra options (its demo meeting stays empty unless they
+    // include "--demo-participants on"); false (and error() says why) when it
     // did not report its ports within the time.
     bool start(const QStringList &extraArguments = {}, int timeoutMs = 15'000);
     void stop();
