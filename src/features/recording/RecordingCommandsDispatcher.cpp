@@ -84,6 +84,10 @@ void RecordingCommandsDispatcher::onSeek(double seconds)
     m_replayAfterStop = false;
     m_next = 0;
     m_stopTime = 0;
+    // A page remembered from play elsewhere belongs to that place: kept, it
+    // would turn the first document met after the target to a page that
+    // straight play up to there never showed with it.
+    m_rememberedPage = nullptr;
     // What was queued before belongs to the place left behind: the views have
     // just cleared, and the replay below redraws them. The slots the replay
     // wrote go back to unwritten, so that the views read what straight play

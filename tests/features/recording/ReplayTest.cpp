@@ -122,7 +122,8 @@ TEST_F(Replay, DocumentsWaitForTheEndOfThePassAndTheirPageFollows)
            {30, u"swfFile"_s, amf::Value(u"B"_s)},
            {30, u"frameNum"_s, amf::Value(u"1"_s)},
            {45, u"frameNum"_s, amf::Value(u"5"_s)},
-           {50, u"swfFile"_s, amf::Value(u"C"_s)}});
+           {50, u"swfFile"_s, amf::Value(u"C"_s)},
+           {70, u"frameNum"_s, amf::Value(u"9"_s)}});
     seek(40);
     EXPECT_EQ(takeRaised(), Raised({u"frameNum=3"_s, u"frameNum=1"_s, u"swfFile=B"_s, u"frameNum=1"_s}));
     // A pass that holds a document but no page runs the page remembered from an earlier pass.
@@ -130,6 +131,12 @@ TEST_F(Replay, DocumentsWaitForTheEndOfThePassAndTheirPageFollows)
     EXPECT_EQ(takeRaised(), Raised({u"frameNum=5"_s}));
     tick(55);
     EXPECT_EQ(takeRaised(), Raised({u"swfFile=C"_s, u"frameNum=5"_s}));
+    // A page remembered at 70 s stays behind when the participant seeks back:
+    // straight play up to 11 s shows document A on no page of a later document.
+    tick(75);
+    EXPECT_EQ(takeRaised(), Raised({u"frameNum=9"_s}));
+    seek(11);
+    EXPECT_EQ(takeRaised(), Raised({u"swfFile=A"_s}));
 }
 
 TEST_F(Replay, ASeekBackLeavesNothingOfLaterPlayInTheStoreOrOnTheBus)

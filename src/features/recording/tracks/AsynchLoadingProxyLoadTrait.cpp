@@ -24,9 +24,11 @@ void AsynchLoadingProxyLoadTrait::proxiedStateChanged(LoadState state)
         doCustomLoadLogic();
         return;
     }
-    device::cancelTimer(m_scheduler, m_delay);
+    cancelCustomLoadLogic();
     setCalculatedLoadState(state);
 }
+
+void AsynchLoadingProxyLoadTrait::cancelCustomLoadLogic() { device::cancelTimer(m_scheduler, m_delay); }
 
 void AsynchLoadingProxyLoadTrait::doCustomLoadLogic()
 {

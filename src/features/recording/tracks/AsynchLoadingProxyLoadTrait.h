@@ -30,6 +30,8 @@ public:
 protected:
     // Runs when the element reports ready; ends in makeReady().
     virtual void doCustomLoadLogic();
+    // Drops ready work still under way: the element has left ready since it began.
+    virtual void cancelCustomLoadLogic();
     void makeReady();
     device::Scheduler &scheduler() const { return m_scheduler; }
 

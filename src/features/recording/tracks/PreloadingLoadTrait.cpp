@@ -20,7 +20,9 @@ void PreloadingLoadTrait::doCustomLoadLogic()
         return;
     }
     // Muted whether or not the element has told of its sound yet: what it has may show up while it plays.
-    m_wasMuted = element->isMuted();
+    if (!m_preloading)
+        m_wasMuted = element->isMuted();
+    m_preloading = true;
     element->setMuted(true);
     element->seekTo(0);
     element->setPlaying(true);
@@ -54,7 +56,24 @@ void PreloadingLoadTrait::seekToStart()
     // A seek of the composition's elements is done when the call returns.
     element->seekTo(0);
     element->setMuted(m_wasMuted);
+    m_preloading = false;
     makeReady();
+}
+
+void PreloadingLoadTrait::cancelCustomLoadLogic()
+{
+    // A stream that fails while it preloads stays failed: the ready work that
+    // would report it ready half a second later is dropped, and it is paused
+    // with its sound as it was.
+    device::cancelTimer(scheduler(), m_playing);
+    QObject::disconnect(m_waitForSeek);
+    if (!m_preloading)
+        return;
+    m_preloading = false;
+    if (composition::Element *element = proxiedElement()) {
+        element->setPlaying(false);
+        element->setMuted(m_wasMuted);
+    }
 }
 
 } // namespace recording

@@ -19,12 +19,14 @@ public:
 
 protected:
     void doCustomLoadLogic() override;
+    void cancelCustomLoadLogic() override;
 
 private:
     void pauseAndRewind();
     void seekToStart();
 
     bool m_wasMuted = false;
+    bool m_preloading = false; // muted by the ready work, which has not ended
     device::Scheduler::TimerId m_playing = 0;
     QMetaObject::Connection m_waitForSeek;
 };

@@ -130,6 +130,18 @@ TEST_F(ProxyTest, ALateSeekCapabilityIsWaitedForAndLoadErrorsPassAtOnce)
     failing.become(LoadState::PlaybackError);
     EXPECT_EQ(proxy->loadState(), LoadState::PlaybackError);
 
+    // A stream that fails during its muted play stays failed, paused and with its sound back.
+    Leaf &lost = wrap(true, kPlayable);
+    lost.become(LoadState::Ready);
+    scheduler.advance(200);
+    lost.become(LoadState::PlaybackError);
+    EXPECT_EQ(proxy->loadState(), LoadState::PlaybackError);
+    EXPECT_EQ(std::vector<QString>(lost.calls.end() - 2, lost.calls.end()),
+              (std::vector<QString>{QStringLiteral("pause"), QStringLiteral("unmute")}));
+    scheduler.advance(1000);
+    EXPECT_EQ(proxy->loadState(), LoadState::PlaybackError);
+    EXPECT_FALSE(proxy->has(Capability::Play));
+
     Leaf &silent = wrap(true); // nothing to play: ready as soon as it is
     silent.become(LoadState::Ready);
     EXPECT_EQ(proxy->loadState(), LoadState::Ready);
