@@ -41,8 +41,10 @@ void NothingSharedScreen::updateCurrentState()
 
 void NothingSharedScreen::editTitle(const QString &text)
 {
-    // Only presenters edit the meeting's title.
-    if (!canEditTitle() || text == m_info.meetingTitle())
+    // Only presenters edit the meeting's title. The slot, not the echoed
+    // title, is the comparison: typing runs ahead of the server's echo, and an
+    // edit back to the last echoed text must still be written.
+    if (!canEditTitle() || text == mainSlotText(MeetingEvent::MEETING_TITLE))
         return;
     setMainSlot(MeetingEvent::MEETING_TITLE.toString(), amf::Value(text));
 }

@@ -254,6 +254,11 @@ TEST_F(ShellTest, OnlyPresentersEditTheTitleKeystrokeByKeystroke)
         screen.editTitle(text);
         EXPECT_EQ(mainObject->getProperty(u"meeting_title").toString(), text);
     }
+    // Typing runs ahead of the echo: an edit back to the last echoed title is written too.
+    setSlot(u"meeting_title"_s, amf::Value(u"Wee"_s));
+    screen.editTitle(u"Week"_s);
+    screen.editTitle(u"Wee"_s);
+    EXPECT_EQ(mainObject->getProperty(u"meeting_title").toString(), u"Wee");
 
     model().setIsPresenter(false);
     model().setAllowAllAttendeesToShare(true);

@@ -19,9 +19,9 @@ DockFlight flightIntoDock(QRectF source, QRectF dockTarget, double sourceOpacity
     return {source, QRectF(end, QSizeF(0, 0)), sourceOpacity, 0, int(session::PL_Constants::MOVE_TO_DOCK_DURATION)};
 }
 
-DockFlight flightOutOfDock(QSizeF source, QPointF buttonInScreen, QRectF destination, double barHeight)
+DockFlight flightOutOfDock(QSizeF source, QPointF buttonInScreen, QRectF destination)
 {
-    const QPointF end(std::max(0.0, destination.x()), std::max(0.0, destination.y() + barHeight));
+    const QPointF end(std::max(0.0, destination.x()), std::max(0.0, destination.y()));
     return {QRectF(buttonInScreen, source),
             QRectF(end, QSizeF(destination.width(), source.height())),
             1,

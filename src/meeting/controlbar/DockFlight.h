@@ -34,9 +34,9 @@ bool dockFlightShows(qint64 now, qint64 timeLoaded, bool force);
 // centre, fading out.
 DockFlight flightIntoDock(QRectF source, QRectF dockTarget, double sourceOpacity);
 
-// Out of the dock: from the button (already in the screen's coordinates) to the
-// destination's place below the bar, growing to the destination's width and
-// fading to a fifth; a coordinate below 0 becomes 0.
-DockFlight flightOutOfDock(QSizeF source, QPointF buttonInScreen, QRectF destination, double barHeight);
+// Out of the dock: from the button to the destination's place, both in the
+// screen's coordinates (so the bar above is already counted in), growing to
+// the destination's width and fading to a fifth; a coordinate below 0 becomes 0.
+DockFlight flightOutOfDock(QSizeF source, QPointF buttonInScreen, QRectF destinationInScreen);
 
 } // namespace meeting

@@ -522,8 +522,7 @@ void PL_SessionControl::moveFromDock(QQuickItem *source, QObject *dockButton, QQ
         return;
     if (!dockFlightShows(m_model->scheduler().now(), m_peers.timeLoaded(), force))
         return;
-    const double barHeight = m_barItem ? m_barItem->height() : 50;
-    fly(source, flightOutOfDock(source->size(), sceneRect(button).topLeft(), sceneRect(destination), barHeight));
+    fly(source, flightOutOfDock(source->size(), sceneRect(button).topLeft(), sceneRect(destination)));
 }
 
 } // namespace meeting

@@ -411,8 +411,8 @@ TEST(DockFlight, QuietPeriodAndPaths)
         QPointF end;
     };
     for (const Out &o :
-         {Out{{0, 40, 300, 500}, {0, 90}}, Out{{-20, 10, 300, 500}, {0, 60}}, Out{{15, -80, 300, 500}, {15, 0}}}) {
-        const meeting::DockFlight out = meeting::flightOutOfDock({220, 266}, {500, 752}, o.destination, 50);
+         {Out{{0, 40, 300, 500}, {0, 40}}, Out{{-20, 10, 300, 500}, {0, 10}}, Out{{15, -80, 300, 500}, {15, 0}}}) {
+        const meeting::DockFlight out = meeting::flightOutOfDock({220, 266}, {500, 752}, o.destination);
         EXPECT_EQ(out, (meeting::DockFlight{{500, 752, 220, 266}, {o.end, QSizeF(300, 266)}, 1, 0.2, 1000}));
     }
 }
@@ -435,6 +435,15 @@ TEST_F(ControlBar, DockingFliesOnlyWithATargetAndAfterTheQuietPeriod)
     bar->moveFromDock(&panel, &button, nullptr);
     bar->moveFromDock(&panel, &button, &panel);
     EXPECT_EQ(flights.count(), 3);
+
+    // The left panel stands under the bar: its flight ends where it stands on the screen, not a bar lower.
+    QQuickItem screen;
+    QQuickItem leftPanel(&screen);
+    leftPanel.setPosition({0, 50});
+    leftPanel.setSize({300, 700});
+    bar->moveFromDock(&panel, &button, &leftPanel);
+    ASSERT_EQ(flights.count(), 4);
+    EXPECT_EQ(flights.last().at(2).toRectF(), QRectF(0, 50, 300, 266));
 }
 
 } // namespace
