@@ -48,9 +48,11 @@ public:
             type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove)
             return false;
         auto *window = qobject_cast<QQuickWindow *>(receiver);
-        auto *mouse = static_cast<QMouseEvent *>(event);
+        // Qt Quick hands some mouse events on in a type of its own, beside QMouseEvent;
+        // what is read here is common to both.
+        auto *mouse = dynamic_cast<QSinglePointEvent *>(event);
         // A press made up from a touch has been offered to the controls as a touch already.
-        if (!window || mouse->pointingDevice()->type() != QInputDevice::DeviceType::Mouse)
+        if (!window || !mouse || mouse->pointingDevice()->type() != QInputDevice::DeviceType::Mouse)
             return false;
         const QPointF at = mouse->scenePosition();
         if (type == QEvent::MouseMove) {
