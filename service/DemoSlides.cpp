@@ -8,9 +8,7 @@
 #include "platform/rtmp/SharedObject.h"
 
 #include <QBuffer>
-#include <QHttpMultiPart>
-#include <QNetworkProxy>
-#include <QNetworkReply>
+#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -43,9 +41,9 @@ QString document() { return QString::fromLatin1(DemoSlides::kDocumentName); }
 
 DemoSlides::DemoSlides(device::Scheduler &scheduler, ScriptedParticipant &presenter, QUrl web, int pageTurnMs,
                        QObject *parent)
-    : QObject(parent), m_scheduler(scheduler), m_presenter(presenter), m_web(std::move(web)), m_pageTurnMs(pageTurnMs)
+    : QObject(parent), m_scheduler(scheduler), m_presenter(presenter), m_web(std::move(web)), m_pageTurnMs(pageTurnMs),
+      m_http(scheduler)
 {
-    m_network.setProxy(QNetworkProxy::NoProxy);
     connect(&presenter, &ScriptedParticipant::joined, this, &DemoSlides::joined);
     connect(&presenter, &ScriptedParticipant::left, this, &DemoSlides::left);
 }
@@ -144,25 +142,25 @@ void DemoSlides::look()
 
 void DemoSlides::upload(const QString &userId)
 {
+    // The upload sends a file under its own name, which becomes the document's.
+    auto outbox = std::make_unique<QTemporaryDir>();
+    QFile file(outbox->filePath(document()));
+    if (!outbox->isValid() || !file.open(QIODevice::WriteOnly) || file.write(drawDocument()) < 0) {
+        qCWarning(lcService) << "demo: the tour's slides could not be written:" << file.errorString();
+        return;
+    }
+    file.close();
+    m_outbox = std::move(outbox);
     m_uploading = true;
-    auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    QHttpPart file;
-    file.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   u"form-data; name=\"Filedata\"; filename=\"%1\""_s.arg(document()));
-    file.setHeader(QNetworkRequest::ContentTypeHeader, u"application/pdf"_s);
-    file.setBody(drawDocument());
-    form->append(file);
 
     QUrl url = m_web;
     url.setPath(QString::fromLatin1(SlideLibrary::kUploadPath));
     url.setQuery(QUrlQuery{{u"UserID"_s, userId}});
-    QNetworkReply *reply = m_network.post(QNetworkRequest(url), form);
-    form->setParent(reply);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
+    m_http.upload(url, file.fileName(), u"Filedata"_s, this, {}, [this](const web::HttpReply &reply) {
+        m_outbox.reset();
         m_uploading = false;
-        if (reply->error() != QNetworkReply::NoError) {
-            qCWarning(lcService) << "demo: the tour's slides were not taken:" << reply->errorString();
+        if (!reply.ok()) {
+            qCWarning(lcService).noquote() << "demo: the tour's slides were not taken:" << reply.error;
             return; // tried again at the presenter's next return
         }
         m_uploaded = true;

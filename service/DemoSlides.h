@@ -9,10 +9,13 @@
 
 #include "platform/amf/Value.h"
 #include "platform/device/Scheduler.h"
+#include "platform/web/HttpClient.h"
 
-#include <QNetworkAccessManager>
 #include <QObject>
+#include <QTemporaryDir>
 #include <QUrl>
+
+#include <memory>
 
 namespace service {
 
@@ -46,7 +49,8 @@ private:
     ScriptedParticipant &m_presenter;
     QUrl m_web;
     int m_pageTurnMs;
-    QNetworkAccessManager m_network;
+    web::HttpClient m_http;
+    std::unique_ptr<QTemporaryDir> m_outbox; // the drawn document, while it goes out
     device::Scheduler::TimerId m_turner = 0;
     bool m_uploading = false;
     bool m_uploaded = false; // once taken, the library keeps it: it is not sent again
