@@ -358,6 +358,7 @@ void Velmora::loadConnectedApplication()
     }
     if (!m_module)
         return;
+    setMeetingInert(false);
     m_shell = m_module->makeShell([this] {
         clearMobileStoredParams();
         disconnectApp();
@@ -375,6 +376,14 @@ void Velmora::unloadConnectedApplication()
     std::unique_ptr<QObject> old = std::move(m_shell);
     Q_EMIT meetingHostChanged();
     old.release()->deleteLater();
+}
+
+void Velmora::setMeetingInert(bool inert)
+{
+    if (inert == m_meetingInert)
+        return;
+    m_meetingInert = inert;
+    Q_EMIT meetingInertChanged();
 }
 
 void Velmora::onConnectFailed(const amf::Value &info)
@@ -409,6 +418,7 @@ void Velmora::onDisconnected(const amf::Value &)
         return;
     }
     _wasInit = true;
+    setMeetingInert(m_shell != nullptr);
     PL_ModelLocator *fresh = PL_ModelLocator::resetModelAfterDisconnect();
     fresh->setMainAppContainer(this);
     listenOnCurrentBus();
