@@ -159,6 +159,8 @@ private:
     QString m_bandwidthDetails;
     bool m_continueVisible = false;
     bool m_meetingInert = false;
+    // The first connection's managers wait for its speed test (or the continue button).
+    bool m_awaitingBandwidth = false;
     QString m_lockedText;
     QString m_endMessage;
     QString m_errorText;

@@ -2,6 +2,7 @@
 // by touch and typing as a person would, with a screenshot of every screen.
 
 #include "Meeting.h"
+#include "Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,10 @@ TEST(Join, ALockedMeetingShowsTheLockedScreen)
     auto client = meeting.join(u"demo"_s, u"Dara"_s);
     ASSERT_TRUE(client->waitForVisible(u"lockedScreen"_s, kJoinMs)) << client->log().toStdString();
     screenshots(*client, u"join-locked"_s);
+    // The rejection closes the line as well: that starts no knocking every two seconds.
+    testing_support::waitUntil([] { return false; }, 4500);
+    EXPECT_EQ(client->log().count("reconnect url:"), 0) << client->log().right(4000).toStdString();
+    EXPECT_TRUE(client->isVisible(u"lockedScreen"_s));
 }
 
 TEST(Join, AServiceThatDiesShowsTheErrorScreenAndTryAgainJoinsWhenItIsBack)
