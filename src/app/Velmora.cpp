@@ -89,8 +89,11 @@ void Velmora::setState(State state)
     m_state = state;
     // The locked, error and ended screens are what the participant must see:
     // nothing the meeting left open (its dialogs, a message) stays over them.
-    if (state == State::Locked || state == State::Error || state == State::Ended)
+    if (state == State::Locked || state == State::Error || state == State::Ended) {
         m_popUps.closeAll();
+        // The meeting screen is out of sight there; what opens over these screens takes touch.
+        setMeetingInert(false);
+    }
     Q_EMIT stateChanged();
     if (state != State::Login && m_login) {
         // The join screen goes away once the application leaves "Login" (its
