@@ -89,8 +89,11 @@ void Velmora::setState(State state)
     m_state = state;
     // The locked, error and ended screens are what the participant must see:
     // nothing the meeting left open (its dialogs, a message) stays over them.
-    if (state == State::Locked || state == State::Error || state == State::Ended)
+    if (state == State::Locked || state == State::Error || state == State::Ended) {
         m_popUps.closeAll();
+        // The meeting screen is out of sight there; what opens over these screens takes touch.
+        setMeetingInert(false);
+    }
     Q_EMIT stateChanged();
     if (state != State::Login && m_login) {
         // The join screen goes away once the application leaves "Login" (its
@@ -276,6 +279,7 @@ void Velmora::onNetStatus(const amf::Value &info)
             model().setUploadBandwidth(1000);
             onConnectSuccess();
         } else {
+            m_awaitingBandwidth = true;
             setState(State::BandwidthTest);
             m_download.setProgress(0, 10);
             m_download.setLabel(tr("Testing your download speed..."));
@@ -314,20 +318,36 @@ void Velmora::onUploadTestComplete()
                       upload.summary);
     m_bandwidthDetails =
         session::BandwidthJudgement::getUnifiedBandwidthJudgementDescription(download.value, upload.value);
+    model().hostCommand(u"onUserBandwidth"_s,
+                        {amf::Value(model().downloadBandwidth()), amf::Value(model().uploadBandwidth())});
+    // The server measures every connection, but only the first one waits for
+    // the result: a reconnection or the recorder instance has made the
+    // meeting's managers already, and a second set would take the main shared
+    // object from the first (whose release then unsubscribes this client).
+    if (!m_awaitingBandwidth) {
+        Q_EMIT textsChanged();
+        return;
+    }
     if (download.value > 2 || upload.value > 2)
         m_continueVisible = true;
     else
-        m_scheduler.after(this, 2000, [this] { onConnectSuccess(); });
+        m_scheduler.after(this, 2000, [this] {
+            if (m_awaitingBandwidth)
+                onConnectSuccess();
+        });
     Q_EMIT textsChanged();
-    model().hostCommand(u"onUserBandwidth"_s,
-                        {amf::Value(model().downloadBandwidth()), amf::Value(model().uploadBandwidth())});
 }
 
-void Velmora::pressContinueAfterBandwidth() { onConnectSuccess(); }
+void Velmora::pressContinueAfterBandwidth()
+{
+    if (m_awaitingBandwidth)
+        onConnectSuccess();
+}
 
 void Velmora::onConnectSuccess()
 {
     log(u"onConnectSuccess"_s);
+    m_awaitingBandwidth = false;
     PL_ModelLocator &m = model();
     if (!m.rootVariableVO()->isRecordingPlayback())
         m.hostCommand(u"setAppletProtocol"_s, {amf::Value(connection() ? connection()->protocol() : QString())});
@@ -358,6 +378,7 @@ void Velmora::loadConnectedApplication()
     }
     if (!m_module)
         return;
+    setMeetingInert(false);
     m_shell = m_module->makeShell([this] {
         clearMobileStoredParams();
         disconnectApp();
@@ -375,6 +396,14 @@ void Velmora::unloadConnectedApplication()
     std::unique_ptr<QObject> old = std::move(m_shell);
     Q_EMIT meetingHostChanged();
     old.release()->deleteLater();
+}
+
+void Velmora::setMeetingInert(bool inert)
+{
+    if (inert == m_meetingInert)
+        return;
+    m_meetingInert = inert;
+    Q_EMIT meetingInertChanged();
 }
 
 void Velmora::onConnectFailed(const amf::Value &info)
@@ -404,11 +433,22 @@ void Velmora::onRejected(const amf::Value &info)
 void Velmora::onDisconnected(const amf::Value &)
 {
     log(u"onDisconnected"_s);
-    if (model().sessionStatusID() == session::SessionStatus::COMPLETED) {
+    // The meeting is over for this participant once the ended screen shows,
+    // even when the server hung up before its status slot came.
+    if (model().sessionStatusID() == session::SessionStatus::COMPLETED || m_state == State::Ended) {
         disconnectApp();
         return;
     }
+    // A rejection closes the line too; only the locked screen's retry knocks again.
+    if (m_state == State::Locked) {
+        if (session::PL_NetConnection *nc = connection())
+            nc->close();
+        return;
+    }
     _wasInit = true;
+    // The reconnection makes the managers itself, without waiting for a result.
+    m_awaitingBandwidth = false;
+    setMeetingInert(m_shell != nullptr);
     PL_ModelLocator *fresh = PL_ModelLocator::resetModelAfterDisconnect();
     fresh->setMainAppContainer(this);
     listenOnCurrentBus();

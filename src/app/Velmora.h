@@ -57,6 +57,7 @@ class Velmora : public QObject
     Q_PROPERTY(QString errorText READ errorText NOTIFY textsChanged)
     Q_PROPERTY(QObject *meetingHost READ meetingHost NOTIFY meetingHostChanged)
     Q_PROPERTY(QUrl meetingSkin READ meetingSkin NOTIFY meetingHostChanged)
+    Q_PROPERTY(bool meetingInert READ meetingInert NOTIFY meetingInertChanged)
     Q_PROPERTY(Brand mainConnectingIcon READ mainConnectingIcon NOTIFY brandChanged)
 
 public:
@@ -95,6 +96,9 @@ public:
     QString errorText() const { return m_errorText; }
     QObject *meetingHost() const { return m_shell.get(); }
     QUrl meetingSkin() const { return m_shell ? m_shellSkin : QUrl(); }
+    // The line has dropped: the meeting screen stays on view until the
+    // reconnection replaces it, but takes no touch, as its model has gone.
+    bool meetingInert() const { return m_meetingInert; }
     Brand mainConnectingIcon() const { return m_brand; }
 
     // The text the connecting screen shows for a connection status code.
@@ -111,6 +115,7 @@ Q_SIGNALS:
     void loginScreenChanged();
     void textsChanged();
     void meetingHostChanged();
+    void meetingInertChanged();
     void brandChanged();
     // The participant asked to leave the client.
     void exitRequested();
@@ -126,6 +131,7 @@ private:
     void setConnectedState();
     void loadConnectedApplication();
     void unloadConnectedApplication();
+    void setMeetingInert(bool inert);
     void onConnectFailed(const amf::Value &info);
     void onRejected(const amf::Value &info);
     void onDisconnected(const amf::Value &info);
@@ -152,6 +158,9 @@ private:
     Brand m_brand = Brand::Velmora;
     QString m_bandwidthDetails;
     bool m_continueVisible = false;
+    bool m_meetingInert = false;
+    // The first connection's managers wait for its speed test (or the continue button).
+    bool m_awaitingBandwidth = false;
     QString m_lockedText;
     QString m_endMessage;
     QString m_errorText;

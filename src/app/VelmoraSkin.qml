@@ -50,6 +50,7 @@ Item {
         anchors.fill: parent
         active: skin.host.meetingSkin.toString().length > 0 && skin.host.meetingHost !== null
         visible: skin.host.state === Velmora.Connected
+        enabled: !skin.host.meetingInert
         Component.onCompleted: reload()
         function reload() {
             if (skin.host.meetingHost)
@@ -69,5 +70,6 @@ Item {
 
     ScreenLoader { screen: "EndedScreen.qml"; host: skin.host; shown: skin.host.state === Velmora.Ended }
 
-    PopUpLayerSkin { host: skin.host.popUpLayer }
+    // What the dropped meeting opened stays with it, inert, until the new screen closes it.
+    PopUpLayerSkin { host: skin.host.popUpLayer; enabled: !skin.host.meetingInert }
 }

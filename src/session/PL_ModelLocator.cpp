@@ -78,6 +78,10 @@ PL_ModelLocator *PL_ModelLocator::resetModelAfterDisconnect()
         user->setParent(fresh);
         delete fresh->m_currentUser.data();
         fresh->m_currentUser = user;
+        // A presenter whom the server made an attendee stays one: the launch
+        // parameters still say presenter, but the kept participant no longer is.
+        if (user->priority() != PL_Constants::PRIORITY_PRESENTER)
+            fresh->setIsPresenter(false);
     }
     if (PL_RootVariableVO *parameters = old->rootVariableVO()) {
         parameters->setParent(fresh);

@@ -2,6 +2,7 @@
 // by touch and typing as a person would, with a screenshot of every screen.
 
 #include "Meeting.h"
+#include "Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,27 @@ TEST(Join, ALockedMeetingShowsTheLockedScreen)
     auto client = meeting.join(u"demo"_s, u"Dara"_s);
     ASSERT_TRUE(client->waitForVisible(u"lockedScreen"_s, kJoinMs)) << client->log().toStdString();
     screenshots(*client, u"join-locked"_s);
+    // The rejection closes the line as well: that starts no knocking every two seconds.
+    testing_support::waitUntil([] { return false; }, 4500);
+    EXPECT_EQ(client->log().count("reconnect url:"), 0) << client->log().right(4000).toStdString();
+    EXPECT_TRUE(client->isVisible(u"lockedScreen"_s));
+}
+
+TEST(Join, TheRecorderInstanceSkipsTheSpeedTestAndFollowsTheMeetingToItsEnd)
+{
+    Meeting meeting;
+    ASSERT_TRUE(meeting.started());
+    auto recorder = meeting.join(u"demo"_s, u"Rec"_s, {u"--param"_s, u"isRecordingApp=true"_s});
+    ASSERT_TRUE(recorder->waitForVisible(u"mainAppContainer"_s, kJoinMs)) << recorder->log().toStdString();
+    EXPECT_FALSE(recorder->isVisible(u"btnExit"_s)) << "no control bar in the recording";
+    // The server measures the recorder's connection all the same; the result
+    // makes no second set of managers, which would leave the main shared object deaf.
+    testing_support::waitUntil([] { return false; }, 4000);
+    EXPECT_EQ(recorder->log().count("onConnectSuccess"), 1);
+    ASSERT_TRUE(meeting.service().control(u"end?meeting=demo"_s));
+    EXPECT_TRUE(recorder->waitForVisible(u"endedScreen"_s, kJoinMs));
+    testing_support::waitUntil([] { return false; }, 3000);
+    EXPECT_TRUE(recorder->isVisible(u"endedScreen"_s)) << recorder->log().right(4000).toStdString();
 }
 
 TEST(Join, AServiceThatDiesShowsTheErrorScreenAndTryAgainJoinsWhenItIsBack)

@@ -187,6 +187,20 @@ TEST_F(Model, ResetKeepsConnectionParticipantAndParametersAndGivesANewBus)
     EXPECT_EQ(fresh->currentUser(), user) << "kept objects moved to the fresh model";
 }
 
+TEST_F(Model, APresenterMadeAnAttendeeStaysOneAfterAReset)
+{
+    configure(session::PL_RootVariableVO::HostParameters{{u"p"_s, u"1"_s}});
+    EXPECT_TRUE(PL_ModelLocator::resetModelAfterDisconnect()->isPresenter()) << "not demoted: still a presenter";
+
+    // What the server's demotion leaves on the participant.
+    PL_ModelLocator *old = PL_ModelLocator::getInstance();
+    old->setIsPresenter(false);
+    old->currentUser()->setPriority(session::PL_Constants::PRIORITY_AUDIENCE);
+    PL_ModelLocator *fresh = PL_ModelLocator::resetModelAfterDisconnect();
+    EXPECT_FALSE(fresh->isPresenter());
+    EXPECT_EQ(fresh->currentUser()->priority(), session::PL_Constants::PRIORITY_AUDIENCE);
+}
+
 TEST_F(Model, AReplacedManagerHearsNothingMore)
 {
     QPointer<QObject> first = new QObject;
