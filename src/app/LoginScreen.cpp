@@ -22,18 +22,28 @@ bool flag(const web::SoapResult &reply, const QString &name) { return reply.attr
 } // namespace
 
 LoginScreen::LoginScreen(session::PL_ModelLocator &model, device::Scheduler &scheduler, QObject *parent)
-    : QObject(parent), m_model(model), m_scheduler(scheduler), m_soap(std::make_unique<web::SoapClient>(scheduler))
+    : QObject(parent), m_model(model), m_scheduler(scheduler)
 {
     m_errorMessage = tr("We could not find that meeting. Check the key or link and try again.");
     m_errorInvalidLogin = tr("We could not sign you in. Check your details and try again.");
-    connect(m_soap.get(), &web::SoapClient::descriptionLoaded, this, &LoginScreen::descriptionLoaded);
-    connect(m_soap.get(), &web::SoapClient::serviceFailed, this, &LoginScreen::serviceFailed);
     const session::PL_RootVariableVO &root = *m_model.rootVariableVO();
     m_username = root.screenName();
     m_email = root.em();
 }
 
 LoginScreen::~LoginScreen() = default;
+
+web::SoapClient &LoginScreen::soapClient()
+{
+    // Made at the first look-up: the network stack has nothing to do before
+    // then, and the join screen comes up without waiting for it.
+    if (!m_soap) {
+        m_soap = std::make_unique<web::SoapClient>(m_scheduler);
+        connect(m_soap.get(), &web::SoapClient::descriptionLoaded, this, &LoginScreen::descriptionLoaded);
+        connect(m_soap.get(), &web::SoapClient::serviceFailed, this, &LoginScreen::serviceFailed);
+    }
+    return *m_soap;
+}
 
 void LoginScreen::start()
 {
@@ -147,9 +157,9 @@ void LoginScreen::findMeetingHelper()
         return;
     }
     m_runtimeWSDL = *url;
-    if (m_soap->isReady() && m_soap->descriptionUrl() == m_runtimeWSDL) {
+    if (soapClient().isReady() && soapClient().descriptionUrl() == m_runtimeWSDL) {
         session::LogManager::infoLog(u"FindMeeting " + m_currentKey, kCategory);
-        m_soap->call(
+        soapClient().call(
             u"FindMeeting"_s,
             {m_currentKey},
             this,
@@ -159,13 +169,13 @@ void LoginScreen::findMeetingHelper()
                 showNoMeeting(tr("We could not look the meeting up: %1").arg(fault));
             });
     } else {
-        m_soap->loadDescription(m_runtimeWSDL);
+        soapClient().loadDescription(m_runtimeWSDL);
     }
 }
 
 void LoginScreen::descriptionLoaded()
 {
-    if (m_soap->isReady())
+    if (soapClient().isReady())
         findMeetingHelper();
     if (m_state == ViewState::ErrorNoMeeting)
         setViewState(ViewState::FindMeeting);
@@ -215,7 +225,7 @@ void LoginScreen::pressJoin()
         Q_EMIT focusRequested(u"email"_s);
         return;
     }
-    if (!m_soap->isReady())
+    if (!soapClient().isReady())
         return;
     validateLogin(m_currentKey, m_username, m_email, m_password);
 }
@@ -225,7 +235,7 @@ void LoginScreen::validateLogin(const QString &eventKey, const QString &name, co
 {
     setWaiting(true);
     session::LogManager::infoLog(u"ValidateLogin " + eventKey, kCategory);
-    m_soap->call(
+    soapClient().call(
         u"ValidateLogin"_s,
         {eventKey, name, email, QString(), password},
         this,
@@ -264,12 +274,12 @@ void LoginScreen::validateLoginResult(const web::SoapResult &reply)
 void LoginScreen::pressErrorOK()
 {
     setViewState(ViewState::Login);
-    if (m_soap->isReady() || m_runtimeWSDL.isEmpty()) {
+    if (soapClient().isReady() || m_runtimeWSDL.isEmpty()) {
         // Another key can be entered; with no description to retry (an
         // unknown deployment) there is nothing else to wait for.
         setViewState(ViewState::FindMeeting);
     } else {
-        m_soap->loadDescription(m_runtimeWSDL);
+        soapClient().loadDescription(m_runtimeWSDL);
     }
 }
 

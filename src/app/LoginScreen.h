@@ -86,7 +86,7 @@ public:
     // The Enter key in one of the fields: "username", "email" or "password".
     Q_INVOKABLE void enterPressed(const QString &field);
 
-    web::SoapClient &soapClient() { return *m_soap; }
+    web::SoapClient &soapClient();
 
 Q_SIGNALS:
     void onLoggedIn();

@@ -17,6 +17,7 @@
 
 #include <QGuiApplication>
 #include <QProcessEnvironment>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickView>
 
@@ -76,6 +77,17 @@ int main(int argc, char **argv)
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(u"Velmora"_s);
     QGuiApplication::setDesktopFileName(u"velmora"_s);
+
+    // The skin's modules are read and their types registered on the
+    // engine's loader thread while the fonts, the model and the application
+    // object are set up here; the view below takes the finished component.
+    const QUrl skinUrl(u"qrc:/Velmora/App/VelmoraSkin.qml"_s);
+    QQmlEngine engine;
+    // The QML modules are compiled in, under qrc:/<Module>/<Path>.
+    engine.addImportPath(u"qrc:/"_s);
+    QQmlComponent skin(&engine);
+    skin.loadUrl(skinUrl, QQmlComponent::Asynchronous);
+
     controls::loadFonts();
 
     const session::Deployment deployment = session::Deployment::fromSettings(options.deployment);
@@ -107,16 +119,14 @@ int main(int argc, char **argv)
     QObject::connect(&velmora, &app::Velmora::exitRequested, &application, &QCoreApplication::quit);
     velmora.OnApplicationInvoke(options.launchString.isEmpty() ? QStringList() : QStringList{options.launchString});
 
-    QQuickView view;
-    // The QML modules are compiled in, under qrc:/<Module>/<Path>.
-    view.engine()->addImportPath(u"qrc:/"_s);
+    QQuickView view(&engine, nullptr);
     view.setTitle(u"Velmora"_s);
     view.setColor(QColor(0x0f, 0x13, 0x17));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setMinimumSize({480, 480});
     view.resize(1280, 800);
     view.setInitialProperties({{u"host"_s, QVariant::fromValue(&velmora)}});
-    view.setSource(QUrl(u"qrc:/Velmora/App/VelmoraSkin.qml"_s));
+    view.setSource(skinUrl);
     if (view.status() == QQuickView::Error)
         return 3;
     if (options.quitAfterFirstFrame)
