@@ -331,6 +331,24 @@ TEST_F(Polls, PlaybackShowsTheReplayedPoll)
     EXPECT_TRUE(calls.calls.empty());
 }
 
+TEST_F(Polls, PlaybackShowsTheResultsSettingReplayedBeforeTheWindowOpened)
+{
+    // The replay writes the store at once; the window opens only with the poll.
+    model().rootVariableVO()->setIsRecordingPlayback(true);
+    manager = std::make_unique<PollManager>();
+    main.setProperty(u"poll_isPrivate"_s, amf::Value(u"0"_s));
+    dispatch(MeetingEvent::POLL_PRIVATE, amf::Value(u"0"_s));
+    dispatch(MeetingEvent::POLL_STATUS, amf::Value(u"3"_s));
+    ASSERT_TRUE(manager->popUpReference());
+    EXPECT_EQ(model().pollPrivacySettingID(), 0);
+    const controls::SparkProgressBar *bar = manager->popUpReference()->theLivePoll()->barAt(1);
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->labelTemplate(), u"%1/%2 votes, %3%"_s);
+    EXPECT_EQ(manager->popUpReference()->statusText(), QString()); // no status text in playback
+    EXPECT_TRUE(calls.calls.empty());
+}
+
 TEST_F(Polls, AWindowMadeBeforeTheManagerShowsTheReplayedPollToo)
 {
     model().rootVariableVO()->setIsRecordingPlayback(true);
