@@ -129,6 +129,16 @@ TEST_F(Polls, BarsShowWhatThePrivacyAllowsEachRole)
         EXPECT_EQ(live.bar(1).isVisible(), c.visible);
         EXPECT_EQ(live.bar(1).text(), c.text) << c.presenter << c.privacy;
     }
+
+    // A presenter made a viewer sees what the attendees see, from then on.
+    model().setIsPresenter(true);
+    model().setPollPrivacySettingID(2);
+    LivePoll live(nullptr);
+    live.applySlot(u"answers"_s, u"change"_s, amf::Value::array({amf::Value::null(), amf::Value(u"Yes"_s)}));
+    ASSERT_TRUE(live.bar(1).isVisible());
+    model().setIsPresenter(false);
+    dispatch(MeetingEvent::MAKE_VIEWER_SCREEN);
+    EXPECT_FALSE(live.bar(1).isVisible());
 }
 
 TEST_F(Polls, RunningPollFollowsItsSharedObject)
