@@ -270,8 +270,13 @@ TEST_F(Share, ADriverShareSeenByASecondClientFromStartToStopAndAfterADrop)
 
     // Dropped by the service mid-share: the capture ends with the old screen,
     // and the rebuilt screen shares anew on the new connection.
-    ASSERT_TRUE(presenter->tap(u"btnScreen"_s));
-    ASSERT_TRUE(presenter->waitForVisible(u"screenSharingPreferencesModal"_s));
+    // The button shows again as the share ends; a tap while it comes up may miss it, as for a person.
+    ASSERT_TRUE(testing_support::waitFor(
+        [&] {
+            return presenter->tap(u"btnScreen"_s) &&
+                presenter->waitForVisible(u"screenSharingPreferencesModal"_s, 3000);
+        },
+        kPictureMs));
     ASSERT_TRUE(presenter->tap(u"btnMonitor1"_s));
     ASSERT_FALSE(shownPicture(*viewer, u"share-viewer-driver-again"_s).isNull()) << presenter->log().toStdString();
     ASSERT_TRUE(meeting.service().control(u"drop"_s));
