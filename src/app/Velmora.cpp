@@ -317,7 +317,13 @@ void Velmora::onUploadTestComplete()
     if (download.value > 2 || upload.value > 2)
         m_continueVisible = true;
     else
-        m_scheduler.after(this, 2000, [this] { onConnectSuccess(); });
+        m_scheduler.after(this, 2000, [this] {
+            // Only the first connection waits for the test; a reconnection has
+            // gone on at once, and a second start would open the meeting's
+            // shared object twice on one connection and lose its changes.
+            if (m_state == State::BandwidthTest)
+                onConnectSuccess();
+        });
     Q_EMIT textsChanged();
     model().hostCommand(u"onUserBandwidth"_s,
                         {amf::Value(model().downloadBandwidth()), amf::Value(model().uploadBandwidth())});

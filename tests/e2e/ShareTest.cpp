@@ -297,6 +297,10 @@ TEST_F(Share, ADriverShareSeenByASecondClientFromStartToStopAndAfterADrop)
     ASSERT_TRUE(presenter->waitForVisible(u"presenterPreview"_s, kPictureMs)) << presenter->log().toStdString();
     EXPECT_FALSE(shownPicture(*viewer, u"share-viewer-driver-reconnected"_s).isNull())
         << viewer->log().toStdString() << presenter->log().toStdString();
+    // The rebuilt screens hear the end of it, as the first ones did.
+    ASSERT_TRUE(presenter->tap(u"btnStopScreenSharing"_s));
+    EXPECT_TRUE(viewer->waitForVisible(u"screenShareDisplay"_s, kPictureMs, false)) << viewer->log().toStdString();
+    EXPECT_TRUE(presenter->waitForVisible(u"btnScreen"_s, kPictureMs)) << presenter->log().toStdString();
 }
 
 } // namespace
