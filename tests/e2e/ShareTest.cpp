@@ -243,7 +243,7 @@ TEST_F(Share, TheAppletsFailuresAreTold)
     presenter->screenshot(u"share-presenter-interrupted"_s);
 }
 
-TEST_F(Share, ADriverShareFromStartToStopSeenByASecondClient)
+TEST_F(Share, ADriverShareSeenByASecondClientFromStartToStopAndAfterADrop)
 {
     auto viewer = joinAsViewer(u"Vera"_s);
     auto presenter = joinAsPresenter(u"Pia"_s, {u"--camera"_s, u"capture-test"_s});
@@ -267,6 +267,40 @@ TEST_F(Share, ADriverShareFromStartToStopSeenByASecondClient)
     ASSERT_TRUE(presenter->tap(u"btnStopScreenSharing"_s));
     EXPECT_TRUE(viewer->waitForVisible(u"screenShareDisplay"_s, kPictureMs, false)) << viewer->log().toStdString();
     EXPECT_TRUE(presenter->waitForVisible(u"btnScreen"_s, kPictureMs));
+
+    // Dropped by the service mid-share: the capture ends with the old screen,
+    // and the rebuilt screen shares anew on the new connection.
+    // The button shows again as the share ends; a tap while it comes up may miss it, as for a person.
+    ASSERT_TRUE(testing_support::waitFor(
+        [&] {
+            return presenter->tap(u"btnScreen"_s) &&
+                presenter->waitForVisible(u"screenSharingPreferencesModal"_s, 3000);
+        },
+        kPictureMs));
+    ASSERT_TRUE(presenter->tap(u"btnMonitor1"_s));
+    ASSERT_FALSE(shownPicture(*viewer, u"share-viewer-driver-again"_s).isNull()) << presenter->log().toStdString();
+    ASSERT_TRUE(meeting.service().control(u"drop"_s));
+    EXPECT_TRUE(testing_support::waitFor(
+        [&] { return presenter->log().contains("the meeting connection closed: the share ends"); }, kJoinMs))
+        << presenter->log().toStdString();
+    for (ClientProcess *client : {presenter.get(), viewer.get()}) {
+        ASSERT_TRUE(testing_support::waitFor([&] { return client->log().count("user_init completed") >= 2; }, kJoinMs))
+            << client->log().toStdString();
+        if (client->waitForVisible(u"talkPreviewer"_s, 5000)) {
+            ASSERT_TRUE(testing_support::Meeting::closeAudioSetUp(*client));
+        }
+    }
+    ASSERT_TRUE(presenter->waitForVisible(u"btnScreen"_s, kPictureMs)) << presenter->log().toStdString();
+    ASSERT_TRUE(presenter->tap(u"btnScreen"_s));
+    ASSERT_TRUE(presenter->waitForVisible(u"screenSharingPreferencesModal"_s));
+    ASSERT_TRUE(presenter->tap(u"btnMonitor1"_s));
+    ASSERT_TRUE(presenter->waitForVisible(u"presenterPreview"_s, kPictureMs)) << presenter->log().toStdString();
+    EXPECT_FALSE(shownPicture(*viewer, u"share-viewer-driver-reconnected"_s).isNull())
+        << viewer->log().toStdString() << presenter->log().toStdString();
+    // The rebuilt screens hear the end of it, as the first ones did.
+    ASSERT_TRUE(presenter->tap(u"btnStopScreenSharing"_s));
+    EXPECT_TRUE(viewer->waitForVisible(u"screenShareDisplay"_s, kPictureMs, false)) << viewer->log().toStdString();
+    EXPECT_TRUE(presenter->waitForVisible(u"btnScreen"_s, kPictureMs)) << presenter->log().toStdString();
 }
 
 } // namespace

@@ -78,6 +78,11 @@ PL_TextChat::PL_TextChat(QObject *parent) : QObject(parent), m_model(session::PL
     connect(m_model, &session::PL_ModelLocator::fieldChanged, this, [this](const QString &field) {
         if (field == u"isPresenter" || field == u"isTextChatSoundNotificationOn")
             Q_EMIT switchesChanged();
+        // The attendee list reports a demotion before the participant's own
+        // role changes: without this the former presenter would keep
+        // recipients the server no longer lets them write to.
+        if (field == u"isPresenter" && m_attendees)
+            rebuildRecipients();
     });
     chatVisibleStatus(BusEvent(MeetingEvent::CHAT_VISIBLE_STATUS.toString()));
     m_calloutVisible = slot(MEETING_TYPE).toNumber() == WEBINAR;

@@ -54,8 +54,13 @@ LivePoll::LivePoll(PollManager *manager, QObject *parent)
         showAnswers(answers);
     });
     setPollPrivacy(m_model->pollPrivacySettingID());
+    // The results a participant may see go with the role: a presenter made a
+    // viewer sees no more than the attendees do.
     listen(MeetingEvent::MAKE_PRESENTER_SCREEN, [this](const BusEvent &) { setState(ViewState::Presenter); });
-    listen(MeetingEvent::MAKE_VIEWER_SCREEN, [this](const BusEvent &) { setState(ViewState::Viewer); });
+    listen(MeetingEvent::MAKE_VIEWER_SCREEN, [this](const BusEvent &) {
+        setState(ViewState::Viewer);
+        setPollPrivacy(m_model->pollPrivacySettingID());
+    });
     listen(MeetingEvent::CONNECT, [this](const BusEvent &) { onConnect(); });
     if (isPlayback(*m_model)) {
         // The manager keeps the recorded poll from the same event; a window made before the manager

@@ -86,6 +86,14 @@ void PollContainer::init()
     const bool playback = m_model->rootVariableVO()->isRecordingPlayback();
     if (connection && connection->connected())
         onConnect();
+    if (playback) {
+        // A replayed setting may have come while no window was on screen (before
+        // the poll started, or before a seek's target): the replay keeps it in the
+        // main store, so the results show as the attendees saw them.
+        const amf::Value privacy = slot(MeetingEvent::POLL_PRIVATE);
+        if (!privacy.isMissing())
+            pollPrivateHandler(privacy.toNumber());
+    }
     if (!isPresenter() || playback)
         setState(ViewState::Voting);
     listen(MeetingEvent::POLL_PRIVATE, [this](const BusEvent &e) { pollPrivateHandler(e.eventData().toNumber()); });

@@ -181,6 +181,23 @@ bool WebcamScreenSharingControls::startScreenSharing(QString *error)
     };
     m->messageTarget()->listen(MeetingEvent::SCREEN_SHARING_SESSIONS_CONDUCTED, scope, heard);
     m->messageTarget()->listen(MeetingEvent::SCREEN_SHARE_START, scope, heard);
+    // A dropped meeting connection ends the share with it: the capture must not
+    // run on for a meeting screen that is gone. The rebuilt screen starts a new
+    // one, on the new connection, when the presenter asks.
+    connect(connection, &rtmp::Connection::status, scope, [this](const amf::Value &info) {
+        const QString code = info[u"code"].toString();
+        if (code != rtmp::StatusCode::ConnectClosed && code != rtmp::StatusCode::ConnectFailed)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_shareScope)
+                    return;
+                session::LogManager::infoLog(u"the meeting connection closed: the share ends"_s, category);
+                dropShare();
+            },
+            Qt::QueuedConnection);
+    });
 
     m->setIsScreenSharing(true);
     Q_EMIT screenCameraChanged();

@@ -11,8 +11,10 @@ namespace slides {
 DocumentLoaderModal::DocumentLoaderModal(device::Scheduler &scheduler, const LibrarySettings &settings, QObject *parent)
     : PL_ModalDialogPanel(u"What Presentation would you like to share?"_s, parent), m_library(scheduler, settings)
 {
-    session::PL_ModelLocator::getInstance()->messageTarget()->listen(
-        session::MeetingEvent::CONTENT_ON, this, [this](const session::BusEvent &) { close(); });
+    auto *bus = session::PL_ModelLocator::getInstance()->messageTarget();
+    bus->listen(session::MeetingEvent::CONTENT_ON, this, [this](const session::BusEvent &) { close(); });
+    // The library shares documents for everybody: it goes with the presenter's rights.
+    bus->listen(session::MeetingEvent::MAKE_VIEWER_SCREEN, this, [this](const session::BusEvent &) { close(); });
 }
 
 DocumentLoaderModal *DocumentLoaderModal::open(device::Scheduler &scheduler, const LibrarySettings &settings)

@@ -22,6 +22,8 @@ YouTubeLoaderModal::YouTubeLoaderModal(VideoLinks links, QObject *parent)
     auto *bus = model().messageTarget();
     bus->listen(MeetingEvent::ON_YOUTUBE_LOAD, this, [this](const session::BusEvent &) { onVideoChosen(); });
     bus->listen(MeetingEvent::CONTENT_ON, this, [this](const session::BusEvent &) { close(); });
+    // Sharing a video is a presenter's: the dialog goes with the rights.
+    bus->listen(MeetingEvent::MAKE_VIEWER_SCREEN, this, [this](const session::BusEvent &) { close(); });
     connect(&m_control, &YouTubePresenterControl::onClose, this, &YouTubeLoaderModal::close);
 }
 

@@ -143,7 +143,16 @@ void YouTubeManager::onYouTubeVideoIdSharedObjectHandler()
 
 void YouTubeManager::makePresenterScreen(const session::BusEvent *) { updateStateAndYouTubeControls(); }
 
-void YouTubeManager::makeViewerScreen(const session::BusEvent *) { updateStateAndYouTubeControls(); }
+void YouTubeManager::makeViewerScreen(const session::BusEvent *)
+{
+    // Only presenters drive the shared player: a presenter who started the
+    // video and is then made a viewer stops pushing its state and position.
+    if (!model().isPresenter() && !inPlayback()) {
+        stopPushTimer();
+        m_playerEventsConnected = false;
+    }
+    updateStateAndYouTubeControls();
+}
 
 QString YouTubeManager::returnState() const
 {

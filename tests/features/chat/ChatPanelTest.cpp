@@ -331,6 +331,24 @@ TEST_F(ChatPanel, RecipientsFollowTheAttendeesRowByRowAsARebuildWouldList)
     EXPECT_EQ(panel->chosenRecipientName(), u"Send to Everyone"_s);
 }
 
+TEST_F(ChatPanel, ADemotedPresenterKeepsOnlyWhatAnAttendeeMayWriteTo)
+{
+    // The attendee list announces the demotion first; the role itself changes after.
+    model().setIsPresenter(true);
+    main->setProperty(u"chat_status"_s, amf::Value(true));
+    main->setProperty(u"chat_private"_s, amf::Value(true));
+    makePanel();
+    dispatch(MeetingEvent::ATTENDANCE_UPDATE);
+    panel->chooseRecipient(3); // Bob
+    ASSERT_EQ(panel->chosenRecipientName(), u"Send to <b>Bob</b>"_s);
+    dispatch(MeetingEvent::ATTENDANCE_UPDATE); // the demoted participant's row changes
+    model().setIsPresenter(false);
+    EXPECT_EQ(recipientNames(), QStringList{u"Send to Presenters"_s});
+    panel->setDraft(u"still there?"_s);
+    ASSERT_TRUE(panel->send());
+    EXPECT_EQ(sent.back()[u"toUniqueID"].toString(), u"-2"_s);
+}
+
 TEST_F(ChatPanel, DocksUnderTheControlBarAndHidesAboveIt)
 {
     makePanel();

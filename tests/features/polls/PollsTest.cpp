@@ -129,6 +129,16 @@ TEST_F(Polls, BarsShowWhatThePrivacyAllowsEachRole)
         EXPECT_EQ(live.bar(1).isVisible(), c.visible);
         EXPECT_EQ(live.bar(1).text(), c.text) << c.presenter << c.privacy;
     }
+
+    // A presenter made a viewer sees what the attendees see, from then on.
+    model().setIsPresenter(true);
+    model().setPollPrivacySettingID(2);
+    LivePoll live(nullptr);
+    live.applySlot(u"answers"_s, u"change"_s, amf::Value::array({amf::Value::null(), amf::Value(u"Yes"_s)}));
+    ASSERT_TRUE(live.bar(1).isVisible());
+    model().setIsPresenter(false);
+    dispatch(MeetingEvent::MAKE_VIEWER_SCREEN);
+    EXPECT_FALSE(live.bar(1).isVisible());
 }
 
 TEST_F(Polls, RunningPollFollowsItsSharedObject)
@@ -328,6 +338,24 @@ TEST_F(Polls, PlaybackShowsTheReplayedPoll)
     EXPECT_EQ(manager->currentRecordedPoll()->votes(2), 5);
     dispatch(MeetingEvent::POLL_CLEAR);
     EXPECT_EQ(live.poll()->option(1), u"a"_s);
+    EXPECT_TRUE(calls.calls.empty());
+}
+
+TEST_F(Polls, PlaybackShowsTheResultsSettingReplayedBeforeTheWindowOpened)
+{
+    // The replay writes the store at once; the window opens only with the poll.
+    model().rootVariableVO()->setIsRecordingPlayback(true);
+    manager = std::make_unique<PollManager>();
+    main.setProperty(u"poll_isPrivate"_s, amf::Value(u"0"_s));
+    dispatch(MeetingEvent::POLL_PRIVATE, amf::Value(u"0"_s));
+    dispatch(MeetingEvent::POLL_STATUS, amf::Value(u"3"_s));
+    ASSERT_TRUE(manager->popUpReference());
+    EXPECT_EQ(model().pollPrivacySettingID(), 0);
+    const controls::SparkProgressBar *bar = manager->popUpReference()->theLivePoll()->barAt(1);
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->labelTemplate(), u"%1/%2 votes, %3%"_s);
+    EXPECT_EQ(manager->popUpReference()->statusText(), QString()); // no status text in playback
     EXPECT_TRUE(calls.calls.empty());
 }
 

@@ -202,14 +202,16 @@ TEST_F(DocumentLibrary, MoreInfoTellsTheServersMessage)
                         u"File error"_s));
 }
 
-TEST_F(DocumentLibrary, TheDialogClosesWhenTheShownContentChanges)
+TEST_F(DocumentLibrary, TheDialogClosesWhenTheShownContentChangesOrThePresenterIsMadeAViewer)
 {
-    slides::DocumentLoaderModal *dialog = slides::DocumentLoaderModal::open(scheduler, {});
-    ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->title(), u"What Presentation would you like to share?"_s);
-    EXPECT_TRUE(layer.isOpen(dialog));
-    model().messageTarget()->dispatchEvent(session::MeetingEvent(session::MeetingEvent::CONTENT_ON));
-    EXPECT_FALSE(layer.isOpen(dialog));
+    for (QStringView reason : {session::MeetingEvent::CONTENT_ON, session::MeetingEvent::MAKE_VIEWER_SCREEN}) {
+        slides::DocumentLoaderModal *dialog = slides::DocumentLoaderModal::open(scheduler, {});
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->title(), u"What Presentation would you like to share?"_s);
+        EXPECT_TRUE(layer.isOpen(dialog));
+        model().messageTarget()->dispatchEvent(session::MeetingEvent(reason));
+        EXPECT_FALSE(layer.isOpen(dialog)) << reason.toString().toStdString();
+    }
 }
 
 TEST_F(DocumentLibrary, TheDialogLivesAsEveryDialogOfTheMeeting)

@@ -92,8 +92,10 @@ TEST_F(LinkEntryTest, TheDialogSharesTheChosenVideoAndClosesOnAnyContentChange)
     EXPECT_LT(layer.rowCount(), open + 1);
     EXPECT_TRUE(testing_support::waitUntil([&] { return dialog.isNull(); }));
 
-    // Another one goes when the shown content changes, on Close, and at the meeting's end.
-    for (QStringView reason : {MeetingEvent::CONTENT_ON, session::EndOfMeetingEvent::END_OF_MEETING}) {
+    // Another one goes when the shown content changes, on Close, when the
+    // presenter is made a viewer, and at the meeting's end.
+    for (QStringView reason :
+         {MeetingEvent::CONTENT_ON, MeetingEvent::MAKE_VIEWER_SCREEN, session::EndOfMeetingEvent::END_OF_MEETING}) {
         QPointer<YouTubeLoaderModal> other = YouTubeLoaderModal::open(layer);
         model().messageTarget()->dispatchEvent(MeetingEvent(reason));
         EXPECT_TRUE(testing_support::waitUntil([&] { return other.isNull(); })) << reason.toString().toStdString();

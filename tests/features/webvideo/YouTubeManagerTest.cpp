@@ -301,6 +301,28 @@ TEST_F(ManagerTest, InPlaybackItFollowsTheReplayAndWritesNothing)
     EXPECT_EQ(slot(kState).toNumber(), 1);
 }
 
+TEST_F(ManagerTest, APresenterMadeAViewerStopsDrivingTheVideoItStarted)
+{
+    auto panel = make(true);
+    PageLog page(*panel->player());
+    model().messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::ON_YOUTUBE_LOAD, false, false, u"wideVideo01"_s));
+    change(kSharingOn, amf::Value(true));
+    ASSERT_TRUE(page.cue());
+    change(kState, amf::Value(1));
+    ASSERT_TRUE(panel->isPushing());
+
+    model().setIsPresenter(false);
+    model().messageTarget()->dispatchEvent(MeetingEvent(MeetingEvent::MAKE_VIEWER_SCREEN));
+    EXPECT_EQ(panel->state(), YouTubeManager::ViewState::Viewer);
+    EXPECT_FALSE(panel->isPushing());
+    ASSERT_TRUE(page.cue()); // the viewer's player
+    mainObject.setProperty(kTime, amf::Value(40));
+    page.report(12, EmbeddedVideoPlayer::STATE_PAUSED);
+    scheduler.advance(YouTubeManager::kPushIntervalMs * 2);
+    EXPECT_EQ(slot(kTime).toNumber(), 40) << "a viewer wrote the shared position";
+    EXPECT_EQ(slot(kState).toNumber(), 1);
+}
+
 TEST_F(ManagerTest, AfterAChangeOfRoleItWritesOnlyByItsOwnOrAnOldClaimUntilReloaded)
 {
     auto panel = make(false, 7);
