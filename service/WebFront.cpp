@@ -159,18 +159,17 @@ std::optional<QHttpServerResponse> WebFront::serverSays(const QString &what, con
     if (what == u"call") {
         std::vector<MediaServer::Call> calls;
         for (const amf::Value &entry : list->elements()) {
-            std::vector<amf::Value> parts = entry.elements();
+            const amf::Elements &parts = entry.elements();
             if (parts.empty())
                 return QHttpServerResponse(Status::BadRequest);
-            const QString method = parts.front().toString();
-            calls.push_back({method, std::vector<amf::Value>(parts.begin() + 1, parts.end())});
+            calls.push_back({parts.front().toString(), std::vector<amf::Value>(parts.begin() + 1, parts.end())});
         }
         const QString who = query.queryItemValue(u"participant"_s, QUrl::FullyDecoded);
         return QHttpServerResponse(m_media->callParticipants(meeting, who, calls) > 0 ? Status::Ok : Status::NotFound);
     }
     std::vector<SharedObjectHost::Slot> slots;
     for (const amf::Value &entry : list->elements()) {
-        const std::vector<amf::Value> parts = entry.elements();
+        const amf::Elements &parts = entry.elements();
         if (parts.empty())
             return QHttpServerResponse(Status::BadRequest);
         slots.push_back({parts.front().toString(), parts.size() > 1 ? parts[1] : amf::Value()});
