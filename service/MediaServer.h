@@ -68,6 +68,19 @@ public:
     // returns how many.
     int removeParticipants(const QString &eventKey, const QString &who, Removal how);
 
+    // For tests of a client's defences, the server says what a test chooses.
+    // Each call is a method and its arguments, made without waiting for an
+    // answer on the participants named as above; returns how many were called.
+    struct Call
+    {
+        QString method;
+        std::vector<amf::Value> arguments;
+    };
+    int callParticipants(const QString &eventKey, const QString &who, const std::vector<Call> &calls);
+    // Writes slots of a shared object of the meeting's rooms as the server
+    // does, undefined removing one; false for a meeting without a room.
+    bool writeSlots(const QString &eventKey, const QString &object, const std::vector<SharedObjectHost::Slot> &slots);
+
 Q_SIGNALS:
     // For the features' server sides: a room was opened, a client was admitted
     // to its room (its connect is answered right after), a client left (its
@@ -92,6 +105,8 @@ private:
     void onConnected(ClientSession *session);
     void onClosed(ClientSession *session);
     void applyMode();
+    // The connected participants of a meeting whose screen name or unique id is `who`.
+    std::vector<ClientSession *> participants(const QString &eventKey, const QString &who) const;
 
     MeetingDirectory &m_meetings;
     const Attendance &m_attendance;

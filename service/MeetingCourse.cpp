@@ -108,23 +108,30 @@ bool MediaServer::endMeeting(const QString &eventKey)
     return true;
 }
 
-int MediaServer::removeParticipants(const QString &eventKey, const QString &who, Removal how)
+std::vector<ClientSession *> MediaServer::participants(const QString &eventKey, const QString &who) const
 {
-    int removed = 0;
+    std::vector<ClientSession *> found;
     for (const auto &[app, r] : m_rooms) {
         if (r->eventKey != eventKey)
             continue;
         for (const QPointer<ClientSession> &session : r->sessions) {
-            if (!session || session->state() != ClientSession::State::Connected ||
-                (session->identity().screenName != who && QString::number(session->uniqueId(), 'f', 0) != who))
-                continue;
-            ++removed;
-            session->call(how == Removal::Kicked ? u"ncDisconnectUser"_s : u"ncIdleClose"_s, {});
-            // A removed client closes by itself; one that does not is hung up.
-            session->closeLater(m_settings.endGraceMs, how == Removal::Kicked ? u"removed"_s : u"idle"_s);
+            if (session && session->state() == ClientSession::State::Connected &&
+                (session->identity().screenName == who || QString::number(session->uniqueId(), 'f', 0) == who))
+                found.push_back(session);
         }
     }
-    return removed;
+    return found;
+}
+
+int MediaServer::removeParticipants(const QString &eventKey, const QString &who, Removal how)
+{
+    const std::vector<ClientSession *> removed = participants(eventKey, who);
+    for (ClientSession *session : removed) {
+        session->call(how == Removal::Kicked ? u"ncDisconnectUser"_s : u"ncIdleClose"_s, {});
+        // A removed client closes by itself; one that does not is hung up.
+        session->closeLater(m_settings.endGraceMs, how == Removal::Kicked ? u"removed"_s : u"idle"_s);
+    }
+    return int(removed.size());
 }
 
 } // namespace service

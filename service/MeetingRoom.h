@@ -25,6 +25,12 @@ struct MeetingRoom
 
     MeetingRoom(QString app, const Meeting &meeting);
 
+    // Who may write a slot of the main shared object. The meeting's facts,
+    // counts and shares are the server's; the meeting's options and the
+    // content on show are a presenter's; any other slot is anybody's.
+    enum class Writer { Anyone, Presenter, Server };
+    static Writer writerOf(const QString &key);
+
     // Writes a slot of the main shared object.
     void setMainSlot(const QString &key, const amf::Value &value);
     amf::Value mainSlot(const QString &key) const;

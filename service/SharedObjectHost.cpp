@@ -91,6 +91,11 @@ void SharedObjectHost::handle(ClientSession &from, const rtmp::Message &message)
     const bool amf3 = message.type == rtmp::MessageType::SharedObjectAmf3;
     Outbox out;
     bool released = false;
+    // What a writer whose write was refused hears: the slot as it stands.
+    const auto standing = [](Object &obj, const QString &key) {
+        const Slot *current = obj.find(key);
+        return current ? change(key, current->value) : keyed(Event::Remove, key);
+    };
 
     for (const rtmp::SharedObjectEvent &e : so->events) {
         if (e.type == Event::Use) {
@@ -113,8 +118,7 @@ void SharedObjectHost::handle(ClientSession &from, const rtmp::Message &message)
             for (const auto &[key, written] : e.changes) {
                 const std::optional<amf::Value> kept = guarded(from, so->name, key, written);
                 if (!kept) {
-                    const Slot *current = obj->find(key);
-                    out[&from].push_back(change(key, current ? current->value : amf::Value()));
+                    out[&from].push_back(standing(*obj, key));
                     continue;
                 }
                 const amf::Value &value = *kept;
@@ -135,8 +139,15 @@ void SharedObjectHost::handle(ClientSession &from, const rtmp::Message &message)
             break;
         case Event::RequestRemove:
             for (const QString &key : e.keys) {
-                if (!obj->remove(key))
+                if (!obj->find(key))
                     continue;
+                // A removal is a write of nothing, and asks the same guards.
+                const std::optional<amf::Value> kept = guarded(from, so->name, key, amf::Value());
+                if (!kept || !kept->isUndefined()) {
+                    out[&from].push_back(standing(*obj, key));
+                    continue;
+                }
+                obj->remove(key);
                 ++obj->version;
                 notify(Change::Kind::Removed, so->name, key, {});
                 for (const Subscriber &s : obj->subscribers) {

@@ -6,6 +6,8 @@
 #include "ServiceLog.h"
 #include "TunnelGateway.h"
 
+#include "platform/amf/Codec.h"
+
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QHttpServerResponse>
@@ -114,6 +116,8 @@ void WebFront::addControlRoutes(QHttpServer &server)
         }
         if (auto response = meetingControl(what, request.query()))
             return std::move(*response);
+        if (auto response = serverSays(what, request))
+            return std::move(*response);
         const auto mode = Misbehaviour::parse(what);
         if (!mode)
             return QHttpServerResponse(Status::NotFound);
@@ -137,6 +141,41 @@ std::optional<QHttpServerResponse> WebFront::meetingControl(const QString &what,
         return QHttpServerResponse(Status::BadRequest);
     const auto how = what == u"remove" ? MediaServer::Removal::Kicked : MediaServer::Removal::Idle;
     return QHttpServerResponse(m_media->removeParticipants(meeting, who, how) > 0 ? Status::Ok : Status::NotFound);
+}
+
+std::optional<QHttpServerResponse> WebFront::serverSays(const QString &what, const QHttpServerRequest &request)
+{
+    if (!m_media || (what != u"call" && what != u"slots"))
+        return std::nullopt;
+    // The body is one AMF0 list: of calls, each [method, arguments...], or of
+    // slots, each [key, value], where [key] alone removes the slot.
+    const QUrlQuery query = request.query();
+    const QString meeting = query.queryItemValue(u"meeting"_s, QUrl::FullyDecoded);
+    const QByteArray body = request.body();
+    amf::Reader reader(body);
+    const std::optional<amf::Value> list = reader.readAmf0();
+    if (meeting.isEmpty() || !list || !list->isArray())
+        return QHttpServerResponse(Status::BadRequest);
+    if (what == u"call") {
+        std::vector<MediaServer::Call> calls;
+        for (const amf::Value &entry : list->elements()) {
+            const amf::Elements &parts = entry.elements();
+            if (parts.empty())
+                return QHttpServerResponse(Status::BadRequest);
+            calls.push_back({parts.front().toString(), std::vector<amf::Value>(parts.begin() + 1, parts.end())});
+        }
+        const QString who = query.queryItemValue(u"participant"_s, QUrl::FullyDecoded);
+        return QHttpServerResponse(m_media->callParticipants(meeting, who, calls) > 0 ? Status::Ok : Status::NotFound);
+    }
+    std::vector<SharedObjectHost::Slot> slots;
+    for (const amf::Value &entry : list->elements()) {
+        const amf::Elements &parts = entry.elements();
+        if (parts.empty())
+            return QHttpServerResponse(Status::BadRequest);
+        slots.push_back({parts.front().toString(), parts.size() > 1 ? parts[1] : amf::Value()});
+    }
+    const QString object = query.queryItemValue(u"object"_s, QUrl::FullyDecoded);
+    return QHttpServerResponse(m_media->writeSlots(meeting, object, slots) ? Status::Ok : Status::NotFound);
 }
 
 void WebFront::addPhoneRoutes(QHttpServer &server)

@@ -56,6 +56,7 @@ private:
     void addTunnelRoutes(QHttpServer &server);
     // end, remove and idle, with the meeting (and the participant) in the query.
     std::optional<QHttpServerResponse> meetingControl(const QString &what, const QUrlQuery &query);
+    std::optional<QHttpServerResponse> serverSays(const QString &what, const QHttpServerRequest &request);
 
     MobileWebService &m_webService;
     Misbehaviour &m_misbehaviour;

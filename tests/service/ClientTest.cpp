@@ -88,12 +88,13 @@ TEST_P(OwnClient, ParticipantsShareTheMainObject)
     ann.syncs.clear();
     bea.syncs.clear();
     cal.syncs.clear();
-    ann.main->setProperty(u"presenter_name"_s, u"Ann"_s);
+    // A slot nobody owns: the meeting's own ones are the server's or a presenter's.
+    ann.main->setProperty(u"note"_s, u"Ann"_s);
     for (Participant *p : {&ann, &bea, &cal}) {
         ASSERT_TRUE(waitFor([&] { return !p->syncs.empty(); }, 10'000)) << p->name.toStdString();
         const QString code = p == &ann ? u"success"_s : u"change"_s;
-        EXPECT_EQ(p->syncs.front(), (Changes{{u"presenter_name"_s, code}})) << p->name.toStdString();
-        EXPECT_EQ(p->main->property(u"presenter_name"_s).toString(), u"Ann"_s);
+        EXPECT_EQ(p->syncs.front(), (Changes{{u"note"_s, code}})) << p->name.toStdString();
+        EXPECT_EQ(p->main->property(u"note"_s).toString(), u"Ann"_s);
     }
 
     bea.main->send(u"hello"_s, {u"from Bea"_s});

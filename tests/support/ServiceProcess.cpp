@@ -82,17 +82,22 @@ QString ServiceProcess::log()
 
 bool ServiceProcess::control(const QString &what, int timeoutMs) { return post(u"/_control/"_s + what, timeoutMs); }
 
+bool ServiceProcess::control(const QString &what, const QByteArray &body, int timeoutMs)
+{
+    return post(u"/_control/"_s + what, timeoutMs, body);
+}
+
 bool ServiceProcess::phone(const QString &action, const QString &argument, int timeoutMs)
 {
     return post(u"/_phone/"_s + action + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(argument)), timeoutMs);
 }
 
-bool ServiceProcess::post(const QString &path, int timeoutMs)
+bool ServiceProcess::post(const QString &path, int timeoutMs, const QByteArray &body)
 {
     QNetworkAccessManager network;
     QNetworkRequest request(QUrl(u"http://127.0.0.1:%1%2"_s.arg(m_http).arg(path)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, "text/plain"_ba);
-    QNetworkReply *reply = network.post(request, QByteArray());
+    QNetworkReply *reply = network.post(request, body);
     const bool finished = waitFor([reply] { return reply->isFinished(); }, timeoutMs);
     const bool ok = finished && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
     delete reply;

@@ -40,13 +40,16 @@ public:
     // POSTs to the control endpoint ("drop", "refuse", "stall", "rubbish", "normal");
     // true when the service said yes.
     bool control(const QString &what, int timeoutMs = 5'000);
+    // POSTs `body` to the control endpoint: "call" or "slots", with the
+    // meeting and the participant or object in the query (see the service).
+    bool control(const QString &what, const QByteArray &body, int timeoutMs = 5'000);
     // POSTs to the phone bridge's control: "dial" or "hangup" with a PIN, "call" with a meeting's key.
     bool phone(const QString &action, const QString &argument, int timeoutMs = 5'000);
 
     static QString executable();
 
 private:
-    bool post(const QString &path, int timeoutMs);
+    bool post(const QString &path, int timeoutMs, const QByteArray &body = {});
 
     QTemporaryDir m_dir;
     QProcess m_process;
