@@ -383,7 +383,8 @@ TEST(Playback, AMeetingRecordedWithAllItHeldReplaysItAtItsTimesByPlayAndBySeeks)
         ASSERT_TRUE(lag.read) << name.toStdString() << ": the tiles' time codes cannot be read";
         std::printf("%s: pictures %lld ms apart, %lld ms behind\n", qPrintable(name), lag.apart, lag.behind);
         EXPECT_LE(lag.apart, 100) << name.toStdString();
-        EXPECT_LE(lag.behind, live.behind + 100) << name.toStdString();
+        // A picture of 15 a second is up to a frame old even when all is in step.
+        EXPECT_LE(lag.behind, std::max<qint64>(live.behind, 0) + 100 + 1000 / 15) << name.toStdString();
         EXPECT_GE(lag.behind, -100) << name.toStdString();
     };
     // Straight play through the first stages.
