@@ -7,6 +7,7 @@
 
 #include "platform/rtmp/Protocol.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -84,6 +85,7 @@ MeetingRecorder::MeetingRecorder(MeetingRoom &room, QString folder, QString sess
         }
     }
     m_startedAt = m_scheduler.now();
+    const qint64 startedWall = m_scheduler.currentDateTime().toMSecsSinceEpoch();
     if (audioOrigin >= 0) {
         m_callAudioOpen = true;
         startFile(kCallAudio.toString(), kCallAudio.toString(), audioOrigin);
@@ -103,7 +105,8 @@ MeetingRecorder::MeetingRecorder(MeetingRoom &room, QString folder, QString sess
     m_room.relay.setTap(std::move(tap));
     m_scheduler.every(this, kSaveIntervalMs, [this] { save(); });
     save();
-    qCInfo(lcService) << "recording" << m_room.app << "into" << m_folder << "from" << m_offset << "s";
+    qCInfo(lcService) << "recording" << m_room.app << "into" << m_folder << "from" << m_offset << "s, at" << startedWall
+                      << "ms since the epoch";
 }
 
 MeetingRecorder::~MeetingRecorder() { stop(); }
@@ -285,23 +288,46 @@ void MeetingRecorder::onMedia(const QString &stream, const rtmp::Message &messag
     if (message.type != rtmp::MessageType::Audio && message.type != rtmp::MessageType::Video)
         return;
     const auto it = m_files.find(stream);
-    if (it == m_files.end())
-        return;
-    File &file = it->second;
-    if (!file.started) {
-        file.started = true;
-        file.firstTimestamp = message.timestamp;
-        file.firstAt = now();
+    if (it != m_files.end())
+        it->second.take(message, now(), m_room.relay.configs(stream));
+}
+
+void MeetingRecorder::File::take(const rtmp::Message &message, double at, const std::vector<rtmp::Message> &configs)
+{
+    if (!started) {
+        started = true;
+        firstTimestamp = message.timestamp;
+        firstAt = at;
+        start = at;
         // Joined mid-stream: what a decoder needs first.
-        for (const rtmp::Message &config : m_room.relay.configs(stream)) {
-            if (config.type != message.type || config.payload != message.payload)
-                file.writer.write(
-                    config.type, quint32(std::max(0.0, (file.firstAt - file.origin) * 1000)), config.payload);
+        for (const rtmp::Message &config : configs) {
+            if (config.type != message.type || config.payload != message.payload) {
+                held.push_back(config);
+                held.back().timestamp = firstTimestamp;
+            }
         }
     }
-    const double base = std::max(0.0, (file.firstAt - file.origin) * 1000);
-    const quint32 timestamp = quint32(std::llround(base)) + (message.timestamp - file.firstTimestamp);
-    file.writer.write(message.type, timestamp, message.payload);
+    const quint32 since = message.timestamp - firstTimestamp;
+    if (!anchored && since < 0x80000000u)
+        start = std::min(start, at - double(since) / 1000);
+    held.push_back(message);
+    if (anchored || at - firstAt >= kAnchorWindow)
+        release();
+}
+
+void MeetingRecorder::File::release()
+{
+    anchored = anchored || started;
+    for (const rtmp::Message &message : held)
+        writer.write(quint8(message.type), fileTime(message.timestamp), message.payload);
+    held.clear();
+}
+
+quint32 MeetingRecorder::File::fileTime(quint32 timestamp) const
+{
+    const quint32 since = timestamp - firstTimestamp;
+    const double base = std::max(0.0, (start - origin) * 1000);
+    return quint32(std::llround(base)) + (since < 0x80000000u ? since : 0);
 }
 
 void MeetingRecorder::save()

@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <map>
+#include <vector>
 
 namespace service {
 
@@ -48,16 +49,34 @@ Q_SIGNALS:
     void meetingCompleted();
 
 private:
+    // One recorded stream's file. A stream's timestamps count from its first message, which may
+    // have come late (an encoder that starts slowly, a busy network): where the stream begins on
+    // the timeline is taken from the least delayed of its messages in its first second, which are
+    // held back until then.
     struct File
     {
+        static constexpr double kAnchorWindow = 1.0; // seconds
+
+        ~File() { release(); }
+        // A message that arrived at `at` on the timeline; `configs` is what a decoder needs first.
+        void take(const rtmp::Message &message, double at, const std::vector<rtmp::Message> &configs);
+        // Writes what is held, from the start found so far.
+        void release();
+
         FlvWriter writer;
         double origin = 0; // the timeline's time at the file's time 0
-        bool started = false;
-        quint32 firstTimestamp = 0;
-        double firstAt = 0;
         // For a webcam segment:
         QString seat;
-        double startedAt = 0;
+
+    private:
+        quint32 fileTime(quint32 timestamp) const;
+
+        bool started = false;
+        bool anchored = false;
+        quint32 firstTimestamp = 0;
+        double firstAt = 0;
+        double start = 0; // the timeline's time at the stream's first timestamp
+        std::vector<rtmp::Message> held;
     };
 
     void add(const QString &name, const amf::Value &arguments);

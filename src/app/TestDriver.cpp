@@ -29,6 +29,18 @@ QQuickItem *findIn(QQuickItem *item, const QString &name, bool visibleOnly)
     return nullptr;
 }
 
+// Every item named `name` under `item`, in the order they are drawn.
+void findAllIn(QQuickItem *item, const QString &name, bool visibleOnly, QList<QQuickItem *> &found)
+{
+    if (!item || (visibleOnly && !item->isVisible()))
+        return;
+    if (item->objectName() == name)
+        found.append(item);
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        findAllIn(child, name, visibleOnly, found);
+}
+
 // The visible items whose text reads `text`, in the order they are drawn.
 void findByText(QQuickItem *item, const QString &text, QList<QQuickItem *> &found)
 {
@@ -120,7 +132,17 @@ QQuickItem *TestDriver::find(const QString &name, bool visibleOnly) const
     // "outer/inner" names an item inside another, where one name is used in several places.
     QQuickItem *item = m_window ? m_window->contentItem() : nullptr;
     for (const QString &part : name.split(u'/')) {
-        item = findIn(item, part, visibleOnly);
+        // "name#2" is the third item of that name, where a list repeats one.
+        const qsizetype hash = part.indexOf(u'#');
+        bool isIndex = false;
+        const int index = hash < 0 ? 0 : part.mid(hash + 1).toInt(&isIndex);
+        if (isIndex) {
+            QList<QQuickItem *> found;
+            findAllIn(item, part.left(hash), visibleOnly, found);
+            item = index >= 0 && index < found.size() ? found.at(index) : nullptr;
+        } else {
+            item = findIn(item, part, visibleOnly);
+        }
         if (!item)
             return nullptr;
     }

@@ -18,6 +18,7 @@
 #include "ServiceProcess.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -209,6 +210,46 @@ TEST_F(RecordingsTest, AShortMeetingIsRecordedWithItsTimesAndItsWebcamStream)
     EXPECT_LT(file->tags().front().timestamp, 1000u);
     EXPECT_EQ(file->tags().back().timestamp - file->tags().front().timestamp, 900u);
     EXPECT_TRUE(file->tags().front().keyFrame);
+}
+
+// An encoder that starts slowly sends its first pictures late, in a burst, and
+// then keeps time: the stream lies on the timeline where its own clock puts
+// it, not where its first picture happened to arrive.
+TEST_F(RecordingsTest, AWebcamWhoseFirstPicturesCameLateKeepsItsOwnTimes)
+{
+    ASSERT_TRUE(record(false));
+    ASSERT_TRUE(ask(*presenter, u"FCAVPresence."_s + kSeat + u".connect"_s));
+    ASSERT_TRUE(ask(*presenter, u"FCAVPresence."_s + kSeat + u".startPublish"_s, {kSeat, true, false, u""_s}));
+    const quint32 stream = presenter->createStream();
+    presenter->notify(u"publish"_s, {kSeat, u"live"_s}, stream);
+    ASSERT_TRUE(presenter->awaitStatus(stream, u"NetStream.Publish.Start"_s));
+    QElapsedTimer since;
+    since.start();
+    const auto picture = [&](quint32 n) {
+        rtmp::Message m;
+        m.type = rtmp::MessageType::Video;
+        m.streamId = stream;
+        m.timestamp = 3000 + n * 100;
+        m.payload = QByteArray(n % 10 ? "\x22" : "\x12", 1) + QByteArray(20, char(n));
+        presenter->send(m);
+    };
+    // Pictures 0 to 5 were taken 100 ms apart from the start, but all come at 600 ms; then each on time.
+    testing_support::waitFor([&] { return since.elapsed() >= 600; }, 5000);
+    for (quint32 n = 0; n <= 5; ++n)
+        picture(n);
+    for (quint32 n = 6; n < 20; ++n) {
+        testing_support::waitFor([&] { return since.elapsed() >= qint64(n) * 100; }, 5000);
+        picture(n);
+    }
+    ASSERT_TRUE(ask(*presenter, u"FCAVPresence."_s + kSeat + u".stopPublish"_s));
+    ASSERT_TRUE(ask(*presenter, u"client_StopRecordingSession"_s));
+
+    const auto file = service::FlvIndex::open(folder() + u'/' + kSeat + u".1.flv"_s);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->tags().size(), 20u);
+    for (quint32 n = 0; n < 20; ++n) {
+        EXPECT_NEAR(double(file->tags()[n].timestamp), n * 100.0, 60) << n;
+    }
 }
 
 TEST_F(RecordingsTest, TheMeetingsEndEndsTheRecording)

@@ -65,10 +65,22 @@ LivePoll::LivePoll(PollManager *manager, QObject *parent)
     if (isPlayback(*m_model)) {
         // The manager keeps the recorded poll from the same event; a window made before the manager
         // hears it first, so it reads the poll a frame later.
-        listen(MeetingEvent::POLL_CREATE,
-               [this](const BusEvent &) { m_model->scheduler().nextFrame(this, [this] { recordedPollCreate(); }); });
+        listen(MeetingEvent::POLL_CREATE, [this](const BusEvent &) {
+            ++m_createsPending;
+            m_model->scheduler().nextFrame(this, [this] {
+                --m_createsPending;
+                recordedPollCreate();
+            });
+        });
+        // A seek replays the poll's creation and its votes in one frame: the votes wait for the
+        // creation, which would otherwise clear them a frame later.
         listen(MeetingEvent::POLL_VOTE, [this](const BusEvent &event) {
-            applyCount(event.eventData()[u"voteName"].toInt32(), event.eventData()[u"voteValue"].toNumber());
+            const int answer = event.eventData()[u"voteName"].toInt32();
+            const double count = event.eventData()[u"voteValue"].toNumber();
+            if (m_createsPending > 0)
+                m_model->scheduler().nextFrame(this, [this, answer, count] { applyCount(answer, count); });
+            else
+                applyCount(answer, count);
         });
         if (this->manager() && this->manager()->currentRecordedPoll())
             recordedPollCreate();

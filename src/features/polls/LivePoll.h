@@ -97,6 +97,7 @@ private:
     std::unique_ptr<session::SharedObjectProxy> m_sharedObject;
     int m_myVote = 0;
     bool m_voted = false;
+    int m_createsPending = 0; // recorded creations heard, read on the next frame
     ViewState m_state = ViewState::Presenter;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/media/CameraSource.h"
 
+#include <QDateTime>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -75,11 +76,28 @@ QImage TestPictureCamera::draw(qint64 ms) const
     const int x = int(double(ms % 2000) / 2000.0 * (m_size.width() + barWidth)) - barWidth;
     painter.fillRect(QRect(x, 0, barWidth, m_size.height()), QColor(255, 255, 255, 160));
 
+    // Over the sweeping bar, which would otherwise lighten its black cells.
+    const QDateTime taken = m_scheduler.currentDateTime();
+    const quint64 code = quint64(taken.toMSecsSinceEpoch()) & ((quint64(1) << kTimeCodeBits) - 1);
+    const double left = kTimeCodeLeft * m_size.width();
+    const double cellWidth = (kTimeCodeRight - kTimeCodeLeft) * m_size.width() / kTimeCodeCells;
+    const QRectF strip(left,
+                       kTimeCodeTop * m_size.height(),
+                       cellWidth * kTimeCodeCells,
+                       (kTimeCodeBottom - kTimeCodeTop) * m_size.height());
+    for (int cell = 0; cell < kTimeCodeCells; ++cell) {
+        bool white = cell == 0 || cell == kTimeCodeCells - 1;
+        if (cell >= 2 && cell < kTimeCodeCells - 2)
+            white = (code >> (kTimeCodeBits - 1 - (cell - 2))) & 1;
+        painter.fillRect(QRectF(left + cell * cellWidth, strip.top(), cellWidth, strip.height()),
+                         white ? Qt::white : Qt::black);
+    }
+
     QFont font = painter.font();
     font.setPixelSize(std::max(m_size.height() / 8, 8));
     painter.setFont(font);
     painter.setPen(Qt::black);
-    const QString clock = m_scheduler.currentDateTime().toString(u"HH:mm:ss"_s) + u".%1"_s.arg((ms / 100) % 10);
+    const QString clock = taken.toString(u"HH:mm:ss"_s) + u".%1"_s.arg((ms / 100) % 10);
     painter.drawText(image.rect(), Qt::AlignCenter, clock);
     return image;
 }

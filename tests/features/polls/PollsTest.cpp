@@ -373,6 +373,24 @@ TEST_F(Polls, AWindowMadeBeforeTheManagerShowsTheReplayedPollToo)
     EXPECT_EQ(live.poll()->option(1), u"a"_s);
 }
 
+// A seek replays the poll's creation and its votes in the same frame; the votes stay.
+TEST_F(Polls, VotesReplayedInTheFrameOfTheCreationAreKept)
+{
+    model().rootVariableVO()->setIsRecordingPlayback(true);
+    LivePoll live(nullptr);
+    std::unique_ptr<PollManager> made(PollManager::forScreen(nullptr, &model()));
+    dispatch(MeetingEvent::POLL_CREATE,
+             amf::Value::object({{u"pollQuestion"_s, amf::Value(u"Q"_s)},
+                                 {u"pollAnswers"_s,
+                                  amf::Value::object({{u"1"_s, amf::Value(u"a"_s)}, {u"2"_s, amf::Value(u"b"_s)}})}}));
+    dispatch(MeetingEvent::POLL_VOTE,
+             amf::Value::object({{u"voteName"_s, amf::Value(u"2"_s)}, {u"voteValue"_s, amf::Value(u"1"_s)}}));
+    scheduler.runFrame();
+    ASSERT_EQ(live.poll(), made->currentRecordedPoll().get());
+    EXPECT_EQ(live.poll()->votes(2), 1);
+    EXPECT_EQ(live.poll()->votes(1), 0);
+}
+
 } // namespace
 
 TEST_F(Polls, TheScreensReadyWindowOpensOnTheLayerAndDragsOnlyWithinTheView)

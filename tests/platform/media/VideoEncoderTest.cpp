@@ -2,6 +2,7 @@
 
 #include "ManualScheduler.h"
 #include "MediaFixture.h"
+#include "PictureClock.h"
 
 #include "platform/media/Camera.h"
 #include "platform/media/CameraSource.h"
@@ -233,10 +234,18 @@ TEST(CameraSource, TestPicturePublishesALivePicture)
     camera->start();
     EXPECT_TRUE(camera->isActive());
     QList<QByteArray> seen;
+    std::vector<std::pair<quint32, qint64>> taken; // time code, stream time
     for (int i = 0; i < 4; ++i) {
         scheduler.advance(500);
         ASSERT_TRUE(waitFor([&] { return remote.videoFrame().startTime() >= qint64(i) * 500 * 1000; }, 5000));
         seen.append(luma(remote.videoFrame()));
+        // Its time code survives the encoder and tells when the picture was taken.
+        const auto code = testing_support::readTimeCode(remote.videoFrame().toImage(), QRectF(0, 0, 324, 243));
+        ASSERT_TRUE(code) << i;
+        taken.push_back({*code, remote.videoFrame().startTime() / 1000});
+        EXPECT_EQ(testing_support::timeCodeDifference(taken.back().first, taken.front().first),
+                  taken.back().second - taken.front().second)
+            << i;
     }
     EXPECT_EQ(decoder.pictureSize(), QSize(324, 243));
     EXPECT_EQ(preview.videoFrame().size(), QSize(324, 243));

@@ -225,6 +225,11 @@ protected:
         ASSERT_TRUE(player->play());
         ASSERT_TRUE(playUntil(4600));
         seek(2500); // back, into the share, seat X and the call
+        ASSERT_TRUE(playUntil(2900));
+        // Paused a while, as while a document loads, and played on.
+        ASSERT_TRUE(player->pause());
+        waitFor([] { return false; }, 400);
+        ASSERT_TRUE(player->play());
         ASSERT_TRUE(playUntil(3600));
         seek(6200); // forward, into both seats' second segments
         ASSERT_TRUE(waitFor([&] { return player->playState() == Player::PlayState::Ready; }, 15000))
