@@ -80,6 +80,15 @@ constexpr QStringView kSlots[] = {
     MeetingEvent::POLL_PRIVATE,
 };
 
+// Slots of the main object that are read where they are needed (the upload
+// address takes the account's user id) and raise no event of their own.
+constexpr QStringView kReadInPlaceSlots[] = {u"account_userid"};
+
+bool isReadInPlace(QStringView name)
+{
+    return std::find(std::begin(kReadInPlaceSlots), std::end(kReadInPlaceSlots), name) != std::end(kReadInPlaceSlots);
+}
+
 } // namespace
 
 SharedObjectManager::SharedObjectManager(QObject *parent) : QObject(parent), m_model(PL_ModelLocator::getInstance())
@@ -134,6 +143,8 @@ void SharedObjectManager::synchronise(const std::vector<rtmp::SharedObject::Chan
         if (change.name.isEmpty())
             continue;
         if (!isMeetingSlot(change.name)) {
+            if (isReadInPlace(change.name))
+                continue;
             LogManager::errorLog(u"a change of a slot the client does not know was not passed on: "_s + change.name,
                                  className.toString());
             continue;
