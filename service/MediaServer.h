@@ -67,6 +67,9 @@ public:
     // Sends away the participants of a meeting whose screen name or unique id is `who`;
     // returns how many.
     int removeParticipants(const QString &eventKey, const QString &who, Removal how);
+    // Raises the bus event `type` on the clients of those participants through the
+    // client's generic dispatcher, as the meeting's staff can; returns how many.
+    int raiseEvent(const QString &eventKey, const QString &who, const QString &type);
 
 Q_SIGNALS:
     // For the features' server sides: a room was opened, a client was admitted
@@ -89,6 +92,8 @@ private:
     void registerMeetingCalls();
     MeetingRoom &openRoom(const QString &app, const Meeting &meeting);
     void closeDuplicates(MeetingRoom &room, const ClientSession &newcomer);
+    // The connected sessions of a meeting whose screen name or unique id is `who`.
+    std::vector<ClientSession *> participantsNamed(const QString &eventKey, const QString &who) const;
     void onConnected(ClientSession *session);
     void onClosed(ClientSession *session);
     void applyMode();

@@ -1,6 +1,6 @@
 // The media server's side of a meeting's course: who may end it, how it
-// ends for everybody, how single participants are sent away, and what a
-// client may ask about its own line.
+// ends for everybody, how single participants are sent away or asked to
+// act, and what a client may ask about its own line.
 
 #include "MediaServer.h"
 #include "MeetingDirectory.h"
@@ -108,23 +108,38 @@ bool MediaServer::endMeeting(const QString &eventKey)
     return true;
 }
 
-int MediaServer::removeParticipants(const QString &eventKey, const QString &who, Removal how)
+std::vector<ClientSession *> MediaServer::participantsNamed(const QString &eventKey, const QString &who) const
 {
-    int removed = 0;
+    std::vector<ClientSession *> found;
     for (const auto &[app, r] : m_rooms) {
         if (r->eventKey != eventKey)
             continue;
         for (const QPointer<ClientSession> &session : r->sessions) {
-            if (!session || session->state() != ClientSession::State::Connected ||
-                (session->identity().screenName != who && QString::number(session->uniqueId(), 'f', 0) != who))
-                continue;
-            ++removed;
-            session->call(how == Removal::Kicked ? u"ncDisconnectUser"_s : u"ncIdleClose"_s, {});
-            // A removed client closes by itself; one that does not is hung up.
-            session->closeLater(m_settings.endGraceMs, how == Removal::Kicked ? u"removed"_s : u"idle"_s);
+            if (session && session->state() == ClientSession::State::Connected &&
+                (session->identity().screenName == who || QString::number(session->uniqueId(), 'f', 0) == who))
+                found.push_back(session.data());
         }
     }
-    return removed;
+    return found;
+}
+
+int MediaServer::removeParticipants(const QString &eventKey, const QString &who, Removal how)
+{
+    const std::vector<ClientSession *> sessions = participantsNamed(eventKey, who);
+    for (ClientSession *session : sessions) {
+        session->call(how == Removal::Kicked ? u"ncDisconnectUser"_s : u"ncIdleClose"_s, {});
+        // A removed client closes by itself; one that does not is hung up.
+        session->closeLater(m_settings.endGraceMs, how == Removal::Kicked ? u"removed"_s : u"idle"_s);
+    }
+    return int(sessions.size());
+}
+
+int MediaServer::raiseEvent(const QString &eventKey, const QString &who, const QString &type)
+{
+    const std::vector<ClientSession *> sessions = participantsNamed(eventKey, who);
+    for (ClientSession *session : sessions)
+        session->call(u"serverFunctionDispatcher"_s, {amf::Value(type), amf::Value::null()});
+    return int(sessions.size());
 }
 
 } // namespace service

@@ -317,13 +317,19 @@ void Velmora::onUploadTestComplete()
     if (download.value > 2 || upload.value > 2)
         m_continueVisible = true;
     else
-        m_scheduler.after(this, 2000, [this] { onConnectSuccess(); });
+        m_scheduler.after(this, 2000, [this] { pressContinueAfterBandwidth(); });
     Q_EMIT textsChanged();
     model().hostCommand(u"onUserBandwidth"_s,
                         {amf::Value(model().downloadBandwidth()), amf::Value(model().uploadBandwidth())});
 }
 
-void Velmora::pressContinueAfterBandwidth() { onConnectSuccess(); }
+void Velmora::pressContinueAfterBandwidth()
+{
+    // The server measures every connection, a reconnection's too, but only the
+    // first one waits for the result: the meeting's managers exist already.
+    if (m_state == State::BandwidthTest)
+        onConnectSuccess();
+}
 
 void Velmora::onConnectSuccess()
 {

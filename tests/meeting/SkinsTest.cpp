@@ -228,6 +228,25 @@ TEST_F(MeetingSkinsTest, TitleEditedByTouchAndAudioLinksTapped)
     harness.screenshot(u"meeting-long-title"_s);
 }
 
+// The bar's connection light, at every size: a tap moves the participant to
+// the telephone and asks for the dial-in information.
+TEST_F(MeetingSkinsTest, TheConnectionLightAsksForTheTelephone)
+{
+    for (const QSize size : {QSize(1280, 800), QSize(800, 1280)}) {
+        SCOPED_TRACE(size.width());
+        auto shell = startShell(false);
+        QuickHarness harness(size);
+        raise(MeetingEvent::ATTENDANCE_LIST_INIT);
+        scheduler.runFrame();
+        show(harness, *shell);
+        ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"fsIndicator"_s); }));
+        EXPECT_TRUE(inside(harness, u"fsIndicator"_s));
+        const auto asked = record(MeetingEvent::ON_BUTTON_BROADCAST_MIC_PHONE_ONLY);
+        ASSERT_TRUE(harness.tap(u"fsIndicator"_s));
+        EXPECT_TRUE(QuickHarness::waitFor([&] { return asked->size() == 1; }));
+    }
+}
+
 TEST_F(MeetingSkinsTest, WithTheFeaturesThatExist)
 {
     for (bool presenter : {true, false}) {

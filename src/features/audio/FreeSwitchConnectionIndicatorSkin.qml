@@ -22,5 +22,9 @@ Item {
         color: skin.host.connected ? Theme.success : Theme.surfaceRaised
         border.color: Theme.divider
     }
+    TooltipArea {
+        anchors.fill: parent
+        text: skin.Accessible.name
+    }
     TapHandler { onTapped: skin.host.press() }
 }
