@@ -82,7 +82,7 @@ FocusScope {
                         objectName: "userListScreen"
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        visible: active
+                        visible: active && !skin.host.userListHidden
                         active: skin.host.userListScreen !== null && !(skin.host.layoutManager && skin.host.layoutManager.attendeeListDocked)
                         onActiveChanged: if (active) setSource(skin.host.userListSkin, { host: skin.host.userListScreen })
                         Component.onCompleted: if (active) setSource(skin.host.userListSkin, { host: skin.host.userListScreen })

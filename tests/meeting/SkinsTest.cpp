@@ -247,6 +247,22 @@ TEST_F(MeetingSkinsTest, TheConnectionLightAsksForTheTelephone)
     }
 }
 
+// The recorder instance shows no attendee list, and the chat takes its room.
+TEST_F(MeetingSkinsTest, TheRecorderInstanceGivesTheLeftPanelToTheChat)
+{
+    launch({{u"isRecordingApp"_s, u"true"_s}});
+    setSlot(u"chat_status"_s, amf::Value(true));
+    auto shell = startShell(false);
+    QuickHarness harness;
+    raise(MeetingEvent::ATTENDANCE_LIST_INIT);
+    scheduler.runFrame();
+    show(harness, *shell);
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"chatScreen"_s); }));
+    EXPECT_FALSE(visibleItem(harness, u"userListScreen"_s));
+    EXPECT_FALSE(visibleItem(harness, u"controlBar"_s));
+    EXPECT_GE(harness.find(u"chatScreen"_s)->height(), harness.find(u"leftPanel"_s)->height() - 2);
+}
+
 TEST_F(MeetingSkinsTest, WithTheFeaturesThatExist)
 {
     for (bool presenter : {true, false}) {
