@@ -247,20 +247,38 @@ TEST_F(MeetingSkinsTest, TheConnectionLightAsksForTheTelephone)
     }
 }
 
-// The recorder instance shows no attendee list, and the chat takes its room.
-TEST_F(MeetingSkinsTest, TheRecorderInstanceGivesTheLeftPanelToTheChat)
+// The recorder instance shows no attendee list, and the chat takes its room;
+// a replayed meeting without chat lines shows neither, nor the left panel.
+TEST_F(MeetingSkinsTest, AHiddenAttendeeListTakesNoRoom)
 {
-    launch({{u"isRecordingApp"_s, u"true"_s}});
-    setSlot(u"chat_status"_s, amf::Value(true));
-    auto shell = startShell(false);
-    QuickHarness harness;
-    raise(MeetingEvent::ATTENDANCE_LIST_INIT);
-    scheduler.runFrame();
-    show(harness, *shell);
-    ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"chatScreen"_s); }));
-    EXPECT_FALSE(visibleItem(harness, u"userListScreen"_s));
-    EXPECT_FALSE(visibleItem(harness, u"controlBar"_s));
-    EXPECT_GE(harness.find(u"chatScreen"_s)->height(), harness.find(u"leftPanel"_s)->height() - 2);
+    {
+        SCOPED_TRACE("recorder instance");
+        launch({{u"isRecordingApp"_s, u"true"_s}});
+        setSlot(u"chat_status"_s, amf::Value(true));
+        auto shell = startShell(false);
+        QuickHarness harness;
+        raise(MeetingEvent::ATTENDANCE_LIST_INIT);
+        scheduler.runFrame();
+        show(harness, *shell);
+        ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"chatScreen"_s); }));
+        EXPECT_FALSE(visibleItem(harness, u"userListScreen"_s));
+        EXPECT_FALSE(visibleItem(harness, u"controlBar"_s));
+        EXPECT_GE(harness.find(u"chatScreen"_s)->height(), harness.find(u"leftPanel"_s)->height() - 2);
+    }
+    {
+        SCOPED_TRACE("playback");
+        launch({{u"pb"_s, u"1"_s}});
+        auto shell = startShell(false);
+        QuickHarness harness;
+        scheduler.runFrame();
+        show(harness, *shell);
+        ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"rightPanel"_s); }));
+        for (int i = 0; i < 6; ++i)
+            scheduler.runFrame();
+        EXPECT_FALSE(visibleItem(harness, u"userListScreen"_s));
+        EXPECT_FALSE(visibleItem(harness, u"chatScreen"_s));
+        EXPECT_TRUE(QuickHarness::waitFor([&] { return !visibleItem(harness, u"leftPanel"_s); }));
+    }
 }
 
 TEST_F(MeetingSkinsTest, WithTheFeaturesThatExist)
