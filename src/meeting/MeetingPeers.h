@@ -59,8 +59,8 @@ private:
     // A panel that moves into the dock or out of it starts closed there.
     void followPlacement();
     // A moment after a move, when the bar's flight starts.
-    void settleInDock(AppLayoutManager::Panel panel);
-    void settleOutOfDock(AppLayoutManager::Panel panel);
+    void settleInDock(AppLayoutManager::Panel which);
+    void settleOutOfDock(AppLayoutManager::Panel which);
 
     ConnectedApplication &m_shell;
     std::function<void()> m_leave;
