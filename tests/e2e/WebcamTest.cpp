@@ -309,6 +309,9 @@ TEST(Webcams, AfterTheServiceDropsEverybodyTheStripsStartAfreshFromTheServer)
     EXPECT_TRUE(bruno->waitForProperty(u"webcamTile"_s, u"pictureSize"_s, u"324x243"_s));
     QThread::msleep(1000);
     EXPECT_EQ(testing_support::intProperty(*bruno, u"vidContainer"_s, u"tileCount"_s), 1);
+    // The rebuilt attendee list holds each participant once.
+    EXPECT_FALSE(bruno->property(u"attendeeRow_1/labelDisplay"_s, u"text"_s).isUndefined());
+    EXPECT_TRUE(bruno->property(u"attendeeRow_2/labelDisplay"_s, u"text"_s).isUndefined());
     // One set of meeting managers for each connection, however the line's speed is measured.
     EXPECT_EQ(ada->log().count("Velmora onConnectSuccess"), 2);
 }
