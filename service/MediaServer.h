@@ -67,6 +67,9 @@ public:
     // Sends away the participants of a meeting whose screen name or unique id is `who`;
     // returns how many.
     int removeParticipants(const QString &eventKey, const QString &who, Removal how);
+    // Raises the bus event `type` on the clients of those participants through the
+    // client's generic dispatcher, as the meeting's staff can; returns how many.
+    int raiseEvent(const QString &eventKey, const QString &who, const QString &type);
 
     // For tests of a client's defences, the server says what a test chooses.
     // Each call is a method and its arguments, made without waiting for an

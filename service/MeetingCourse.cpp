@@ -1,6 +1,6 @@
 // The media server's side of a meeting's course: who may end it, how it
-// ends for everybody, how single participants are sent away, and what a
-// client may ask about its own line.
+// ends for everybody, how single participants are sent away or asked to
+// act, and what a client may ask about its own line.
 
 #include "MediaServer.h"
 #include "MeetingDirectory.h"
@@ -132,6 +132,14 @@ int MediaServer::removeParticipants(const QString &eventKey, const QString &who,
         session->closeLater(m_settings.endGraceMs, how == Removal::Kicked ? u"removed"_s : u"idle"_s);
     }
     return int(removed.size());
+}
+
+int MediaServer::raiseEvent(const QString &eventKey, const QString &who, const QString &type)
+{
+    const std::vector<ClientSession *> sessions = participants(eventKey, who);
+    for (ClientSession *session : sessions)
+        session->call(u"serverFunctionDispatcher"_s, {amf::Value(type), amf::Value::null()});
+    return int(sessions.size());
 }
 
 } // namespace service

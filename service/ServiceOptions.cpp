@@ -46,7 +46,9 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList &arguments
         " its log goes to stderr.\n"
         "On the HTTP port, POST /_control/end?meeting=KEY ends a meeting for everybody;"
         " /_control/remove?meeting=KEY&participant=WHO and /_control/idle?meeting=KEY&participant=WHO send a"
-        " participant (by screen name or by the id the media server gave it) away as removed or as idle."_s);
+        " participant (by screen name or by the id the media server gave it) away as removed or as idle;"
+        " /_control/raise?meeting=KEY&participant=WHO&event=NAME raises the client event NAME on that"
+        " participant's client (\"onBroadcastSettings\" opens its device selection dialog)."_s);
     parser.addHelpOption();
     const QCommandLineOption http(
         u"http-port"_s, u"Plain HTTP port: web service, tunnel, control (0: any free)."_s, u"port"_s, u"8080"_s);

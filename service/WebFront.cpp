@@ -128,7 +128,7 @@ void WebFront::addControlRoutes(QHttpServer &server)
 
 std::optional<QHttpServerResponse> WebFront::meetingControl(const QString &what, const QUrlQuery &query)
 {
-    if (!m_media || (what != u"end" && what != u"remove" && what != u"idle"))
+    if (!m_media || (what != u"end" && what != u"remove" && what != u"idle" && what != u"raise"))
         return std::nullopt;
     const QString meeting = query.queryItemValue(u"meeting"_s, QUrl::FullyDecoded);
     if (meeting.isEmpty())
@@ -139,6 +139,12 @@ std::optional<QHttpServerResponse> WebFront::meetingControl(const QString &what,
     const QString who = query.queryItemValue(u"participant"_s, QUrl::FullyDecoded);
     if (who.isEmpty())
         return QHttpServerResponse(Status::BadRequest);
+    if (what == u"raise") {
+        const QString event = query.queryItemValue(u"event"_s, QUrl::FullyDecoded);
+        if (event.isEmpty())
+            return QHttpServerResponse(Status::BadRequest);
+        return QHttpServerResponse(m_media->raiseEvent(meeting, who, event) > 0 ? Status::Ok : Status::NotFound);
+    }
     const auto how = what == u"remove" ? MediaServer::Removal::Kicked : MediaServer::Removal::Idle;
     return QHttpServerResponse(m_media->removeParticipants(meeting, who, how) > 0 ? Status::Ok : Status::NotFound);
 }

@@ -42,6 +42,19 @@ void PopUpLayer::close(QObject *host)
     gone.release()->deleteLater();
 }
 
+void PopUpLayer::bringToFront(QObject *host)
+{
+    const auto found =
+        std::find_if(m_entries.begin(), m_entries.end(), [host](const Entry &e) { return e.host.get() == host; });
+    const int row = int(found - m_entries.begin());
+    const int last = int(m_entries.size()) - 1;
+    if (found == m_entries.end() || row == last)
+        return;
+    beginMoveRows({}, row, row, {}, last + 1);
+    std::rotate(found, found + 1, m_entries.end());
+    endMoveRows();
+}
+
 void PopUpLayer::closeAll()
 {
     // Only what is open now: a pop-up that a closing one opens stays.

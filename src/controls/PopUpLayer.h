@@ -45,6 +45,8 @@ public:
     void close(QObject *host);
     // Takes every pop-up away, the latest first, as if each were closed in turn.
     void closeAll();
+    // Puts the pop-up of `host` over all the others. Unknown hosts are ignored.
+    void bringToFront(QObject *host);
     bool isOpen(const QObject *host) const;
     bool hasModal() const;
     QSizeF viewSize() const { return m_viewSize; }

@@ -24,7 +24,10 @@ Item {
             required property QtObject host
             required property url skin
             required property bool modal
+            required property int index
             anchors.fill: parent
+            // The model's order is the stacking order, also after a pop-up is brought to the front.
+            z: slot.index
 
             Rectangle {
                 anchors.fill: parent

@@ -46,6 +46,8 @@ class ConnectedApplication : public QObject
     Q_PROPERTY(QUrl playbackBarSkin READ playbackBarSkin CONSTANT)
     Q_PROPERTY(QObject *userListScreen READ userListScreen CONSTANT)
     Q_PROPERTY(QUrl userListSkin READ userListSkin CONSTANT)
+    // The list hides itself, as in the recorder instance, and then takes no room.
+    Q_PROPERTY(bool userListHidden READ userListHidden CONSTANT)
     Q_PROPERTY(QObject *chatScreen READ chatScreen CONSTANT)
     Q_PROPERTY(QUrl chatSkin READ chatSkin CONSTANT)
     Q_PROPERTY(bool leftPanelShown READ leftPanelShown NOTIFY leftPanelChanged)
@@ -109,6 +111,7 @@ public:
     QUrl playbackBarSkin() const { return m_playbackBar.skin; }
     QObject *userListScreen() const { return m_userList.object.get(); }
     QUrl userListSkin() const { return m_userList.skin; }
+    bool userListHidden() const { return userListScreen() && userListScreen()->property("hidden").toBool(); }
     QObject *chatScreen() const { return m_chat.object.get(); }
     QUrl chatSkin() const { return m_chat.skin; }
     // Shown by the swipe, and allowed by the layout's switches.

@@ -56,10 +56,13 @@ FocusScope {
             Layout.fillHeight: true
 
             readonly property QtObject layout: skin.host.layoutManager
-            // Only what stands in the panel counts: a docked list leaves no empty column behind.
-            readonly property bool panelHasContent:
-                (skin.host.userListScreen !== null && !(layout && layout.attendeeListDocked))
-                || (skin.host.chatScreen !== null && !(layout && layout.chatDocked))
+            // Only what stands in the panel counts: a docked list leaves no empty column behind,
+            // and a list the layout hides (in playback, or in the recorder instance) takes no room.
+            readonly property bool listInPanel: skin.host.userListScreen !== null && !skin.host.userListHidden
+                && !(layout && (layout.attendeeListDocked || !layout.attendeeListShown))
+            readonly property bool chatInPanel: skin.host.chatScreen !== null
+                && !(layout && (layout.chatDocked || !layout.chatShown))
+            readonly property bool panelHasContent: listInPanel || chatInPanel
             readonly property bool panelInLayout: skin.host.leftPanelShown && panelHasContent
             readonly property int panelWidth: Math.max(210, Math.min(280, Math.round(width * 0.28)))
 
@@ -82,7 +85,7 @@ FocusScope {
                         objectName: "userListScreen"
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        visible: active
+                        visible: active && middleContainer.listInPanel
                         active: skin.host.userListScreen !== null && !(skin.host.layoutManager && skin.host.layoutManager.attendeeListDocked)
                         onActiveChanged: if (active) setSource(skin.host.userListSkin, { host: skin.host.userListScreen })
                         Component.onCompleted: if (active) setSource(skin.host.userListSkin, { host: skin.host.userListScreen })
@@ -92,7 +95,7 @@ FocusScope {
                         objectName: "chatScreen"
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        visible: active
+                        visible: active && middleContainer.chatInPanel
                         active: skin.host.chatScreen !== null && !(skin.host.layoutManager && skin.host.layoutManager.chatDocked)
                         onActiveChanged: if (active) setSource(skin.host.chatSkin, { host: skin.host.chatScreen })
                         Component.onCompleted: if (active) setSource(skin.host.chatSkin, { host: skin.host.chatScreen })

@@ -1,5 +1,6 @@
 #include "meeting/ShellParts.h"
 
+#include "features/audio/FreeSwitchConnectionIndicator.h"
 #include "features/chat/PL_TextChat.h"
 #include "features/participants/AttendeeList.h"
 #include "features/participants/MoodSetting.h"
@@ -34,7 +35,7 @@ using namespace Qt::StringLiterals;
 
 namespace meeting {
 
-ConnectedApplication::Parts featureParts(std::function<void()> leave)
+ConnectedApplication::Parts featureParts(const std::function<void()> &leave)
 {
     ConnectedApplication::Parts parts;
     parts.controlBar = [leave](QObject *shell, const QString &state) {
@@ -42,6 +43,8 @@ ConnectedApplication::Parts featureParts(std::function<void()> leave)
         auto bar = std::make_unique<PL_SessionControl>(peers);
         bar->setState(state == u"presenter" ? PL_SessionControl::Presenter : PL_SessionControl::Viewer);
         bar->init();
+        bar->setFsIndicator(std::make_unique<audio::FreeSwitchConnectionIndicator>(),
+                            QUrl(u"qrc:/Velmora/Audio/FreeSwitchConnectionIndicatorSkin.qml"_s));
         // The mood button shows the participant's own mood, as the attendee list reports it.
         auto *mood = new participants::MoodSetting(bar.get());
         const auto showMood = [bar = bar.get(), mood] {

@@ -55,6 +55,33 @@ TEST(SparkProgressBar, MaximumAloneDoesNotRefillTheText)
     EXPECT_EQ(bar.text(), u"3/10");
 }
 
+// A pop-up brought to the front moves to the end of the layer's order; the rest keep theirs.
+TEST(PopUpLayerOrder, BringingToTheFrontMovesOnlyThatPopUp)
+{
+    PopUpLayer layer;
+    QAbstractItemModelTester tester{&layer, QAbstractItemModelTester::FailureReportingMode::Fatal};
+    std::vector<QObject *> hosts;
+    for (int i = 0; i < 3; ++i) {
+        auto host = std::make_unique<QObject>();
+        hosts.push_back(host.get());
+        layer.open(std::move(host), QUrl(), i != 1);
+    }
+    const auto order = [&] {
+        std::vector<QObject *> shown;
+        for (int row = 0; row < layer.rowCount(); ++row)
+            shown.push_back(layer.data(layer.index(row), PopUpLayer::HostRole).value<QObject *>());
+        return shown;
+    };
+    layer.bringToFront(hosts[0]);
+    EXPECT_EQ(order(), (std::vector<QObject *>{hosts[1], hosts[2], hosts[0]}));
+    EXPECT_FALSE(layer.data(layer.index(0), PopUpLayer::ModalRole).toBool()); // each keeps its kind
+    layer.bringToFront(hosts[0]);
+    QObject stranger;
+    layer.bringToFront(&stranger);
+    layer.bringToFront(nullptr);
+    EXPECT_EQ(order(), (std::vector<QObject *>{hosts[1], hosts[2], hosts[0]}));
+}
+
 class AlertTest : public ::testing::Test
 {
 protected:

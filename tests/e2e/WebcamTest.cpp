@@ -3,6 +3,7 @@
 // participants that hold the meeting's six seats.
 
 #include "Meeting.h"
+#include "Panels.h"
 #include "RtmpTestPeer.h"
 
 #include <QImage>
@@ -20,13 +21,14 @@ namespace {
 
 constexpr int kJoinMs = 30000;
 
-bool inMeeting(ClientProcess &client) { return client.waitForVisible(u"groupAppContainer"_s, kJoinMs); }
+bool showsTheMeeting(ClientProcess &client) { return client.waitForVisible(u"groupAppContainer"_s, kJoinMs); }
 
 std::unique_ptr<ClientProcess> joinWithCamera(Meeting &meeting, const QString &name)
 {
     auto client = meeting.join(u"demo"_s, name, {u"--camera"_s, u"test-picture"_s});
     // The stage, with the strip that answers the webcam button, follows the attendee list.
-    EXPECT_TRUE(inMeeting(*client) && client->waitForVisible(u"rightPanel"_s, kJoinMs)) << client->log().toStdString();
+    EXPECT_TRUE(showsTheMeeting(*client) && client->waitForVisible(u"rightPanel"_s, kJoinMs))
+        << client->log().toStdString();
     EXPECT_TRUE(Meeting::closeAudioSetUp(*client)) << client->log().toStdString();
     return client;
 }
@@ -245,6 +247,73 @@ TEST(Webcams, FfmpegDecodesWhatWePublishAtThePresetsSizeAndBandwidth)
         EXPECT_GE(seen.decoded, 5);
         EXPECT_NEAR(seen.bytesPerSecond, preset.bandwidth, 0.15 * preset.bandwidth);
     }
+}
+
+// The device selection dialog opens only when the service raises its event on
+// the client; what the participant picks in it by touch goes on the air at once.
+TEST(Webcams, TheDeviceDialogTheServiceOpensChangesTheLiveCamerasPreset)
+{
+    Meeting meeting;
+    ASSERT_TRUE(meeting.started());
+    auto ada = joinWithCamera(meeting, u"Ada"_s);
+    ASSERT_EQ(Meeting::goOnAir(*ada, u"Low"_s), "");
+    const QString seat = ada->property(u"webcamTile"_s, u"seat"_s).toString();
+    ASSERT_FALSE(seat.isEmpty());
+
+    EXPECT_FALSE(meeting.service().control(u"raise?meeting=demo&participant=Nobody&event=onBroadcastSettings"_s));
+    ASSERT_TRUE(meeting.service().control(u"raise?meeting=demo&participant=Ada&event=onBroadcastSettings"_s));
+    ASSERT_TRUE(ada->waitForVisible(u"multiCameraSelector"_s)) << ada->log().toStdString();
+    EXPECT_EQ(ada->property(u"multiCameraSelector/connectionTypeLow"_s, u"kind"_s).toInt(), 0)
+        << "not the preset in force";
+    ASSERT_TRUE(ada->tap(u"connectionTypeMedium"_s));
+    ASSERT_TRUE(ada->tap(u"btnSave"_s));
+    ASSERT_TRUE(ada->waitForVisible(u"multiCameraSelector"_s, 5000, false));
+
+    EXPECT_TRUE(ada->isVisible(u"webcamTile"_s));
+    const Probe seen = probe(meeting.service().rtmpPort(), seat, 10);
+    EXPECT_GE(seen.decoded, 5);
+    EXPECT_NEAR(seen.bytesPerSecond, 25600, 0.15 * 25600);
+}
+
+// A dropped line takes the own camera off the air; the rebuilt strips show no
+// tile of the old seat, and going on air again shows one tile, not two.
+TEST(Webcams, AfterTheServiceDropsEverybodyTheStripsStartAfreshFromTheServer)
+{
+    Meeting meeting;
+    ASSERT_TRUE(meeting.started());
+    auto ada = joinWithCamera(meeting, u"Ada"_s);
+    auto bruno = joinWithCamera(meeting, u"Bruno"_s);
+    ASSERT_EQ(Meeting::goOnAir(*ada), "");
+    ASSERT_FALSE(seatShownBy(*bruno).isEmpty());
+
+    ASSERT_TRUE(meeting.service().control(u"drop"_s));
+    ASSERT_TRUE(testing_support::waitForRebuiltScreen(*ada) && testing_support::waitForRebuiltScreen(*bruno))
+        << ada->log().toStdString();
+    EXPECT_TRUE(ada->log().contains("the camera is released"));
+    // The strips are empty, so the stage gives them no room.
+    EXPECT_TRUE(bruno->waitForProperty(u"vidContainer"_s, u"tileCount"_s, 0));
+    EXPECT_TRUE(ada->waitForProperty(u"vidContainer"_s, u"tileCount"_s, 0));
+    EXPECT_FALSE(bruno->isVisible(u"webcamTile"_s));
+
+    // The rebuilt screen takes the webcam button as the first one did.
+    ASSERT_TRUE(ada->tap(u"btnWebcam"_s));
+    if (ada->waitForVisible(u"privacyPanel"_s, 5000)) {
+        ASSERT_TRUE(ada->tap(u"btnAllow"_s));
+        if (ada->waitForVisible(u"displayAllowDenyFullScreen"_s, 3000))
+            ada->command({{u"cmd"_s, u"tapAt"_s}, {u"x"_s, 20}, {u"y"_s, 400}});
+    }
+    ASSERT_TRUE(ada->waitForProperty(u"btnStartBroadcasting"_s, u"text"_s, u"I'm ready! Broadcast my webcam!"_s));
+    ASSERT_TRUE(ada->tap(u"btnStartBroadcasting"_s));
+    ASSERT_TRUE(bruno->waitForProperty(u"vidContainer"_s, u"tileCount"_s, 1)) << ada->log().toStdString();
+    ASSERT_TRUE(ada->waitForProperty(u"vidContainer"_s, u"tileCount"_s, 1));
+    EXPECT_TRUE(bruno->waitForProperty(u"webcamTile"_s, u"pictureSize"_s, u"324x243"_s));
+    QThread::msleep(1000);
+    EXPECT_EQ(testing_support::intProperty(*bruno, u"vidContainer"_s, u"tileCount"_s), 1);
+    // The rebuilt attendee list holds each participant once.
+    EXPECT_FALSE(bruno->property(u"attendeeRow_1/labelDisplay"_s, u"text"_s).isUndefined());
+    EXPECT_TRUE(bruno->property(u"attendeeRow_2/labelDisplay"_s, u"text"_s).isUndefined());
+    // One set of meeting managers for each connection, however the line's speed is measured.
+    EXPECT_EQ(ada->log().count("Velmora onConnectSuccess"), 2);
 }
 
 TEST(Webcams, WhatFfmpegPublishesInEitherCodecShowsInATile)

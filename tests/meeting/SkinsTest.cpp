@@ -228,6 +228,59 @@ TEST_F(MeetingSkinsTest, TitleEditedByTouchAndAudioLinksTapped)
     harness.screenshot(u"meeting-long-title"_s);
 }
 
+// The bar's connection light, at every size: a tap moves the participant to
+// the telephone and asks for the dial-in information.
+TEST_F(MeetingSkinsTest, TheConnectionLightAsksForTheTelephone)
+{
+    for (const QSize size : {QSize(1280, 800), QSize(800, 1280)}) {
+        SCOPED_TRACE(size.width());
+        auto shell = startShell(false);
+        QuickHarness harness(size);
+        raise(MeetingEvent::ATTENDANCE_LIST_INIT);
+        scheduler.runFrame();
+        show(harness, *shell);
+        ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"fsIndicator"_s); }));
+        EXPECT_TRUE(inside(harness, u"fsIndicator"_s));
+        const auto asked = record(MeetingEvent::ON_BUTTON_BROADCAST_MIC_PHONE_ONLY);
+        ASSERT_TRUE(harness.tap(u"fsIndicator"_s));
+        EXPECT_TRUE(QuickHarness::waitFor([&] { return asked->size() == 1; }));
+    }
+}
+
+// The recorder instance shows no attendee list, and the chat takes its room;
+// a replayed meeting without chat lines shows neither, nor the left panel.
+TEST_F(MeetingSkinsTest, AHiddenAttendeeListTakesNoRoom)
+{
+    {
+        SCOPED_TRACE("recorder instance");
+        launch({{u"isRecordingApp"_s, u"true"_s}});
+        setSlot(u"chat_status"_s, amf::Value(true));
+        auto shell = startShell(false);
+        QuickHarness harness;
+        raise(MeetingEvent::ATTENDANCE_LIST_INIT);
+        scheduler.runFrame();
+        show(harness, *shell);
+        ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"chatScreen"_s); }));
+        EXPECT_FALSE(visibleItem(harness, u"userListScreen"_s));
+        EXPECT_FALSE(visibleItem(harness, u"controlBar"_s));
+        EXPECT_GE(harness.find(u"chatScreen"_s)->height(), harness.find(u"leftPanel"_s)->height() - 2);
+    }
+    {
+        SCOPED_TRACE("playback");
+        launch({{u"pb"_s, u"1"_s}});
+        auto shell = startShell(false);
+        QuickHarness harness;
+        scheduler.runFrame();
+        show(harness, *shell);
+        ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"rightPanel"_s); }));
+        for (int i = 0; i < 6; ++i)
+            scheduler.runFrame();
+        EXPECT_FALSE(visibleItem(harness, u"userListScreen"_s));
+        EXPECT_FALSE(visibleItem(harness, u"chatScreen"_s));
+        EXPECT_TRUE(QuickHarness::waitFor([&] { return !visibleItem(harness, u"leftPanel"_s); }));
+    }
+}
+
 TEST_F(MeetingSkinsTest, WithTheFeaturesThatExist)
 {
     for (bool presenter : {true, false}) {

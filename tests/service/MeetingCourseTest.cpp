@@ -335,7 +335,16 @@ TEST_F(MeetingCourseTest, ControlNamesAKnownMeetingAndParticipant)
     EXPECT_FALSE(service.control(u"end"_s));
     EXPECT_FALSE(service.control(u"remove?meeting=demo&participant=Zed"_s));
     EXPECT_FALSE(service.control(u"idle?meeting=demo"_s));
+    EXPECT_FALSE(service.control(u"raise?meeting=demo&participant=Ann"_s));
     EXPECT_FALSE(ann.awaitCall(u"ncDisconnectUser"_s, 200));
+    EXPECT_FALSE(ann.isClosed());
+
+    // An event raised on one participant's client comes through its generic dispatcher.
+    ASSERT_TRUE(service.control(u"raise?meeting=demo&participant=Ann&event=onBroadcastSettings"_s));
+    const auto raised = ann.awaitCall(u"serverFunctionDispatcher"_s);
+    ASSERT_TRUE(raised.has_value());
+    ASSERT_FALSE(raised->arguments.empty());
+    EXPECT_EQ(raised->arguments[0].toString(), u"onBroadcastSettings");
     EXPECT_FALSE(ann.isClosed());
 }
 

@@ -13,14 +13,20 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: host.connected ? qsTr("Phone audio connected") : qsTr("Dial in by telephone")
 
+    // A status light: hollow while no network-audio leg is up, filled once one is.
     Rectangle {
         objectName: "freeSwitchConnectionLight"
         anchors.centerIn: parent
-        width: 16
-        height: 16
-        radius: 4
-        color: skin.host.connected ? Theme.success : Theme.surfaceRaised
-        border.color: Theme.divider
+        width: 10
+        height: 10
+        radius: 5
+        color: skin.host.connected ? Theme.success : "transparent"
+        border.width: 2
+        border.color: skin.host.connected ? Theme.success : Theme.textMutedOnDark
+    }
+    TooltipArea {
+        anchors.fill: parent
+        text: skin.Accessible.name
     }
     TapHandler { onTapped: skin.host.press() }
 }

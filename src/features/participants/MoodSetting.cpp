@@ -17,8 +17,6 @@ MoodSetting::MoodSetting(QObject *parent) : QObject(parent)
 
 QString MoodSetting::glyph() const { return AttendeeListItemRenderer::glyph(m_icon); }
 
-QString MoodSetting::toolTip() const { return u"Set your mood"_s; }
-
 void MoodSetting::refresh()
 {
     const double status = session::PL_ModelLocator::getInstance()->currentUser()->status();

@@ -16,7 +16,6 @@ class MoodSetting : public QObject
     QML_UNCREATABLE("made by the control bar")
     Q_PROPERTY(QString icon READ icon NOTIFY iconChanged)
     Q_PROPERTY(QString glyph READ glyph NOTIFY iconChanged)
-    Q_PROPERTY(QString toolTip READ toolTip CONSTANT)
 
 public:
     explicit MoodSetting(QObject *parent = nullptr);
@@ -24,15 +23,10 @@ public:
     // iconFine, iconQuestion, iconYes or iconNo; empty before the first refresh.
     QString icon() const { return m_icon; }
     QString glyph() const;
-    QString toolTip() const;
     void refresh();
-
-    Q_INVOKABLE void press() { Q_EMIT pressed(); }
 
 Q_SIGNALS:
     void iconChanged();
-    // The control bar opens the mood panel.
-    void pressed();
 
 private:
     QString m_icon;

@@ -126,6 +126,9 @@ void PollManager::displayPollPopup()
     m_windowLayer = layer();
     if (m_windowLayer) {
         session::PL_ModalDialogPanel::open(*m_windowLayer, std::move(window), false);
+        // The audio set-up asks for an answer: it stays over the poll window.
+        if (QObject *strip = m_model->videoConference())
+            m_windowLayer->bringToFront(strip->property("talkPreviewer").value<QObject *>());
     } else {
         // No layer (no screen): the window lives until hidden.
         window.release()->setParent(this);

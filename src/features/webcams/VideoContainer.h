@@ -45,6 +45,8 @@ class VideoContainer : public QAbstractListModel
     Q_PROPERTY(QList<QObject *> vidContainer READ vidContainer NOTIFY countChanged)
     // The tile group's layout, set a frame after each entry into a size state; null before.
     Q_PROPERTY(webcams::WebcamLayoutBase *layout READ layout NOTIFY layoutChanged)
+    // The open audio set-up dialog, which the poll window brings to the front.
+    Q_PROPERTY(QObject *talkPreviewer READ talkPreviewer)
 
 public:
     enum Role { TileRole = Qt::UserRole + 1, SeatRole };

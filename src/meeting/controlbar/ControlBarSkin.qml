@@ -106,6 +106,13 @@ Rectangle {
         }
         BarButton { bar: skin.host; button: skin.host.btnSpeakers; buttonWidth: skin.buttonWidth }
         BarButton { bar: skin.host; button: skin.host.btnPhone; buttonWidth: skin.buttonWidth }
+        Loader {
+            objectName: "fsIndicatorHolder"
+            active: skin.host.fsIndicator !== null
+            Layout.preferredWidth: active ? Theme.touchTarget : 0
+            Layout.preferredHeight: Theme.touchTarget
+            Component.onCompleted: if (active) setSource(skin.host.fsIndicatorSkin, { host: skin.host.fsIndicator })
+        }
         BarButton { bar: skin.host; button: skin.host.btnWebcam; buttonWidth: skin.buttonWidth }
         BottomSkinnableContainerSkin {
             objectName: "moodFrame"

@@ -12,6 +12,7 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -57,6 +58,9 @@ class PL_SessionControl : public QObject
         controls::SessionControlButton *btnShowMeetingAudioStates READ btnShowMeetingAudioStates NOTIFY controlsCreated)
     Q_PROPERTY(controls::SessionControlButton *btnEndMeeting READ btnEndMeeting NOTIFY controlsCreated)
     Q_PROPERTY(controls::SessionControlButton *compMoodSetting READ compMoodSetting NOTIFY controlsCreated)
+    // The phone bridge's connection light, a part of its own with its own skin.
+    Q_PROPERTY(QObject *fsIndicator READ fsIndicator CONSTANT)
+    Q_PROPERTY(QUrl fsIndicatorSkin READ fsIndicatorSkin CONSTANT)
     // Where the layout manager parks the attendee list and the chat, once the skin has placed them.
     Q_PROPERTY(QQuickItem *attendeeListContainer READ attendeeListContainer NOTIFY dockContainersChanged)
     Q_PROPERTY(QQuickItem *chatContainer READ chatContainer NOTIFY dockContainersChanged)
@@ -103,6 +107,14 @@ public:
     controls::SessionControlButton *btnShowMeetingAudioStates() const { return m_btnShowMeetingAudioStates.get(); }
     controls::SessionControlButton *btnEndMeeting() const { return m_btnEndMeeting.get(); }
     controls::SessionControlButton *compMoodSetting() const { return m_compMoodSetting.get(); }
+    QObject *fsIndicator() const { return m_fsIndicator.get(); }
+    QUrl fsIndicatorSkin() const { return m_fsIndicatorSkin; }
+    // Set once, before the skin is made.
+    void setFsIndicator(std::unique_ptr<QObject> indicator, const QUrl &skin)
+    {
+        m_fsIndicator = std::move(indicator);
+        m_fsIndicatorSkin = skin;
+    }
 
     // Sets the end-meeting label from the meeting's status, for a presenter.
     void checkStartSession();
@@ -204,6 +216,8 @@ private:
     std::unique_ptr<controls::SessionControlButton> m_btnShowMeetingAudioStates;
     std::unique_ptr<controls::SessionControlButton> m_btnEndMeeting;
     std::unique_ptr<controls::SessionControlButton> m_compMoodSetting;
+    std::unique_ptr<QObject> m_fsIndicator;
+    QUrl m_fsIndicatorSkin;
 };
 
 } // namespace meeting

@@ -424,6 +424,24 @@ TEST_F(Polls, TheScreensReadyWindowOpensOnTheLayerAndDragsOnlyWithinTheView)
     EXPECT_FALSE(layer.isOpen(ready));
 }
 
+// The audio set-up open when the poll window comes stays on top of it.
+TEST_F(Polls, ThePollWindowLeavesTheAudioSetUpInFront)
+{
+    controls::PopUpLayer layer;
+    auto talk = std::make_unique<QObject>();
+    QObject *talkPreviewer = talk.get();
+    layer.open(std::move(talk), QUrl());
+    QObject strip;
+    strip.setProperty("talkPreviewer", QVariant::fromValue(talkPreviewer));
+    model().setVideoConference(&strip);
+    main.setProperty(u"poll_status"_s, amf::Value(3));
+    manager = std::make_unique<PollManager>(nullptr, &layer);
+    ASSERT_EQ(layer.rowCount(), 2);
+    EXPECT_TRUE(layer.isOpen(manager->popUpReference()));
+    EXPECT_EQ(layer.data(layer.index(1), controls::PopUpLayer::HostRole).value<QObject *>(), talkPreviewer);
+    model().setVideoConference(nullptr);
+}
+
 TEST_F(Polls, ARunningPollShowsInTheRecorderThoughOtherDialogsHide)
 {
     configure(session::PL_RootVariableVO::HostParameters{{u"isRecordingApp"_s, u"true"_s}});
