@@ -3,7 +3,7 @@
 // What the control bar and the sub-navigation ask of the features, answered
 // over the real ones of this meeting screen: the muting rules of the current
 // participant, the phone bridge, the docked attendee list, the meeting's
-// pop-ups. What no feature offers yet does nothing.
+// pop-ups.
 
 #include "meeting/AppLayoutManager.h"
 #include "meeting/controlbar/ControlBarPeers.h"
@@ -39,9 +39,9 @@ public:
     void setCurrentUserMicOrPhoneState(bool announce) override;
     void useTelephone() override;
     void useMicrophone() override;
-    bool isDockedAndShowing(Panel panel) const override;
-    void showListInControlBar(Panel panel) override;
-    void hideListInControlBar(Panel panel) override;
+    bool isDockedAndShowing(Panel which) const override;
+    void showListInControlBar(Panel which) override;
+    void hideListInControlBar(Panel which) override;
     amf::Value myBroadcastingSeat() const override;
     void openDialog(Dialog dialog) override;
     controls::PopUpLayer *meetingPopUps() override;
@@ -55,12 +55,12 @@ public:
     void hidePollPopup() override;
 
 private:
-    QObject *panel(Panel panel) const;
+    QObject *panel(Panel which) const;
     // A panel that moves into the dock or out of it starts closed there.
     void followPlacement();
     // A moment after a move, when the bar's flight starts.
-    void settleInDock(AppLayoutManager::Panel panel);
-    void settleOutOfDock(AppLayoutManager::Panel panel);
+    void settleInDock(AppLayoutManager::Panel which);
+    void settleOutOfDock(AppLayoutManager::Panel which);
 
     ConnectedApplication &m_shell;
     std::function<void()> m_leave;

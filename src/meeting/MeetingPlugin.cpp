@@ -71,7 +71,7 @@ public:
 
     std::unique_ptr<QObject> makeShell(std::function<void()> leave) override
     {
-        return std::make_unique<ConnectedApplication>(*m_scheduler, featureParts(std::move(leave)));
+        return std::make_unique<ConnectedApplication>(*m_scheduler, featureParts(leave));
     }
 
     QUrl shellSkin() const override { return ConnectedApplication::skin(); }

@@ -34,7 +34,7 @@ using namespace Qt::StringLiterals;
 
 namespace meeting {
 
-ConnectedApplication::Parts featureParts(std::function<void()> leave)
+ConnectedApplication::Parts featureParts(const std::function<void()> &leave)
 {
     ConnectedApplication::Parts parts;
     parts.controlBar = [leave](QObject *shell, const QString &state) {

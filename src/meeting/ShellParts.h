@@ -8,6 +8,6 @@
 namespace meeting {
 
 // `leave` ends the client's meeting without a reconnection (the bar's exit).
-ConnectedApplication::Parts featureParts(std::function<void()> leave);
+ConnectedApplication::Parts featureParts(const std::function<void()> &leave);
 
 } // namespace meeting
