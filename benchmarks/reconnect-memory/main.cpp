@@ -14,8 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -44,6 +46,21 @@ Footprint footprint(qint64 pid)
     f.threads = QDir(u"/proc/%1/task"_s.arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
     f.files = QDir(u"/proc/%1/fd"_s.arg(pid)).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
     return f;
+}
+
+// A thread or a file that is left over stays; one that is only passing, such
+// as a document reader's or an idle pooled thread about to expire, does not:
+// the fewest of a few looks, a second apart, count.
+Footprint settledFootprint(qint64 pid)
+{
+    Footprint settled = footprint(pid);
+    for (int look = 0; look < 4; ++look) {
+        QTest::qWait(1000);
+        const Footprint now = footprint(pid);
+        settled.threads = std::min(settled.threads, now.threads);
+        settled.files = std::min(settled.files, now.files);
+    }
+    return settled;
 }
 
 void say(const QString &what) { QTextStream(stderr) << what << Qt::endl; }
@@ -193,9 +210,13 @@ int main(int argc, char **argv)
                 QString::fromUtf8(pia->log().right(3000)));
             return 1;
         }
-        say(u"drop %1"_s.arg(drop));
+        const Footprint now = footprint(pid);
+        say(u"drop %1: %2 KiB resident, %3 threads, %4 files"_s.arg(drop)
+                .arg(now.residentKib)
+                .arg(now.threads)
+                .arg(now.files));
         if (drop == kFirst || drop == kLast)
-            (drop == kFirst ? first : last) = footprint(pid);
+            (drop == kFirst ? first : last) = settledFootprint(pid);
     }
 
     // Every feature works after the last drop.
