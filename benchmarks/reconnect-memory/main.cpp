@@ -33,6 +33,20 @@ struct Footprint
     qsizetype files = 0;
 };
 
+// The names of the process's threads, for telling which one is left over.
+QStringList threadNames(qint64 pid)
+{
+    QStringList names;
+    const QDir tasks(u"/proc/%1/task"_s.arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + u"/comm"_s));
+        if (comm.open(QIODevice::ReadOnly))
+            names << QString::fromUtf8(comm.readAll().trimmed());
+    }
+    names.sort();
+    return names;
+}
+
 Footprint footprint(qint64 pid)
 {
     Footprint f;
@@ -48,13 +62,14 @@ Footprint footprint(qint64 pid)
     return f;
 }
 
-// A thread or a file that is left over stays; one that is only passing, such
-// as a document reader's or an idle pooled thread about to expire, does not:
-// the fewest of a few looks, a second apart, count.
+// A thread or a file that is left over stays; one that is only passing does
+// not. Qt's shared pool of worker threads, which grows to meet a burst of
+// work, lets a thread go after 30 idle seconds: the fewest of the looks, once
+// a second for 40 seconds, count.
 Footprint settledFootprint(qint64 pid)
 {
     Footprint settled = footprint(pid);
-    for (int look = 0; look < 4; ++look) {
+    for (int look = 0; look < 40; ++look) {
         QTest::qWait(1000);
         const Footprint now = footprint(pid);
         settled.threads = std::min(settled.threads, now.threads);
@@ -185,6 +200,7 @@ int main(int argc, char **argv)
 
     const qint64 pid = ana->process().processId();
     Footprint first, last;
+    QStringList firstThreads, lastThreads;
     for (int drop = 1; drop <= kLast; ++drop) {
         if (!meeting.service().control(u"drop"_s) || !waitForRebuiltScreen(*ana, drop + 1) ||
             !waitForRebuiltScreen(*pia, drop + 1)) {
@@ -215,8 +231,19 @@ int main(int argc, char **argv)
                 .arg(now.residentKib)
                 .arg(now.threads)
                 .arg(now.files));
-        if (drop == kFirst || drop == kLast)
+        if (drop == kFirst || drop == kLast) {
             (drop == kFirst ? first : last) = settledFootprint(pid);
+            (drop == kFirst ? firstThreads : lastThreads) = threadNames(pid);
+        }
+    }
+
+    if (last.threads != first.threads) {
+        QStringList gained = lastThreads, lost = firstThreads;
+        for (const QString &name : firstThreads)
+            gained.removeOne(name);
+        for (const QString &name : lastThreads)
+            lost.removeOne(name);
+        say(u"threads gained: "_s + gained.join(u", "_s) + u"; lost: "_s + lost.join(u", "_s));
     }
 
     // Every feature works after the last drop.
