@@ -270,7 +270,7 @@ std::optional<amf::Value> Attendees::guardMain(ClientSession &from, const QStrin
 }
 
 void Attendees::onTarget(const QString &method, bool presenterOnly,
-                         std::function<void(MeetingRoom &, double, double)> action)
+                         const std::function<void(MeetingRoom &, double, double)> &action)
 {
     m_server.registry().add(
         method, [this, method, presenterOnly, action](ClientSession &session, const IncomingCall &incoming) {

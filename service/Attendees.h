@@ -63,7 +63,7 @@ private:
     std::optional<amf::Value> guardMain(ClientSession &from, const QString &key, const amf::Value &value);
     // Runs a call of a presenter on another participant, named by its first argument.
     void onTarget(const QString &method, bool presenterOnly,
-                  std::function<void(MeetingRoom &room, double caller, double target)> action);
+                  const std::function<void(MeetingRoom &room, double caller, double target)> &action);
     ClientSession *sessionOf(MeetingRoom &room, double id) const;
     bool isCaller(const MeetingRoom &room, double id) const;
     // Whether the bridge holds a caller's telephone muted, by its flags and the audio mode.

@@ -38,7 +38,7 @@ ChatServer::ChatServer(MediaServer &server) : m_server(server)
     guardPresenterSlots(server, {u"chat_status"_s, u"chat_private"_s, u"chat_private_participants"_s});
 }
 
-void ChatServer::guardPresenterSlots(MediaServer &server, QStringList keys)
+void ChatServer::guardPresenterSlots(MediaServer &server, const QStringList &keys)
 {
     QObject::connect(&server, &MediaServer::roomOpened, &server, [keys](MeetingRoom *room) {
         room->sharedObjects.addWriteGuard(

@@ -32,7 +32,7 @@ public:
 
     static bool isPresenter(const ClientSession &session);
     // Refuses every write of these main slots by a participant who is no presenter.
-    static void guardPresenterSlots(MediaServer &server, QStringList keys);
+    static void guardPresenterSlots(MediaServer &server, const QStringList &keys);
 
 private:
     struct Line

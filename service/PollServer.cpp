@@ -96,12 +96,14 @@ void PollServer::publishAll(MeetingRoom &room, const Meeting &meeting)
     setStored(room.sharedObjects, u"PollCount"_s, amf::Value(double(meeting.polls.size())));
 }
 
-PollServer::Poll *PollServer::find(Meeting &meeting, double id)
+PollServer::Poll *PollServer::find(ClientSession &session, Meeting &meeting, const IncomingCall &call)
 {
+    const double id = argument(call, 0).toNumber();
     for (Poll &poll : meeting.polls) {
         if (!poll.deleted && poll.id == id)
             return &poll;
     }
+    session.fail(call, u"no such poll"_s);
     return nullptr;
 }
 
@@ -129,25 +131,21 @@ void PollServer::createPoll(ClientSession &session, MeetingRoom &room, Meeting &
 
 void PollServer::updatePoll(ClientSession &session, MeetingRoom &room, Meeting &meeting, const IncomingCall &call)
 {
-    Poll *poll = find(meeting, argument(call, 0).toNumber());
-    if (!poll) {
-        session.fail(call, u"no such poll"_s);
+    Poll *poll = find(session, meeting, call);
+    if (!poll)
         return;
-    }
     poll->topic = text(call, 1);
     for (int n = 1; n <= kAnswers; ++n)
-        poll->answers[size_t(n - 1)] = text(call, size_t(n + 1));
+        poll->answers[size_t(n - 1)] = text(call, size_t(n) + 1);
     publish(room, meeting, size_t(poll - meeting.polls.data()));
     session.reply(call, amf::Value(true));
 }
 
 void PollServer::deletePoll(ClientSession &session, MeetingRoom &room, Meeting &meeting, const IncomingCall &call)
 {
-    Poll *poll = find(meeting, argument(call, 0).toNumber());
-    if (!poll) {
-        session.fail(call, u"no such poll"_s);
+    Poll *poll = find(session, meeting, call);
+    if (!poll)
         return;
-    }
     poll->deleted = true;
     publish(room, meeting, size_t(poll - meeting.polls.data()));
     session.reply(call, amf::Value(true));
@@ -155,11 +153,9 @@ void PollServer::deletePoll(ClientSession &session, MeetingRoom &room, Meeting &
 
 void PollServer::updateVotes(ClientSession &session, MeetingRoom &room, Meeting &meeting, const IncomingCall &call)
 {
-    Poll *poll = find(meeting, argument(call, 0).toNumber());
-    if (!poll) {
-        session.fail(call, u"no such poll"_s);
+    Poll *poll = find(session, meeting, call);
+    if (!poll)
         return;
-    }
     for (int n = 1; n <= kAnswers; ++n) {
         const double count = argument(call, size_t(n)).toNumber();
         poll->votes[size_t(n - 1)] = std::isfinite(count) && count > 0 ? std::floor(count) : 0;

@@ -47,7 +47,8 @@ private:
     void serve(const char *method, Handler handler, bool presentersOnly);
     void publish(MeetingRoom &room, const Meeting &meeting, size_t position);
     void publishAll(MeetingRoom &room, const Meeting &meeting);
-    Poll *find(Meeting &meeting, double id);
+    // The live poll the call's first argument names; without one the call fails.
+    Poll *find(ClientSession &session, Meeting &meeting, const IncomingCall &call);
 
     void getPolls(ClientSession &, MeetingRoom &, Meeting &, const IncomingCall &);
     void createPoll(ClientSession &, MeetingRoom &, Meeting &, const IncomingCall &);

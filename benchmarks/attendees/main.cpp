@@ -175,8 +175,10 @@ double median(std::vector<double> values)
 
 double syncMs(int count)
 {
+    constexpr int kRuns = 5;
     std::vector<double> times;
-    for (int i = 0; i < 5; ++i)
+    times.reserve(kRuns);
+    for (int i = 0; i < kRuns; ++i)
         times.push_back(Bench(count).sync());
     return median(times);
 }
@@ -202,8 +204,10 @@ double changeMs(int count, bool *scrollKept)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QQuickItem *list = scrolledList(bench);
     const double scrolledTo = list ? list->property("contentY").toDouble() : -1;
+    constexpr int kChanges = 41;
     std::vector<double> times;
-    for (int i = 0; i < 41; ++i)
+    times.reserve(kChanges);
+    for (int i = 0; i < kChanges; ++i)
         times.push_back(bench.change(count / 2, i % 2 ? 1 : 0)); // a hand raised and lowered: the row moves
     *scrollKept = list && list->property("contentY").toDouble() == scrolledTo;
     return median(times);

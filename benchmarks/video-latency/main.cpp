@@ -140,7 +140,7 @@ int view(QGuiApplication &app, const QStringList &args)
                 }
                 // Pictures kept from before the viewer came arrive late by design: left out.
                 if (s->firstPicture > 0 && now - started >= warmUp)
-                    latencies.push_back(double(now - (s->firstPicture + frame.startTime() / 1000)));
+                    latencies.push_back(double(now - s->firstPicture) - double(frame.startTime()) / 1000);
             });
             s->stream->setBufferTime(0);
             s->stream->play(s->name, rtmp::Stream::kLiveOnly);

@@ -58,7 +58,7 @@ QJsonObject failure(const QString &why) { return {{u"ok"_s, false}, {u"error"_s,
 Qt::KeyboardModifiers modifiersOf(const QJsonArray &names)
 {
     Qt::KeyboardModifiers out;
-    for (const QJsonValue &n : names) {
+    for (const auto &n : names) {
         const QString name = n.toString();
         if (name == u"ctrl")
             out |= Qt::ControlModifier;

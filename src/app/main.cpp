@@ -22,6 +22,7 @@
 #include <QQuickView>
 
 #include <cstdio>
+#include <malloc.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -56,6 +57,13 @@ bool hasDisplay()
 
 int main(int argc, char **argv)
 {
+    // Every connection starts its decoders and encoders on threads of their
+    // own, and glibc hands each new thread a heap of its own that keeps what
+    // was freed in it: over many reconnections the client would hold on to
+    // memory it no longer uses. Two heaps serve so few threads well.
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 2);
+#endif
     QCoreApplication::setApplicationName(u"velmora"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     const app::ParseResult parsed = app::parseOptions(argumentsOf(argc, argv), environmentOf());

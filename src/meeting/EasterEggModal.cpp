@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace meeting {
 
-EasterEggModal::EasterEggModal(QString runtimeVersion, std::function<void()> onClosed, QObject *parent)
+EasterEggModal::EasterEggModal(const QString &runtimeVersion, std::function<void()> onClosed, QObject *parent)
     : PL_ModalDialogPanel(tr("Easter Egg Settings"), parent), m_switchEnabled(versionAllowsSwitch(runtimeVersion)),
       m_onClosed(std::move(onClosed))
 {

@@ -21,7 +21,7 @@ class EasterEggModal : public session::PL_ModalDialogPanel
 public:
     // `runtimeVersion` is the version text of the runtime the client runs on;
     // `onClosed` runs when the dialog's own button closes it.
-    EasterEggModal(QString runtimeVersion, std::function<void()> onClosed, QObject *parent = nullptr);
+    EasterEggModal(const QString &runtimeVersion, std::function<void()> onClosed, QObject *parent = nullptr);
 
     // Whether a runtime of this version text may switch the encoder.
     static bool versionAllowsSwitch(const QString &version);

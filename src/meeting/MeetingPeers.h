@@ -3,7 +3,7 @@
 // What the control bar and the sub-navigation ask of the features, answered
 // over the real ones of this meeting screen: the muting rules of the current
 // participant, the phone bridge, the docked attendee list, the meeting's
-// pop-ups. What no feature offers yet does nothing.
+// pop-ups.
 
 #include "meeting/AppLayoutManager.h"
 #include "meeting/controlbar/ControlBarPeers.h"

@@ -12,7 +12,6 @@
 
 using namespace Qt::StringLiterals;
 using media_test::SoundServer;
-using testing_support::ClientProcess;
 using testing_support::Meeting;
 using testing_support::Tone;
 using testing_support::waitFor;

@@ -31,10 +31,10 @@ inline bool inMeeting(ClientProcess &client)
     return client.waitForVisible(QStringLiteral("mainAppContainer"), kJoinMs) && Meeting::closeAudioSetUp(client);
 }
 
-// After a reconnection: the second meeting screen has run its start.
-inline bool waitForRebuiltScreen(ClientProcess &client)
+// After a reconnection: the `screens`th meeting screen has run its start.
+inline bool waitForRebuiltScreen(ClientProcess &client, int screens = 2)
 {
-    if (!waitUntil([&] { return client.log().count("user_init completed") >= 2; }, kJoinMs))
+    if (!waitUntil([&] { return client.log().count("user_init completed") >= screens; }, kJoinMs))
         return false;
     // The rebuilt screen may greet with the audio set-up again.
     if (client.waitForVisible(QStringLiteral("talkPreviewer"), 3000))

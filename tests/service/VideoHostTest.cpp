@@ -12,7 +12,7 @@ TEST(VideoHost, ServesTheByteRangesAskedOrRefusesThem)
     const std::pair<qint64, qint64> refused{-1, -1};
     struct Case
     {
-        const char *header;
+        const char *header = nullptr;
         Range expected;
     };
     const Case cases[] = {

@@ -89,10 +89,10 @@ TEST_F(Settings, LoadsStoredChoicesIntoTheModel)
 
 struct PresetCase
 {
-    const char *name;
+    const char *name = nullptr;
     amf::Value data;
-    const char16_t *inForce;
-    double bandwidth, quality, keyframe, micRate, frames;
+    const char16_t *inForce = nullptr;
+    double bandwidth = 0, quality = 0, keyframe = 0, micRate = 0, frames = 0;
 };
 
 TEST_F(Settings, PresetsByBusEventStoreAndFlush)

@@ -154,7 +154,7 @@ void PL_TextChat::readAllAttendees()
     people.reserve(size_t(m_attendees->rowCount()));
     for (int row = 0; row < m_attendees->rowCount(); ++row)
         people.push_back(attendeeAt(row));
-    m_recipients.resetPeople(std::move(people));
+    m_recipients.resetPeople(people);
     keepChoice();
 }
 

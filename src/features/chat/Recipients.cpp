@@ -129,7 +129,7 @@ int RecipientModel::selfRowIn(const std::vector<Person> &people) const
     return -1;
 }
 
-void RecipientModel::resetPeople(std::vector<Attendee> people)
+void RecipientModel::resetPeople(const std::vector<Attendee> &people)
 {
     beginResetModel();
     m_people.clear();

@@ -72,12 +72,12 @@ public:
 
     // The list follows the attendees row by row: the people, in the attendee
     // list's order, including the participant, who is never listed.
-    void resetPeople(std::vector<Attendee> people);
-    void insertPerson(int position, const Attendee &person);
+    void resetPeople(const std::vector<Attendee> &people);
+    void insertPerson(int position, const Attendee &attendee);
     void removePerson(int position);
     // `to` is the person's place once it has moved.
     void movePerson(int from, int to);
-    void changePerson(int position, const Attendee &person);
+    void changePerson(int position, const Attendee &attendee);
     int peopleCount() const { return int(m_people.size()); }
 
     // What the switches list: the Everyone and Presenters entries to head the

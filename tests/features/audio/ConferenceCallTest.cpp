@@ -57,7 +57,7 @@ protected:
         controls::PopUpLayer::setMain(nullptr);
         SessionTest::TearDown();
     }
-    void sync(std::vector<Change> changes, rtmp::SharedObject *so = nullptr)
+    void sync(const std::vector<Change> &changes, rtmp::SharedObject *so = nullptr)
     {
         manager->synchronise(
             changes, [this](const QString &n) { return slots.value(n); }, so);

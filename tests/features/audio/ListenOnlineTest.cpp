@@ -4,17 +4,18 @@
 
 #include "QtPrinters.h"
 #include "ServiceProcess.h"
+#include "Tone.h"
 #include "features/audio/FMSFreeSwitchAudioPlayer.h"
 #include "platform/device/QtScheduler.h"
 #include "platform/rtmp/Connection.h"
 
-#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using testing_support::ServiceProcess;
+using testing_support::Tone;
 using testing_support::waitFor;
 
 namespace {
@@ -24,32 +25,8 @@ TEST(ListenOnline, PlaysTheLiveMixThatFfmpegPublishesUntilStopped)
     ServiceProcess service;
     ASSERT_TRUE(service.start()) << service.error().toStdString();
 
-    QProcess tone;
-    tone.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    tone.start(u"ffmpeg"_s,
-               {u"-hide_banner"_s,
-                u"-nostdin"_s,
-                u"-loglevel"_s,
-                u"error"_s,
-                u"-re"_s,
-                u"-f"_s,
-                u"lavfi"_s,
-                u"-i"_s,
-                u"sine=frequency=440:duration=30"_s,
-                u"-c:a"_s,
-                u"nellymoser"_s,
-                u"-ar"_s,
-                u"22050"_s,
-                u"-f"_s,
-                u"flv"_s,
-                u"-rtmp_app"_s,
-                u"VelmoraV1/demo/1"_s,
-                u"-rtmp_playpath"_s,
-                u"audio_chat"_s,
-                u"-rtmp_conn"_s,
-                u"S:Bridge S:bridge@example.org N:1 N:1 B:1 S:127.0.0.1 S:test"_s,
-                u"rtmp://127.0.0.1:%1"_s.arg(service.rtmpPort())});
-    ASSERT_TRUE(tone.waitForStarted());
+    Tone tone(service.rtmpPort());
+    ASSERT_TRUE(tone.started());
     ASSERT_TRUE(waitFor([&] { return service.log().contains(u"audio_chat"_s); }, 20'000))
         << service.log().toStdString();
 
@@ -70,9 +47,6 @@ TEST(ListenOnline, PlaysTheLiveMixThatFfmpegPublishesUntilStopped)
     const qint64 atStop = player.receivedMessages();
     QTest::qWait(700);
     EXPECT_LE(player.receivedMessages() - atStop, 2) << "the mix stops reaching a player that stopped";
-
-    tone.kill();
-    tone.waitForFinished();
 }
 
 TEST(ListenOnline, WithoutAConnectionThePlayerHoldsNoStream)

@@ -29,7 +29,7 @@ namespace {
 
 constexpr double kOwn = 7;
 
-amf::Value record(double id, const QString &name, double status = 0, amf::Members extra = {})
+amf::Value record(double id, const QString &name, double status = 0, const amf::Members &extra = {})
 {
     amf::Value r = amf::Value::object({{u"uniqueID"_s, id},
                                        {u"name"_s, name},
@@ -81,7 +81,7 @@ protected:
         SessionTest::TearDown();
     }
     // The server writes a slot and the change set arrives.
-    void serve(std::vector<std::pair<QString, amf::Value>> upserts, std::vector<QString> deletes = {},
+    void serve(const std::vector<std::pair<QString, amf::Value>> &upserts, const std::vector<QString> &deletes = {},
                bool clearFirst = false)
     {
         std::vector<Change> changes;

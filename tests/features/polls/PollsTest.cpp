@@ -71,7 +71,7 @@ protected:
         model().messageTarget()->dispatchEvent(MeetingEvent(type, false, false, std::move(data)));
     }
     // A slot of the main object as its owner announces it.
-    void setMainSlot(QStringView name, amf::Value value)
+    void setMainSlot(QStringView name, const amf::Value &value)
     {
         main.setProperty(name.toString(), value);
         dispatch(name, value);

@@ -13,10 +13,10 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 struct FitCase
 {
-    const char *what;
+    const char *what = nullptr;
     QSizeF source;
     QSizeF fallback;
-    int zoom;
+    int zoom = 0;
     QRectF picture;
     QSizeF area;
 };

@@ -66,7 +66,8 @@ double difference(const QImage &a, const QImage &b)
             sum += std::abs(qRed(p[col]) - qRed(q[col])) + std::abs(qGreen(p[col]) - qGreen(q[col])) +
                 std::abs(qBlue(p[col]) - qBlue(q[col]));
     }
-    return sum / (3.0 * ((x.height() + 3) / 4) * ((x.width() + 3) / 4));
+    // Sampled in blocks of four pixels a side, the last block perhaps short.
+    return sum / (3.0 * double((x.height() + 3) / 4) * double((x.width() + 3) / 4));
 }
 
 class ScreenShareWire : public ::testing::TestWithParam<Share>

@@ -89,8 +89,8 @@ TEST(PlayerFit, LetterBoxesByTheVideosShape)
 {
     struct Case
     {
-        double w, h;
-        bool wide;
+        double w = 0, h = 0;
+        bool wide = false;
         QRectF expected;
     };
     const Case cases[] = {

@@ -63,9 +63,7 @@ struct PageLog
         QObject::connect(&player,
                          &webvideo::EmbeddedVideoPlayer::youTubeEvent,
                          &context,
-                         [this](const QString &type, const QString &data) {
-                             events.push_back({type, data});
-                         });
+                         [this](const QString &type, const QString &data) { events.emplace_back(type, data); });
         QObject::connect(&player, &webvideo::EmbeddedVideoPlayer::clicked, &context, [this] { ++clicks; });
     }
 
@@ -153,7 +151,7 @@ protected:
         for (int row = 0; row < layer.rowCount(); ++row) {
             QObject *host = layer.index(row).data(controls::PopUpLayer::HostRole).value<QObject *>();
             if (host && host->metaObject()->indexOfProperty("message") >= 0)
-                out.push_back({host->property("message").toString(), host->property("title").toString()});
+                out.emplace_back(host->property("message").toString(), host->property("title").toString());
         }
         return out;
     }

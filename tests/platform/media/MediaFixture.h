@@ -33,7 +33,7 @@ bool run(const QString &program, const QStringList &arguments, QByteArray *outpu
 QByteArray readFile(const QString &path);
 
 // The luma plane of a YUV picture, without row padding.
-QByteArray luma(const QVideoFrame &frame);
+QByteArray luma(const QVideoFrame &source);
 // The mean absolute difference of two equally long planes.
 double meanDifference(const QByteArray &a, const QByteArray &b);
 

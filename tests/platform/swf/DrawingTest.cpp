@@ -133,7 +133,7 @@ TEST(SwfDrawing, LineStylesGiveWidthCapsAndHairlines)
     };
     const int third = ink(stroke(1, 7)), tenth = ink(stroke(1, 2));
     EXPECT_GT(third, 40);
-    EXPECT_NEAR(tenth, third, third / 4);
+    EXPECT_NEAR(tenth, third, third / 4.0);
 
     // Line style 1: round ends, in the colour of the style.
     ShapeWriter round(3);

@@ -106,7 +106,7 @@ TEST(SwfBackgroundReader, ReadsOffTheInterfaceThreadAndAnswersOnIt)
     QObject context;
     std::optional<swf::Document::Result> result;
     Qt::HANDLE answeredOn = nullptr;
-    swf::readInBackground(reviewFile(), &context, [&](swf::Document::Result read) {
+    swf::readInBackground(reviewFile(), &context, [&](const swf::Document::Result &read) {
         result = std::move(read);
         answeredOn = QThread::currentThreadId();
     });
@@ -128,7 +128,7 @@ TEST(SwfBackgroundReader, SkipsTheAnswerWhenItsContextHasGone)
 {
     bool called = false;
     auto context = std::make_unique<QObject>();
-    swf::readInBackground(reviewFile(), context.get(), [&](swf::Document::Result) { called = true; });
+    swf::readInBackground(reviewFile(), context.get(), [&](const swf::Document::Result &) { called = true; });
     context.reset();
     waitFor([] { return false; }, 500);
     EXPECT_FALSE(called);

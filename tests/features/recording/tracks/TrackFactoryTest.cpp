@@ -29,7 +29,8 @@ amf::Value share(double version, double conducted, const QString &fileType)
                    {u"UserName"_s, u"Ann"_s}});
 }
 
-amf::Value seat(const QString &name, const QString &count, amf::Value a, amf::Value v, const QString &prefix = {})
+amf::Value seat(const QString &name, const QString &count, const amf::Value &a, const amf::Value &v,
+                const QString &prefix = {})
 {
     amf::Value r = record({{u"seat"_s, name}, {u"count"_s, count}, {u"speaker"_s, u"Bo"_s}});
     if (!a.isUndefined())

@@ -1,8 +1,8 @@
 #pragma once
 
-// A tone for the ear of an end-to-end test: FFmpeg plays it in real time as
-// the phone bridge's live mix of a meeting, and the test listens on a private
-// PulseAudio's monitor for it.
+// A tone for a test's ear: FFmpeg plays it in real time as the phone bridge's
+// live mix of a meeting, and the test listens for it on a private PulseAudio's
+// monitor, or counts what reaches a player.
 
 #include "SoundServer.h"
 
