@@ -174,7 +174,7 @@ struct Stage
     double to = 0;
     bool waitingShareCounts = false;
     double middle() const { return (from + to) / 2; }
-    // Where a seek lands: early, since after a seek the slides take a second or so to come back.
+    // Where a seek lands: early, so that the views settle well before the stage ends.
     double early() const { return std::min(from + 0.5, middle()); }
 };
 
@@ -353,6 +353,9 @@ TEST(Playback, AMeetingRecordedWithAllItHeldReplaysItAtItsTimesByPlayAndBySeeks)
         };
         Shown shown;
         std::string seen;
+        // After a seek the slides go straight to the stage's page; the first look may still see the place left.
+        int looks = 0;
+        QStringList otherPages;
         // Settled: a view that passes through the right state on its way elsewhere does not count.
         QElapsedTimer matching;
         EXPECT_TRUE(waitUntil(
@@ -360,6 +363,9 @@ TEST(Playback, AMeetingRecordedWithAllItHeldReplaysItAtItsTimesByPlayAndBySeeks)
                 const Shown now = shownNow();
                 if (!(now == shown))
                     seen += "\n  " + std::to_string(barTime(*viewer)) + ": " + now.text();
+                if (++looks > 1 && !now.slide.isEmpty() && now.slide != s.shown.slide && !s.shown.slide.isEmpty() &&
+                    !otherPages.contains(now.slide))
+                    otherPages += now.slide;
                 shown = now;
                 if (!shown.shows(s.shown))
                     matching.invalidate();
@@ -370,6 +376,10 @@ TEST(Playback, AMeetingRecordedWithAllItHeldReplaysItAtItsTimesByPlayAndBySeeks)
             kShowMs))
             << how.toStdString() << " " << s.name.toStdString() << ": shows " << shown.text() << " for "
             << s.shown.text() << " at " << barTime(*viewer) << " s" << seen;
+        if (how == u"seek") {
+            EXPECT_TRUE(otherPages.isEmpty()) << s.name.toStdString() << ": the slides passed through "
+                                              << otherPages.join(u", "_s).toStdString() << seen;
+        }
         viewer->screenshot(u"playback-recorded-%1-%2"_s.arg(how, s.name).replace(u' ', u'-'));
     };
     // The two webcams within 100 ms of each other, and the pictures as close to the commands, which run

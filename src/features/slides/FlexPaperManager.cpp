@@ -10,6 +10,7 @@
 #include "session/SharedObjectProxy.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 using session::MeetingEvent;
@@ -125,8 +126,22 @@ void FlexPaperManager::documentChange()
             raiseInPlayback(MeetingEvent::FLEX_PAPER_RECORDING_COMPLETE_LOAD);
     } else if (document.isObject()) {
         m_documentURL = document[u"Url"].toString();
-        if (inPlayback())
+        if (inPlayback()) {
             m_documentURL = playbackDocumentAddress(m_documentURL, model().rootVariableVO()->presentationSessionId());
+            // A replay opens its document at the replayed page, never on the first one first.
+            m_loader.StartAtPage = replayedPage();
+            // A seek replays the document that is already on: it stays, and only its page moves.
+            // (One still loading opens at the replayed page when it is in.)
+            if (m_loader.holds(m_documentURL)) {
+                if (!m_loader.isLoading()) {
+                    setHasInitPages(true);
+                    const int page = m_loader.StartAtPage;
+                    m_loader.gotoPage(page <= m_loader.getTotalPages() ? page : 1);
+                    refreshPageLabel();
+                }
+                return;
+            }
+        }
         qCInfo(lcSlides).noquote() << "the shared document changed to" << m_documentURL;
         m_loader.loadSwf(m_documentURL);
     } else {
@@ -137,15 +152,35 @@ void FlexPaperManager::documentChange()
 
 void FlexPaperManager::pageChange()
 {
-    if (!m_hasInitPages)
+    if (!m_hasInitPages) {
+        // A replayed page met while its document loads is where the document opens.
+        if (inPlayback() && m_loader.isLoading())
+            m_loader.StartAtPage = replayedPage();
         return;
-    amf::Value page = slot(MeetingEvent::FLEX_PAPER_PAGE);
+    }
+    const amf::Value page = sharedPage();
     qCDebug(lcSlides).noquote() << "shared page" << page.debugString();
+    m_loader.gotoPage(page);
+    refreshPageLabel();
+}
+
+amf::Value FlexPaperManager::sharedPage()
+{
+    amf::Value page = slot(MeetingEvent::FLEX_PAPER_PAGE);
     // A recording keeps the page number as its text.
     if (inPlayback() && page.isString() && !page.toString().trimmed().isEmpty())
         page = amf::Value(page.toNumber());
-    m_loader.gotoPage(page);
-    refreshPageLabel();
+    return page;
+}
+
+int FlexPaperManager::replayedPage()
+{
+    const amf::Value page = sharedPage();
+    const double number = page.isNumber() ? page.toNumber() : 0;
+    // The loader opens a document that has no such page on its first.
+    return number == std::floor(number) && number >= 1 && number <= double(std::numeric_limits<int>::max())
+        ? int(number)
+        : 1;
 }
 
 void FlexPaperManager::previous()

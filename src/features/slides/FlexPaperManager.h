@@ -85,6 +85,10 @@ private:
     void setTxtCurrSlide(const QString &text);
     void refreshPageLabel();
     void raiseInPlayback(QStringView type);
+    // The shared page, a recording's text read as its number.
+    static amf::Value sharedPage();
+    // The shared page where it is a page number, else the first.
+    static int replayedPage();
     static amf::Value slot(QStringView name);
     static void writeSlot(QStringView name, const amf::Value &value);
 

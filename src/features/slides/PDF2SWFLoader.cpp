@@ -6,6 +6,7 @@
 #include "session/KissMetrics.h"
 
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +26,7 @@ void PDF2SWFLoader::loadSwf(const QString &address)
     m_transfer.cancel();
     const quint64 generation = ++m_generation;
     m_loading = true;
+    m_loadingAddress = address;
     m_transfer = m_http.get(
         QUrl(address),
         this,
@@ -54,6 +56,7 @@ void PDF2SWFLoader::received(quint64 generation, const web::HttpReply &reply)
             return;
         }
         m_loading = false;
+        m_loadedAddress = std::exchange(m_loadingAddress, QString());
         m_renderer = std::make_unique<swf::PageRenderer>(result.document);
         m_document = std::move(result.document);
         connect(
@@ -70,7 +73,7 @@ void PDF2SWFLoader::received(quint64 generation, const web::HttpReply &reply)
         qCInfo(lcSlides) << "document loaded with" << m_document->frameCount() << "pages";
         m_page = 0;
         Q_EMIT documentChanged();
-        showPage(StartAtPage);
+        showPage(StartAtPage >= 1 && StartAtPage <= m_document->frameCount() ? StartAtPage : 1);
         Q_EMIT onDocumentLoaded();
     });
 }
@@ -78,6 +81,7 @@ void PDF2SWFLoader::received(quint64 generation, const web::HttpReply &reply)
 void PDF2SWFLoader::fail(const QString &error)
 {
     m_loading = false;
+    m_loadingAddress.clear();
     qCWarning(lcSlides).noquote() << "the document did not load:" << error;
     session::KissMetrics::recordEventWithProperty(session::KissMetricsEvents::SLIDES_OPEN_ERROR, u"Error", error);
     Q_EMIT onDocumentLoadedError(error);
@@ -124,6 +128,8 @@ void PDF2SWFLoader::unloadDocument()
     qCInfo(lcSlides) << "unloading the document";
     m_transfer.cancel();
     m_loading = false;
+    m_loadingAddress.clear();
+    m_loadedAddress.clear();
     ++m_generation;
     const bool had = m_document != nullptr;
     m_renderer.reset();

@@ -55,8 +55,13 @@ public:
     bool isLoaded() const { return m_document != nullptr; }
     // Whether a load has started and neither completed nor failed yet.
     bool isLoading() const { return m_loading; }
+    // Whether the document at `address` is the one shown, or the one loading in its place.
+    bool holds(const QString &address) const
+    {
+        return m_loading ? address == m_loadingAddress : m_document && address == m_loadedAddress;
+    }
 
-    // The page to show once a load completes.
+    // The page to show once a load completes; the first where the document has no such page.
     int StartAtPage = 1;
     double slideWidth() const { return m_slideWidth; }
     double slideHeight() const { return m_slideHeight; }
@@ -85,6 +90,8 @@ private:
     web::Transfer m_transfer;
     quint64 m_generation = 0; // which load an answer belongs to
     bool m_loading = false;
+    QString m_loadingAddress;
+    QString m_loadedAddress;
     std::shared_ptr<const swf::Document> m_document;
     std::unique_ptr<swf::PageRenderer> m_renderer;
     int m_page = 0;

@@ -1,4 +1,5 @@
 #include "SlidesFixture.h"
+#include "features/recording/RecordingCommandsDispatcher.h"
 #include "features/slides/FlexPaperManager.h"
 #include "features/slides/SlideView.h"
 
@@ -285,6 +286,56 @@ TEST_F(SlideViewer, PlaybackGoesOnWhenTheDocumentItWaitsForIsClosed)
     // A close with nothing loading has nothing to resume.
     change(u"swfFile"_s, amf::Value::null());
     EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(SlideViewer, ASeekInAReplayGoesStraightToTheReplayedPage)
+{
+    server.files[u"other.swf"_s] = server.files[u"review.swf"_s];
+    const std::vector<QString> &events = replayOfSession57();
+    model().rootVariableVO()->setPresentationSessionId(QString()); // the documents served as they are named
+    const auto command = [](double time, const QString &name, const amf::Value &argument) {
+        return std::make_shared<recording::RecordingCommand>(time, name, argument, QString());
+    };
+    const recording::RecordingScript script{command(5, u"FlexPaperSharingOn"_s, true),
+                                            command(5, u"swfFile"_s, shared(u"review.swf"_s)),
+                                            command(10, u"frameNum"_s, u"2"_s),
+                                            command(20, u"frameNum"_s, u"4"_s),
+                                            command(30, u"frameNum"_s, u"3"_s),
+                                            command(40, u"swfFile"_s, shared(u"other.swf"_s)),
+                                            command(40, u"frameNum"_s, u"5"_s)};
+    recording::RecordingCommandsDispatcher replay(script, scheduler, nullptr);
+    panel->init();
+    std::vector<int> pages;
+    QObject::connect(panel->loader(), &slides::PDF2SWFLoader::pageChanged, [&] { pages.push_back(page()); });
+    const auto seek = [&](double seconds) {
+        replay.onSeek(seconds);
+        scheduler.runFrame();
+    };
+
+    // The document opens at the replayed page: neither loaded twice nor shown on its first page first.
+    seek(25);
+    ASSERT_TRUE(waitLoaded());
+    EXPECT_EQ(pages, std::vector<int>{4});
+    EXPECT_EQ(panel->txtCurrSlide(), u"Slide 4 / 6"_s);
+    EXPECT_EQ(server.requests, 1);
+
+    // Seeks within the same document only move its page, at once; before any page was turned, the first.
+    for (const auto &[target, expected] : std::vector<std::pair<double, int>>{{12, 2}, {35, 3}, {6, 1}}) {
+        seek(target);
+        EXPECT_TRUE(panel->hasInitPages()) << target;
+        EXPECT_EQ(page(), expected) << target;
+    }
+    EXPECT_EQ(server.requests, 1);
+
+    // A seek into another document opens that one at its own replayed page.
+    pages.clear();
+    seek(45);
+    ASSERT_TRUE(waitLoaded());
+    EXPECT_EQ(pages, std::vector<int>{5});
+    EXPECT_EQ(server.requests, 2);
+    scheduler.advance(FlexPaperManager::kPageDelayMs);
+    EXPECT_EQ(page(), 5);
+    EXPECT_EQ(events.size(), 4u) << "one hold and one resume for each document loaded";
 }
 
 } // namespace
