@@ -7,8 +7,11 @@
 #include "features/screenshare/ViewerDisplay.h"
 #include "platform/composition/GapElement.h"
 #include "platform/composition/MediaContainer.h"
+#include "platform/media/VideoEncoder.h"
 #include "session/LogManager.h"
 #include "session/MeetingEvent.h"
+
+#include "Wait.h"
 
 #include <QHash>
 
@@ -313,6 +316,56 @@ TEST_F(ScreenShareTest, ARecordedShareShowsTheRecordingsTrackAndAStopOrASeekEnds
         EXPECT_EQ(track.videoSink(), &sink) << "the recorded pictures reach the display";
         send(end, amf::Value::null());
         EXPECT_FALSE(display.started()) << end.toString().toStdString();
+    }
+    recording::TrackUtilities::mediaElementsArray().remove(recording::TrackUtilities::SCREEN_SHARING.toString());
+}
+
+TEST_F(ScreenShareTest, AReplayedShareAsksToWaitFromEachJumpUntilAPictureOfTheNewPlaceHasCome)
+{
+    model().rootVariableVO()->setIsRecordingPlayback(true);
+    composition::GapElement gap(60'000);
+    composition::MediaContainer track(&gap, QSizeF(), true);
+    recording::TrackUtilities::mediaElementsArray().insert(recording::TrackUtilities::SCREEN_SHARING.toString(),
+                                                           &track);
+    ScreenShareDisplay display;
+    QVideoSink sink;
+    display.setVideoSink(&sink);
+
+    // One key frame of the recorded share, as its stream brings it.
+    media::VideoEncoder encoder(scheduler);
+    encoder.configure(QSize(64, 48), 15, 0, 50, 1);
+    std::vector<QByteArray> tags;
+    QObject::connect(&encoder, &media::VideoEncoder::tagEncoded, [&](qint64, const QByteArray &payload) {
+        tags.push_back(payload);
+    });
+    QVideoFrame frame(QVideoFrameFormat(QSize(64, 48), QVideoFrameFormat::Format_YUV420P));
+    frame.map(QVideoFrame::WriteOnly);
+    for (int plane = 0; plane < 3; ++plane)
+        std::memset(frame.bits(plane), 0x80, frame.mappedBytes(plane));
+    frame.unmap();
+    encoder.encode(frame);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !tags.empty(); }));
+    const auto picture = [&] {
+        for (const QByteArray &tag : tags)
+            track.video(0, tag, true);
+        return testing_support::waitUntil([&] { return track.hasPicture(); });
+    };
+
+    // Preloaded before the share began: the picture has the display's size already.
+    ASSERT_TRUE(picture());
+    send(MeetingEvent::SCREEN_SHARE_START, shareOf(64, 48));
+    // The clock reaches the share, or a seek lands in it: the stream jumps, and pictures of
+    // the same size as before come from the new place.
+    for (const bool seek : {false, true}) {
+        if (seek) {
+            send(MeetingEvent::ON_RECORDING_SEEK, 12);
+            send(MeetingEvent::SCREEN_SHARE_START, shareOf(64, 48));
+        }
+        track.discontinuity();
+        EXPECT_TRUE(display.pleaseWaitShown()) << "the last picture is of another place";
+        ASSERT_TRUE(picture());
+        EXPECT_FALSE(display.pleaseWaitShown()) << (seek ? "after a seek" : "played");
+        EXPECT_TRUE(display.started());
     }
     recording::TrackUtilities::mediaElementsArray().remove(recording::TrackUtilities::SCREEN_SHARING.toString());
 }
