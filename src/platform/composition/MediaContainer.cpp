@@ -30,6 +30,8 @@ void MediaContainer::setVideoSink(QVideoSink *sink)
     m_sink = sink;
     if (m_decoder)
         m_decoder->setVideoSink(sink);
+    // A new sink has nothing to show until the next picture.
+    setHasPicture(false);
     Q_EMIT videoSinkChanged();
 }
 

@@ -50,8 +50,8 @@ public:
     // The size of the last picture shown; empty before the first.
     QSize pictureSize() const;
     // Whether the sink shows a picture of the stream's present place: false
-    // from a jump until the first picture after it, since the sink still
-    // holds the last one from before.
+    // from a jump, or a change of sink, until the next picture, since a sink
+    // holds the last one from before or none.
     bool hasPicture() const { return m_hasPicture; }
 
     // Takes the streams inside the element that no container has yet; the
