@@ -172,7 +172,6 @@ struct Stage
     Shown shown;
     double from = 0;
     double to = 0;
-    bool waitingShareCounts = false;
     double middle() const { return (from + to) / 2; }
     // Where a seek lands: early, so that the views settle well before the stage ends.
     double early() const { return std::min(from + 0.5, middle()); }
@@ -345,12 +344,7 @@ TEST(Playback, AMeetingRecordedWithAllItHeldReplaysItAtItsTimesByPlayAndBySeeks)
         return found == stages.end() ? Stage{} : *found;
     };
     const auto expectStage = [&](const Stage &s, const QString &how) {
-        const auto shownNow = [&] {
-            Shown now = shownBy(*viewer);
-            if (s.waitingShareCounts && s.shown.share)
-                now.share = now.share || viewer->isVisible(u"screenShareDisplay"_s);
-            return now;
-        };
+        const auto shownNow = [&] { return shownBy(*viewer); };
         Shown shown;
         std::string seen;
         // After a seek the slides go straight to the stage's page; the first look may still see the place left.
@@ -417,11 +411,7 @@ TEST(Playback, AMeetingRecordedWithAllItHeldReplaysItAtItsTimesByPlayAndBySeeks)
                                 u"third page"_s}) {
         const Stage s = at(name);
         ASSERT_TRUE(seekTo(*viewer, s.early(), length));
-        // After a seek the shared screen's picture may take longer than the share lasted to come back:
-        // the display showing, and asking to wait, is what is looked for there.
-        Stage sought = s;
-        sought.waitingShareCounts = true;
-        expectStage(sought, u"seek"_s);
+        expectStage(s, u"seek"_s);
         // The looks take a while, and the end stops the clock.
         if (s.shown.tiles == 2 && s.shown.slide.isEmpty() && !s.shown.share && s.to + 3 < length)
             expectInStep(name);

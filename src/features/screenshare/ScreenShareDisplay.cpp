@@ -84,13 +84,17 @@ void ScreenShareDisplay::setViewerStarted(const session::BusEvent &event)
     m_screenSharingVO = vo;
     setSourceSize(vo.width, vo.height, "start record");
 
+    const bool playback = m_model->rootVariableVO()->isRecordingPlayback();
+    if (playback)
+        addMediaElement();
     if (m_started) {
         // The presenter sends its start twice; the second only confirms the first.
-        setPleaseWait(false);
+        setPleaseWait(playback && !hasRecordedPicture());
         return;
     }
-    // A late joiner's only start may come after the first picture did.
-    setPleaseWait(m_pictureSize.isEmpty());
+    // A late joiner's only start may come after the first picture did. In a replay the
+    // container may still hold a picture of another place, until the composition jumps.
+    setPleaseWait(playback ? !hasRecordedPicture() : m_pictureSize.isEmpty());
     leaveFullScreen();
     session::LogManager::infoLog(u"start: %1 x %2, version %3, share %4, file type \"%5\", user \"%6\""_s.arg(vo.width)
                                      .arg(vo.height)
@@ -100,8 +104,7 @@ void ScreenShareDisplay::setViewerStarted(const session::BusEvent &event)
                                  category);
     m_streamName = ScreenSharingManager::determineStreamNameFromScreenSharingVO(vo);
 
-    if (m_model->rootVariableVO()->isRecordingPlayback()) {
-        addMediaElement();
+    if (playback) {
         setUserName(vo.userName);
     } else {
         m_connection = connection();
@@ -171,12 +174,18 @@ void ScreenShareDisplay::addMediaElement()
     m_pictureSize = container->pictureSize();
     connect(container, &composition::MediaContainer::pictureSizeChanged, this, [this] {
         m_pictureSize = m_recordedContainer->pictureSize();
-        if (!m_pictureSize.isEmpty())
-            setPleaseWait(false);
         relayout();
+    });
+    // After a seek the sink still shows the picture of the place left: the sign covers it
+    // until the first picture of the new place has come.
+    connect(container, &composition::MediaContainer::hasPictureChanged, this, [this] {
+        if (m_started)
+            setPleaseWait(!hasRecordedPicture());
     });
     relayout();
 }
+
+bool ScreenShareDisplay::hasRecordedPicture() const { return m_recordedContainer && m_recordedContainer->hasPicture(); }
 
 void ScreenShareDisplay::stopReceive()
 {

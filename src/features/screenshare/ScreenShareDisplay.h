@@ -73,6 +73,7 @@ public:
     void addMediaElement();
     void setRecordedObjectName(const QString &name);
     composition::MediaContainer *recordedContainer() const { return m_recordedContainer; }
+    bool hasRecordedPicture() const;
     // The capture driver's local preview.
     void startPreview();
     void stopPreview();

@@ -30,6 +30,8 @@ void MediaContainer::setVideoSink(QVideoSink *sink)
     m_sink = sink;
     if (m_decoder)
         m_decoder->setVideoSink(sink);
+    // A new sink has nothing to show until the next picture.
+    setHasPicture(false);
     Q_EMIT videoSinkChanged();
 }
 
@@ -62,6 +64,7 @@ void MediaContainer::audio(qint64 ms, const QByteArray &payload, bool present)
 
 void MediaContainer::discontinuity()
 {
+    setHasPicture(false);
     if (m_decoder)
         m_decoder->reset();
     if (m_sound)
@@ -81,8 +84,17 @@ media::VideoDecoder &MediaContainer::pictures()
         m_decoder = std::make_unique<media::VideoDecoder>();
         m_decoder->setVideoSink(m_sink);
         connect(m_decoder.get(), &media::VideoDecoder::pictureSizeChanged, this, &MediaContainer::pictureSizeChanged);
+        connect(m_decoder.get(), &media::VideoDecoder::pictureShown, this, [this] { setHasPicture(true); });
     }
     return *m_decoder;
+}
+
+void MediaContainer::setHasPicture(bool has)
+{
+    if (has == m_hasPicture)
+        return;
+    m_hasPicture = has;
+    Q_EMIT hasPictureChanged();
 }
 
 media::AudioPlayer &MediaContainer::sound()

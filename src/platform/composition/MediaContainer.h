@@ -33,6 +33,7 @@ class MediaContainer : public QObject, public MediaSink
     Q_PROPERTY(bool fillsParent READ fillsParent CONSTANT)
     Q_PROPERTY(QVideoSink *videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
     Q_PROPERTY(QSize pictureSize READ pictureSize NOTIFY pictureSizeChanged)
+    Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY hasPictureChanged)
 
 public:
     // `element` is owned by its composition; the container follows it while it lives.
@@ -48,6 +49,10 @@ public:
     void setVideoSink(QVideoSink *sink);
     // The size of the last picture shown; empty before the first.
     QSize pictureSize() const;
+    // Whether the sink shows a picture of the stream's present place: false
+    // from a jump, or a change of sink, until the next picture, since a sink
+    // holds the last one from before or none.
+    bool hasPicture() const { return m_hasPicture; }
 
     // Takes the streams inside the element that no container has yet; the
     // container does this when it is made, and again for streams added later.
@@ -62,10 +67,12 @@ Q_SIGNALS:
     void sizeChanged();
     void videoSinkChanged();
     void pictureSizeChanged();
+    void hasPictureChanged();
 
 private:
     media::VideoDecoder &pictures();
     media::AudioPlayer &sound();
+    void setHasPicture(bool has);
 
     QPointer<Element> m_element;
     QSizeF m_size;
@@ -73,6 +80,7 @@ private:
     QPointer<QVideoSink> m_sink;
     // Made at the first picture and the first sound, so that a track without either holds no worker.
     std::unique_ptr<media::VideoDecoder> m_decoder;
+    bool m_hasPicture = false;
     std::unique_ptr<media::AudioPlayer> m_sound;
     qreal m_level = 1;
 };

@@ -140,6 +140,7 @@ void VideoDecoder::showNewest()
         m_pictureSize = newest.size();
         Q_EMIT pictureSizeChanged(m_pictureSize);
     }
+    Q_EMIT pictureShown();
 }
 
 } // namespace media

@@ -39,6 +39,8 @@ public:
 
 Q_SIGNALS:
     void pictureSizeChanged(QSize size);
+    // A picture has just gone to the sink.
+    void pictureShown();
 
 private:
     class Worker;

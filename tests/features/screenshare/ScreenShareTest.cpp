@@ -7,8 +7,11 @@
 #include "features/screenshare/ViewerDisplay.h"
 #include "platform/composition/GapElement.h"
 #include "platform/composition/MediaContainer.h"
+#include "platform/media/VideoEncoder.h"
 #include "session/LogManager.h"
 #include "session/MeetingEvent.h"
+
+#include "Wait.h"
 
 #include <QHash>
 
@@ -297,24 +300,83 @@ TEST_F(ScreenShareTest, PanelShowsPresenterSideOnlyWhileNoOtherShareIsOn)
     EXPECT_EQ(panel.state(), State::Viewer);
 }
 
-TEST_F(ScreenShareTest, ARecordedShareShowsTheRecordingsTrackAndAStopOrASeekEndsIt)
+// A replay's display, and the share track where it finds the recorded pictures.
+class ReplayedShareTest : public ScreenShareTest
 {
-    model().rootVariableVO()->setIsRecordingPlayback(true);
-    composition::GapElement gap(60'000);
-    composition::MediaContainer track(&gap, QSizeF(), true);
-    recording::TrackUtilities::mediaElementsArray().insert(recording::TrackUtilities::SCREEN_SHARING.toString(),
-                                                           &track);
-    ScreenShareDisplay display;
+protected:
+    void SetUp() override
+    {
+        ScreenShareTest::SetUp();
+        model().rootVariableVO()->setIsRecordingPlayback(true);
+        recording::TrackUtilities::mediaElementsArray().insert(recording::TrackUtilities::SCREEN_SHARING.toString(),
+                                                               &track);
+        display = std::make_unique<ScreenShareDisplay>();
+        display->setVideoSink(&sink);
+    }
+    void TearDown() override
+    {
+        display.reset();
+        recording::TrackUtilities::mediaElementsArray().remove(recording::TrackUtilities::SCREEN_SHARING.toString());
+        ScreenShareTest::TearDown();
+    }
+
+    composition::GapElement gap{60'000};
+    composition::MediaContainer track{&gap, QSizeF(), true};
     QVideoSink sink;
-    display.setVideoSink(&sink);
+    std::unique_ptr<ScreenShareDisplay> display;
+};
+
+TEST_F(ReplayedShareTest, ARecordedShareShowsTheRecordingsTrackAndAStopOrASeekEndsIt)
+{
     for (const QStringView end : {MeetingEvent::SCREEN_SHARE_STOP, MeetingEvent::ON_RECORDING_SEEK}) {
         send(MeetingEvent::SCREEN_SHARE_START, shareOf(1280, 1024));
-        EXPECT_TRUE(display.started());
+        EXPECT_TRUE(display->started());
         EXPECT_EQ(track.videoSink(), &sink) << "the recorded pictures reach the display";
         send(end, amf::Value::null());
-        EXPECT_FALSE(display.started()) << end.toString().toStdString();
+        EXPECT_FALSE(display->started()) << end.toString().toStdString();
     }
-    recording::TrackUtilities::mediaElementsArray().remove(recording::TrackUtilities::SCREEN_SHARING.toString());
+}
+
+TEST_F(ReplayedShareTest, AReplayedShareAsksToWaitFromEachJumpUntilAPictureOfTheNewPlaceHasCome)
+{
+    // One key frame of the recorded share, as its stream brings it.
+    media::VideoEncoder encoder(scheduler);
+    encoder.configure(QSize(64, 48), 15, 0, 50, 1);
+    std::vector<QByteArray> tags;
+    QObject::connect(&encoder, &media::VideoEncoder::tagEncoded, [&](qint64, const QByteArray &payload) {
+        tags.push_back(payload);
+    });
+    QVideoFrame frame(QVideoFrameFormat(QSize(64, 48), QVideoFrameFormat::Format_YUV420P));
+    frame.map(QVideoFrame::WriteOnly);
+    for (int plane = 0; plane < 3; ++plane)
+        std::memset(frame.bits(plane), 0x80, frame.mappedBytes(plane));
+    frame.unmap();
+    encoder.encode(frame);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !tags.empty(); }));
+    const auto picture = [&] {
+        for (const QByteArray &tag : tags)
+            track.video(0, tag, true);
+        return testing_support::waitUntil([&] { return track.hasPicture(); });
+    };
+
+    // Preloaded before the share began, into no sink: the display's size is known already, but
+    // its surface is empty.
+    ASSERT_TRUE(picture());
+    send(MeetingEvent::SCREEN_SHARE_START, shareOf(64, 48));
+    EXPECT_TRUE(display->pleaseWaitShown());
+    // The clock reaches the share, or a seek lands in it: the stream jumps, and pictures of
+    // the same size as before come from the new place.
+    for (const bool seek : {false, true}) {
+        if (seek) {
+            send(MeetingEvent::ON_RECORDING_SEEK, 12);
+            send(MeetingEvent::SCREEN_SHARE_START, shareOf(64, 48));
+        }
+        track.discontinuity();
+        EXPECT_TRUE(display->pleaseWaitShown()) << "the last picture is of another place";
+        ASSERT_TRUE(picture());
+        EXPECT_FALSE(display->pleaseWaitShown()) << (seek ? "after a seek" : "played");
+        EXPECT_TRUE(display->started());
+    }
 }
 
 } // namespace
