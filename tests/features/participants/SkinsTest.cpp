@@ -155,17 +155,7 @@ QQuickItem *rowOf(QQuickItem *listView, double id)
     return nullptr;
 }
 
-QQuickItem *inRow(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    const auto children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = inRow(child, name))
-            return found;
-    }
-    return nullptr;
-}
+QQuickItem *inRow(QQuickItem *row, const QString &name) { return testing_support::QuickHarness::findIn(row, name); }
 
 // The participants whose options show on the rows on view.
 std::vector<double> optionsOnView(QQuickItem *listView)
@@ -253,7 +243,7 @@ TEST_F(AttendeeRowOptionsTest, OpenOptionsStayWithTheirParticipantWhenTheListReo
     EXPECT_EQ(optionsOnView(listView), std::vector<double>{});
 }
 
-TEST_F(AttendeeRowOptionsTest, ARowUnderAFingerStaysTheresWhileTheListReorders)
+TEST_F(AttendeeRowOptionsTest, ARowUnderAFingerStaysThereWhileTheListReorders)
 {
     QPointingDevice *finger = QTest::createTouchDevice();
     const struct
