@@ -130,6 +130,8 @@ Rectangle {
                         userList.scrollBy(by)
                 }
                 onOptionsShown: userList.revealSelected()
+                // Taken back into use, maybe for the same participant: where it stood before says nothing.
+                ListView.onReused: row.placedAt = NaN
             }
 
             // What the rows ask for is done once they are laid out, never from inside that.
