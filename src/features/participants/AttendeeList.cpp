@@ -215,12 +215,15 @@ void AttendeeList::merge(const std::vector<rtmp::SharedObject::Change> &changes)
         } else if (change.code == u"delete") {
             if (m_model->isAttendeeListSoundNotificationOn())
                 Q_EMIT notifySound();
-            m_rows.remove(UserSlot::idOfSlot(change.name));
+            const double id = UserSlot::idOfSlot(change.name);
+            if (m_rows.remove(id) && id == m_selected)
+                select(0);
             deleted = true;
         }
     }
     m_rows.endBatch();
     count();
+    placeSelected();
 
     if (m_model->isPresenter()) {
         m_model->scheduler().nextFrame(this, [this] {
@@ -306,6 +309,29 @@ void AttendeeList::pressPromote(double uniqueID)
         dispatch(MAKE_PRESENTER, uniqueID);
     else if (uniqueID != m_model->currentUser()->uniqueID())
         dispatch(MAKE_VIEWER, uniqueID);
+}
+
+void AttendeeList::pressRow(double uniqueID)
+{
+    select(uniqueID == m_selected || !m_rows.find(uniqueID) ? 0 : uniqueID);
+}
+
+void AttendeeList::select(double uniqueID)
+{
+    if (m_selected == uniqueID)
+        return;
+    m_selected = uniqueID;
+    Q_EMIT selectedChanged();
+    placeSelected();
+}
+
+void AttendeeList::placeSelected()
+{
+    const int index = m_selected == 0 ? -1 : m_rows.indexOf(m_selected);
+    if (index == m_selectedIndex)
+        return;
+    m_selectedIndex = index;
+    Q_EMIT selectedIndexChanged();
 }
 
 void AttendeeList::pressResetMood(double uniqueID) { dispatch(CLEAR_STATUS, uniqueID); }
