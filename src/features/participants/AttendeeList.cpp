@@ -287,7 +287,7 @@ void AttendeeList::pressMute(double uniqueID)
             devices::PrivacyPermissionsModalManager::getInstance()->showPermissionDialogUsingSecurityPanel();
             return;
         }
-        session::KissMetrics::recordEvent(u"Meeting - Talk");
+        session::KissMetrics::recordEvent(session::KissMetricsEvents::CLICKED_TALK);
     }
     MuteActions::toggleMute(*u);
 }
