@@ -209,6 +209,13 @@ TEST_F(Participants, MoodsPromotionDemotionAndRemoval)
     EXPECT_TRUE(desk.waitFor(u"Pia"_s, u"priority", 20));
     ASSERT_TRUE(presenter->waitForVisible(u"compMoodSetting"_s));
     presenter->screenshot(u"participants-demoted"_s);
+
+    // The line drops: she comes back as the attendee she was made, though her link says presenter.
+    ASSERT_TRUE(meeting.service().control(u"drop"_s));
+    ASSERT_TRUE(waitFor([&] { return presenter->log().count("user_init completed") >= 2; }, kWireMs * 3));
+    EXPECT_TRUE(presenter->log().contains("reconnect userType:3")) << presenter->log().right(4000).toStdString();
+    ASSERT_TRUE(presenter->waitForVisible(u"compMoodSetting"_s));
+    EXPECT_FALSE(presenter->isVisible(u"btnEndMeeting"_s));
 }
 
 TEST_F(Participants, APairedTelephoneIsMutedAndUnmutedInEachAudioMode)

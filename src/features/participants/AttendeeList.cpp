@@ -117,7 +117,7 @@ void AttendeeList::count()
     int presenters = 0, telephones = 0;
     for (int row = 0; row < m_rows.rowCount(); ++row) {
         const session::User &u = *m_rows.at(row);
-        presenters += u.priority() == 1 || u.priority() == 2;
+        presenters += u.isUserAPresenter();
         telephones += u.hasSelectedPhone() && u.isPaired();
     }
     if (presenters == m_presenters && telephones == m_telephones && m_rows.rowCount() == m_counted)
@@ -290,7 +290,7 @@ void AttendeeList::pressMute(double uniqueID)
             devices::PrivacyPermissionsModalManager::getInstance()->showPermissionDialogUsingSecurityPanel();
             return;
         }
-        session::KissMetrics::recordEvent(u"Meeting - Talk");
+        session::KissMetrics::recordEvent(session::KissMetricsEvents::CLICKED_TALK);
     }
     MuteActions::toggleMute(*u);
 }
