@@ -37,24 +37,29 @@ Rectangle {
             objectName: shareRow.panel && shareRow.panel.captureApplet ? "btnInstallScreenSharingMac" : "btnInstallScreenSharing"
             visible: shareRow.panel !== null && shareRow.panel.installShown
             iconName: "download"; label: qsTr("Install Sharing")
+            toolTip: qsTr("Install the program that shares your screen")
             onTapped: shareRow.panel.shareScreen()
         }
         SubNavButton {
             objectName: shareRow.panel && shareRow.panel.captureApplet ? "btnScreenMac" : "btnScreen"
             visible: shareRow.panel !== null && shareRow.panel.shareShown
             iconName: "screen_share"; label: qsTr("Screen")
+            toolTip: qsTr("Share your screen")
             onTapped: shareRow.panel.shareScreen()
         }
         SubNavButton {
             objectName: "btnFlexPaper"; iconName: "slideshow"; label: qsTr("Slides")
+            toolTip: qsTr("Show slides")
             onTapped: shareRow.panel.shareSlides()
         }
         SubNavButton {
             objectName: "btnYouTube"; iconName: "smart_display"; label: qsTr("Video")
+            toolTip: qsTr("Share a web video")
             onTapped: shareRow.panel.shareWebVideo()
         }
         SubNavButton {
             objectName: "btnPolls"; iconName: "poll"; label: qsTr("Polls")
+            toolTip: qsTr("Show or hide the polls")
             onTapped: shareRow.panel.togglePolls()
         }
     }
