@@ -87,9 +87,9 @@ void PL_SessionControl::init()
                              MeetingEvent::CONFERENCE_CALL_MODE_CHANGED,
                              MeetingEvent::ON_BROADCAST_VIDEO_UNPAUSE,
                              MeetingEvent::SEND_BROADCAST_BUTTON_EVENT,
-                             MeetingEvent::ON_NO_MIC_FOUND,
-                             MeetingEvent::YOU_TUBE_CURRENT_STATE})
+                             MeetingEvent::ON_NO_MIC_FOUND})
         listen(type, &PL_SessionControl::onRefreshEvent);
+    // Refreshes the buttons too, then the talk button's level.
     listen(MeetingEvent::YOU_TUBE_CURRENT_STATE, &PL_SessionControl::onWebVideoState);
     listen(MeetingEvent::SESSION_STATUS_ID, &PL_SessionControl::onSessionStatus);
     listen(MeetingEvent::ON_END_MEETING_PRESSED, &PL_SessionControl::onEndMeetingPressed);
