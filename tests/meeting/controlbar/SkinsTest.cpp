@@ -155,6 +155,7 @@ TEST_F(BarSkins, ASharePanelButtonsTipHangsBelowItAndAPressOnTheTipPressesTheBut
     const QPointF button = slides->mapToScene({0, 0});
     EXPECT_NEAR(at.x() + tip()->width() / 2, button.x() + slides->width() / 2, 0.5);
     EXPECT_NEAR(at.y(), button.y() + 85, 0.5);
+    harness->screenshot(u"controlbar-share-tip"_s);
 
     // The pointer moves on to the tip and presses it.
     const QPoint onTip = tip()->mapToScene({tip()->width() / 2, tip()->height() / 2}).toPoint();
