@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Window
 import QtQuick.Layouts
-import QtQuick.Controls.Basic as Basic
 import Velmora.Controls
 import Velmora.Participants
 
