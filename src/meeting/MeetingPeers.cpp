@@ -10,6 +10,8 @@
 #include "features/polls/PollManager.h"
 #include "features/recording/RecordingModal.h"
 #include "features/slides/SlidesPart.h"
+#include "features/webcams/ParticipantDisplay.h"
+#include "features/webcams/VideoContainer.h"
 #include "features/webvideo/YouTubeLoaderModal.h"
 #include "meeting/ConnectedApplication.h"
 #include "meeting/controlbar/PL_SessionControl.h"
@@ -151,7 +153,12 @@ void MeetingPeers::hideListInControlBar(Panel which)
         chat->hideListInControlBar(0);
 }
 
-amf::Value MeetingPeers::myBroadcastingSeat() const { return amf::Value(); }
+amf::Value MeetingPeers::myBroadcastingSeat() const
+{
+    const auto *strip = qobject_cast<const webcams::VideoContainer *>(model().videoConference());
+    const webcams::ParticipantDisplay *own = strip ? strip->myBroadcastingSeat() : nullptr;
+    return own && !own->seat().isEmpty() ? amf::Value(own->seat()) : amf::Value();
+}
 
 void MeetingPeers::openDialog(Dialog dialog)
 {

@@ -100,7 +100,7 @@ Rectangle {
                 Accessible.name: row.muteToolTip.replace(/<[^>]*>/g, " ")
                 onClicked: row.list.pressMute(row.target())
                 // What the muting state is and what a tap does.
-                TooltipArea { text: row.muteToolTip }
+                TooltipArea { text: row.muteToolTip; direction: "top left"; offsetX: -8; offsetY: 28 }
             }
         }
         RowLayout {

@@ -377,7 +377,11 @@ void VideoContainer::showWebcamPreviewer()
     m_isVideoPreviewerBeingShown = true;
 }
 
-ParticipantDisplay *VideoContainer::myBroadcastingSeat() const { return m_own; }
+ParticipantDisplay *VideoContainer::myBroadcastingSeat() const
+{
+    // The own tile counts from the press of start, before the server puts it on air.
+    return m_own ? m_own.data() : m_ownWaiting.get();
+}
 
 VideoPreviewer *VideoContainer::videoPreviewer() const { return m_videoPreviewer; }
 

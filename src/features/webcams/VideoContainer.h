@@ -76,6 +76,7 @@ public:
     bool canPublish() const { return getNumberOfVideosShowing() < maxVideosShowing; }
     bool isBroadcasting() const;
     bool isMaxBroadcasters() const { return m_isMaxBroadcasters; }
+    // The own tile, from the press of start until the own webcam stops; null otherwise.
     ParticipantDisplay *myBroadcastingSeat() const;
     ParticipantDisplay *tileAt(int row) const;
     // The open preview dialog, or null.

@@ -6,7 +6,9 @@
 #include "controls/Fonts.h"
 #include "controls/PopUpLayer.h"
 #include "features/participants/AttendeeList.h"
+#include "features/participants/MeetingAudioMutingStates.h"
 #include "features/participants/UserSlot.h"
+#include "session/SharedObjectProxy.h"
 
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -286,6 +288,32 @@ TEST_F(AttendeeRowOptionsTest, ARowUnderAFingerStaysThereWhileTheListReorders)
         }
         ASSERT_TRUE(harness->waitFor([&] { return optionsOnView(listView).empty(); }));
     }
+}
+
+TEST_F(AttendeeSkinTest, TheMeetingOptionsSwitchesAreTappedAndFollowTheMeeting)
+{
+    session::SharedObjectProxy main{u"pelorin_presentation"_s, nullptr};
+    model().setPlMainSharedObject(&main);
+    participants::MeetingAudioMutingStates dialog;
+    testing_support::QuickHarness harness;
+    ASSERT_TRUE(harness.show(QUrl(u"qrc:/Velmora/Participants/MeetingAudioMutingStatesSkin.qml"_s),
+                             {{u"host"_s, QVariant::fromValue(&dialog)}}));
+    const auto checked = [&](const QString &box) {
+        QQuickItem *mark = harness.find(box);
+        return mark && mark->property("checked").toBool();
+    };
+    EXPECT_FALSE(checked(u"chkLock"_s));
+    ASSERT_TRUE(harness.tap(u"chkLock"_s));
+    EXPECT_EQ(main.getProperty(u"session_locked"), amf::Value(true));
+    // The box shows what the meeting holds: the server's answer, either way.
+    model().setIsSessionLocked(true);
+    EXPECT_TRUE(checked(u"chkLock"_s));
+    model().setIsSessionLocked(false);
+    EXPECT_FALSE(checked(u"chkLock"_s));
+    ASSERT_TRUE(harness.tap(u"chkPresenterPrivacy"_s));
+    EXPECT_EQ(main.getProperty(u"presenter_privacy"), amf::Value(true));
+    harness.screenshot(u"meeting-options-switches"_s);
+    model().setPlMainSharedObject(nullptr);
 }
 
 } // namespace
