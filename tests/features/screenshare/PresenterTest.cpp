@@ -426,6 +426,23 @@ TEST_F(PresenterTest, TheDialogsAreMeetingDialogsThatTakeTheirBusyCursorAlong)
     EXPECT_FALSE(QGuiApplication::overrideCursor());
 }
 
+TEST_F(PresenterTest, ADemotionTakesTheSharingDialogsAwayBeforeTheyCanStartAShare)
+{
+    PresenterDisplayJava display;
+    callback(u"JavaSystemTest_Status"_s, u"pass"_s);
+    send(MeetingEvent::ON_BUTTON_SCREENSHARE);
+    callback(u"Plugin_resultHasPlugin"_s, u"false|||flv"_s);
+    display.showScreenSharingOptions();
+    ASSERT_EQ(layer.rowCount(), 2);
+
+    model().setIsPresenter(false);
+    send(MeetingEvent::MAKE_VIEWER_SCREEN);
+    EXPECT_EQ(layer.rowCount(), 0);
+    EXPECT_TRUE(serverCalls(MeetingEvent::SCREEN_SHARE_START.toString()).empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(QGuiApplication::overrideCursor());
+}
+
 // The device's cameras: a built-in one and, when installed, the capture driver's.
 class Cameras : public devices::CameraDevices
 {
