@@ -79,6 +79,7 @@ TEST_F(SubNav, VolumeReachesTheOwnTileBeforeTheModel)
     EXPECT_EQ(gainSeenByTile, 70);
     EXPECT_EQ(model().MIC_GAIN(), 0);
     EXPECT_EQ(heard.last(), u"onBroadcastAudioVol 0");
+    EXPECT_EQ(peers.volumesApplied, QList<double>{0}) << "the microphone manager hears it after the model";
 }
 
 TEST_F(SubNav, AudioSwitches)
