@@ -210,6 +210,7 @@ TEST_F(Participants, MoodsPromotionDemotionAndRemoval)
     desk.call(u"PLPeopleList.peoplelist_mc.makeViewer"_s, desk.record(u"Pia"_s)[u"uniqueID"].toNumber());
     EXPECT_TRUE(presenter->waitForVisible(u"btnEndMeeting"_s, kWireMs, false));
     EXPECT_TRUE(presenter->waitForVisible(u"meetingOptions"_s, kWireMs, false));
+    EXPECT_TRUE(presenter->waitForVisible(u"btnFlexPaper"_s, kWireMs, false)) << "the share tools stay in view";
     EXPECT_TRUE(desk.waitFor(u"Pia"_s, u"priority", 20));
     ASSERT_TRUE(presenter->waitForVisible(u"compMoodSetting"_s));
     presenter->screenshot(u"participants-demoted"_s);
