@@ -269,6 +269,28 @@ TEST_F(PresenterTest, AnAppletShareFromStartToStop)
     EXPECT_EQ(published, expected);
 }
 
+TEST_F(PresenterTest, TheAppletStopsSharingWhenTheMeetingScreenGoesWithAShareOn)
+{
+    {
+        PresenterDisplayJava stopped;
+        stopped.startScreenSharing();
+        stopped.stopScreenSharing();
+        hostHook->commands.clear();
+    }
+    EXPECT_TRUE(commands().empty()) << "a share already stopped is not stopped again";
+
+    auto display = std::make_unique<PresenterDisplayJava>();
+    shareUntilPublishing(*display);
+    callback(u"Plugin_onStatus"_s, u"NetConnection.Connect.Success;up;2;flv"_s);
+    ASSERT_TRUE(model().isScreenSharing());
+    // The line drops: a fresh model takes over, and the old one goes before the old screen does.
+    session::PL_ModelLocator::resetModelAfterDisconnect();
+    session::PL_ModelLocator::releasePreviousModel();
+    hostHook->commands.clear();
+    display.reset();
+    EXPECT_EQ(commands(), std::vector<QString>{u"stopScreenShare"_s});
+}
+
 TEST_F(PresenterTest, ConnectionFailuresTellWhetherAShareWasRunning)
 {
     PresenterDisplayJava display;
