@@ -448,6 +448,22 @@ TEST_F(PresenterTest, TheDialogsAreMeetingDialogsThatTakeTheirBusyCursorAlong)
     EXPECT_FALSE(QGuiApplication::overrideCursor());
 }
 
+TEST_F(PresenterTest, ADemotionEndsAShareStillStartingBeforeItGoesOnAir)
+{
+    PresenterDisplayJava display;
+    listenForPublications();
+    shareUntilPublishing(display);
+    ASSERT_TRUE(model().isStartingScreenSharing());
+    model().setIsPresenter(false);
+    send(MeetingEvent::MAKE_VIEWER_SCREEN);
+    EXPECT_EQ(commands().back(), u"stopScreenShare");
+    EXPECT_FALSE(model().isStartingScreenSharing());
+    EXPECT_EQ(serverCalls(u"client_PLScreenShare_Stop"_s).size(), 1u) << "the preliminary start is taken back";
+    callback(u"Plugin_onStatus"_s, u"NetConnection.Connect.Success;up;2;flv"_s);
+    EXPECT_FALSE(model().isScreenSharing());
+    EXPECT_TRUE(published.empty());
+}
+
 TEST_F(PresenterTest, ADemotionTakesTheSharingDialogsAwayBeforeTheyCanStartAShare)
 {
     PresenterDisplayJava display;
