@@ -57,7 +57,7 @@ void PresenterDisplay::hideScreenSharingOptions(const amf::Value &shareOn)
 void PresenterDisplay::makeViewerScreen(const session::BusEvent *)
 {
     // A share still starting would go on air for an attendee once the capture program connects.
-    if (m_model->isScreenSharing() || m_model->isStartingScreenSharing())
+    if (m_model->isScreenSharing() || (m_model->isStartingScreenSharing() && !m_model->isPresenter()))
         stopScreenSharing();
 }
 
