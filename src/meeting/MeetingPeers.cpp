@@ -1,6 +1,7 @@
 #include "meeting/MeetingPeers.h"
 
 #include "features/audio/ConferenceCallManager.h"
+#include "features/audio/MicManager.h"
 #include "features/chat/PL_TextChat.h"
 #include "features/invite/Invite.h"
 #include "features/participants/AttendeeList.h"
@@ -118,6 +119,13 @@ void MeetingPeers::useMicrophone()
 {
     if (QObject *bridge = model().conferenceCallManager())
         QMetaObject::invokeMethod(bridge, "useMicrophone");
+}
+
+void MeetingPeers::updateMicrophoneSettings()
+{
+    // With no microphone on this client the manager only logs the volume.
+    const audio::MicManager &mics = *audio::MicManager::getInstance();
+    mics.updateMicrophoneSettings(mics.mic());
 }
 
 QObject *MeetingPeers::panel(Panel which) const

@@ -19,6 +19,7 @@ session::PL_ModelLocator &model() { return *session::PL_ModelLocator::getInstanc
 
 MeetingAudioMutingStates::MeetingAudioMutingStates(QObject *parent) : PL_ModalDialogPanel(u"Meeting Options"_s, parent)
 {
+    closeOnDemotion();
     showMode();
     model().messageTarget()->listen(
         session::MeetingEvent::MEETING_AUDIO_MUTING_STATE, this, [this](const auto &) { showMode(); });

@@ -14,6 +14,12 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
+namespace session {
+class HostCommandHook;
+}
+
 namespace screenshare {
 
 class JavaPermissionArrow;
@@ -35,6 +41,8 @@ public:
     Q_ENUM(Notice)
 
     explicit PresenterDisplayJava(QObject *parent = nullptr);
+    // A share that the applet may still publish ends with the display: the
+    // meeting screen it belonged to has gone, after a dropped connection too.
     ~PresenterDisplayJava() override;
 
     // Shared by every display and outliving it: a display made after a
@@ -95,6 +103,10 @@ private:
     int m_screenSharingMode = -1;
     QString m_windowName;
     QPointer<JavaPermissionArrow> m_permission;
+    // The applet has been asked to share and has not stopped since.
+    bool m_appletAsked = false;
+    // Outlives the model, which goes before the meeting screen after a reconnection.
+    std::shared_ptr<session::HostCommandHook> m_host;
     std::vector<device::Scheduler::TimerId> m_restarts;
 };
 
