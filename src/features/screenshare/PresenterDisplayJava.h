@@ -16,6 +16,15 @@
 
 namespace screenshare {
 
+// The results of the capture applet's system test.
+namespace JavaStatus {
+inline constexpr QStringView NOT_TESTED = u"nottested";
+inline constexpr QStringView NOT_FOUND = u"notfound";
+inline constexpr QStringView OUT_OF_DATE = u"outofdate";
+inline constexpr QStringView NOT_ALLOWED = u"notallowed";
+inline constexpr QStringView PASS = u"pass";
+} // namespace JavaStatus
+
 class JavaPermissionArrow;
 
 class PresenterDisplayJava : public PresenterDisplay
