@@ -64,8 +64,6 @@ public:
 
     bool voiceNoticesSilenced() const;
     QString windowName() const { return m_windowName; }
-    double realWidth() const { return m_realWidth; }
-    double realHeight() const { return m_realHeight; }
     int screenSharingMode() const { return m_screenSharingMode; }
     bool requiresRestart() const { return m_blnRequiresRestart; }
 

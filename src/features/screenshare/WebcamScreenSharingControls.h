@@ -60,8 +60,6 @@ public:
     int numMonitors() const { return m_numMonitors; }
     int selectedMonitorIndex() const { return m_selectedMonitorIndex; }
     bool waitingForInit() const { return m_waitingForInit; }
-    double maxKbps() const { return m_maxKbps; }
-    QString publishedName() const { return m_publishedName; }
     int picturesSent() const { return m_picturesSent; }
 
     // The page callback "VMCDPlugin_getSettings".
