@@ -19,7 +19,7 @@ const QString kCamIndex = session::LocalSharedObjectManager::CAM_INDEX.toString(
 const QString kCamName = session::LocalSharedObjectManager::CAM_NAME.toString();
 } // namespace
 
-WebcamManager::WebcamManager(const CameraDevices &devices, QObject *parent) : QObject(parent), m_devices(devices)
+WebcamManager::WebcamManager(const media::CameraDevices &devices, QObject *parent) : QObject(parent), m_devices(devices)
 {
     if (s_instance)
         throw std::logic_error(kSecondInstance.toString().toStdString());

@@ -2,7 +2,6 @@
 
 #include "CaptureMessages.h"
 #include "JavaPermissionArrow.h"
-#include "ScreenSharingVO.h"
 #include "controls/CustomAlert.h"
 #include "platform/device/HostBridge.h"
 #include "platform/device/LocalStore.h"

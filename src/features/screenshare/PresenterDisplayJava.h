@@ -22,6 +22,15 @@ class HostCommandHook;
 
 namespace screenshare {
 
+// The results of the capture applet's system test.
+namespace JavaStatus {
+inline constexpr QStringView NOT_TESTED = u"nottested";
+inline constexpr QStringView NOT_FOUND = u"notfound";
+inline constexpr QStringView OUT_OF_DATE = u"outofdate";
+inline constexpr QStringView NOT_ALLOWED = u"notallowed";
+inline constexpr QStringView PASS = u"pass";
+} // namespace JavaStatus
+
 class JavaPermissionArrow;
 
 class PresenterDisplayJava : public PresenterDisplay
@@ -63,8 +72,6 @@ public:
 
     bool voiceNoticesSilenced() const;
     QString windowName() const { return m_windowName; }
-    double realWidth() const { return m_realWidth; }
-    double realHeight() const { return m_realHeight; }
     int screenSharingMode() const { return m_screenSharingMode; }
     bool requiresRestart() const { return m_blnRequiresRestart; }
 

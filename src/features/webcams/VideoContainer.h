@@ -94,9 +94,6 @@ public:
     void setSizeState(SizeState state);
     WebcamLayoutBase *layout() const { return m_layout.get(); }
 
-    // The meeting's RTMP connection for the tiles' streams; by default the model's.
-    void setConnection(rtmp::Connection *connection);
-
 Q_SIGNALS:
     void sizeStateChanged();
     void layoutChanged();
@@ -137,7 +134,6 @@ private:
     QPointer<VideoPreviewer> m_videoPreviewer;
     std::unique_ptr<VideoPreviewer> m_heldPreviewer; // while no pop-up layer shows it
     bool m_ended = false;
-    QPointer<rtmp::Connection> m_connection;
     QPointer<MultiCameraSelector> m_camSelect;
     QPointer<QObject> m_talkPreviewer;
     bool m_isTalkPreviewerBeingShown = false;

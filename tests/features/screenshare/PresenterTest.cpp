@@ -2,7 +2,6 @@
 #include "FakeHostBridge.h"
 #include "controls/CustomAlert.h"
 #include "controls/PopUpLayer.h"
-#include "features/devices/CameraDevices.h"
 #include "features/screenshare/CaptureMessages.h"
 #include "features/screenshare/JavaPermissionArrow.h"
 #include "features/screenshare/PresenterDisplayJava.h"
@@ -13,6 +12,7 @@
 #include "features/screenshare/WebcamScreenSharingControls.h"
 #include "platform/device/LocalStore.h"
 #include "platform/media/Camera.h"
+#include "platform/media/CameraDevices.h"
 #include "session/LocalSharedObjectManager.h"
 #include "session/MeetingEvent.h"
 
@@ -482,7 +482,7 @@ TEST_F(PresenterTest, ADemotionTakesTheSharingDialogsAwayBeforeTheyCanStartAShar
 }
 
 // The device's cameras: a built-in one and, when installed, the capture driver's.
-class Cameras : public devices::CameraDevices
+class Cameras : public media::CameraDevices
 {
 public:
     QStringList names() const override { return list; }
