@@ -105,6 +105,27 @@ TEST(Join, ALinkToAMeetingWithAPasswordAsksForThePasswordAlone)
     EXPECT_TRUE(inMeeting(*client)) << client->log().toStdString();
 }
 
+TEST(Join, StartedAgainWithoutALinkTheClientRejoinsItsLastMeetingUntilItLeft)
+{
+    Meeting meeting;
+    ASSERT_TRUE(meeting.started());
+    auto first = meeting.join(u"demo"_s, u"Ida"_s);
+    ASSERT_TRUE(inMeeting(*first)) << first->log().toStdString();
+    const QString home = first->dataHome();
+    first->quit();
+
+    // Closed without leaving, the client goes back to the meeting by itself.
+    auto again = meeting.client({}, u"Ida-again"_s, home);
+    ASSERT_TRUE(inMeeting(*again)) << again->log().toStdString();
+
+    // Having left, it asks for a meeting again.
+    ASSERT_TRUE(again->tap(u"btnExit"_s));
+    ASSERT_TRUE(again->waitForVisible(u"endedScreen"_s, kJoinMs));
+    again->quit();
+    auto afterLeaving = meeting.client({}, u"Ida-later"_s, home);
+    EXPECT_TRUE(afterLeaving->waitForVisible(u"txtEventKey"_s, kJoinMs)) << afterLeaving->log().toStdString();
+}
+
 TEST(Join, AnUnknownMeetingShowsWhyAndLetsTheKeyBeTypedAgain)
 {
     Meeting meeting;

@@ -23,9 +23,10 @@ QString Meeting::launchString(const QString &key, const QString &name, int atten
         u"&wsdlDomain=velmoralocal"_s;
 }
 
-std::unique_ptr<ClientProcess> Meeting::client(const QStringList &arguments, const QString &name)
+std::unique_ptr<ClientProcess> Meeting::client(const QStringList &arguments, const QString &name,
+                                               const QString &dataHome)
 {
-    return std::make_unique<ClientProcess>(deploymentArguments() + arguments, name);
+    return std::make_unique<ClientProcess>(deploymentArguments() + arguments, name, dataHome);
 }
 
 std::unique_ptr<ClientProcess> Meeting::join(const QString &key, const QString &name, const QStringList &extra)

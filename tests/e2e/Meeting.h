@@ -27,8 +27,10 @@ public:
     // The launch string of a meeting link for `key` with a participant's name.
     static QString launchString(const QString &key, const QString &name, int attendeeId);
 
-    // A client started with the deployment options and `arguments`.
-    std::unique_ptr<ClientProcess> client(const QStringList &arguments, const QString &name);
+    // A client started with the deployment options and `arguments`, keeping
+    // its store in `dataHome` when given (see ClientProcess).
+    std::unique_ptr<ClientProcess> client(const QStringList &arguments, const QString &name,
+                                          const QString &dataHome = {});
     // A client opened from a meeting link, as `name`.
     std::unique_ptr<ClientProcess> join(const QString &key, const QString &name, const QStringList &extra = {});
 

@@ -29,11 +29,12 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs)
 
 } // namespace
 
-ClientProcess::ClientProcess(const QStringList &arguments, const QString &name)
+ClientProcess::ClientProcess(const QStringList &arguments, const QString &name, const QString &dataHome)
+    : m_dataHome(dataHome.isEmpty() ? m_home.path() : dataHome)
 {
     m_socketName = u"velmora-driver-"_s + name + u'-' + QUuid::createUuid().toString(QUuid::Id128).left(12);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"XDG_DATA_HOME"_s, m_home.path());
+    env.insert(u"XDG_DATA_HOME"_s, m_dataHome);
     if (env.value(u"DISPLAY"_s).isEmpty() && env.value(u"QT_QPA_PLATFORM"_s).isEmpty()) {
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         env.insert(u"QT_QUICK_BACKEND"_s, u"software"_s);

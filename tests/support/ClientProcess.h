@@ -20,8 +20,11 @@ class ClientProcess
 {
 public:
     // Starts the client with `arguments` (launch string, --param, --set ...).
-    // Without a display it draws offscreen with the software renderer.
-    explicit ClientProcess(const QStringList &arguments, const QString &name = QStringLiteral("client"));
+    // Without a display it draws offscreen with the software renderer. The
+    // client keeps its store in a data folder of its own, or in `dataHome`,
+    // the folder of an earlier client, as the same person starting it again.
+    explicit ClientProcess(const QStringList &arguments, const QString &name = QStringLiteral("client"),
+                           const QString &dataHome = {});
     ~ClientProcess();
 
     bool started() const { return m_socket.state() == QLocalSocket::ConnectedState; }
@@ -52,9 +55,11 @@ public:
     void quit();
 
     QProcess &process() { return m_process; }
+    QString dataHome() const { return m_dataHome; }
 
 private:
-    QTemporaryDir m_home; // the client's own data folder, so that clients never share a store
+    QTemporaryDir m_home; // the client's own data folder, so that clients never share a store by chance
+    QString m_dataHome;
     QProcess m_process;
     QLocalSocket m_socket;
     QString m_socketName;
