@@ -14,20 +14,25 @@ Column {
         width: parent.width
         onClicked: links.host.pressRetry()
     }
-    TouchButton {
+    // The window's own ways out, quieter than the way back in.
+    WindowButtonSkin {
         objectName: "btnMeetingPage"
-        kind: TouchButton.Kind.Secondary
-        onDark: true
-        text: qsTr("Open the meeting's page")
         width: parent.width
-        onClicked: links.host.pressOpenMeetingPage()
+        height: Theme.touchTarget
+        cornerRadius: Theme.radiusSmall
+        host: ControlButton {
+            label: qsTr("Open the meeting's page")
+            onClicked: links.host.pressOpenMeetingPage()
+        }
     }
-    TouchButton {
+    WindowButtonSkin {
         objectName: "btnCloseApp"
-        kind: TouchButton.Kind.Quiet
-        onDark: true
-        text: qsTr("Close")
         width: parent.width
-        onClicked: links.host.pressCloseApp()
+        height: Theme.touchTarget
+        cornerRadius: Theme.radiusSmall
+        host: ControlButton {
+            label: qsTr("Close")
+            onClicked: links.host.pressCloseApp()
+        }
     }
 }

@@ -18,10 +18,14 @@ StartupScreen {
         elide: Text.ElideNone
         width: parent.width
     }
-    TouchButton {
+    WindowButtonSkin {
         objectName: "btnCloseApp"
-        text: qsTr("Close")
         width: parent.width
-        onClicked: screen.host.pressCloseApp()
+        height: Theme.touchTarget
+        cornerRadius: Theme.radiusSmall
+        host: ControlButton {
+            label: qsTr("Close")
+            onClicked: screen.host.pressCloseApp()
+        }
     }
 }

@@ -386,8 +386,10 @@ void Velmora::loadConnectedApplication()
     m_shellSkin = m_module->shellSkin();
     model().setMyAppMain(m_shell.get());
     Q_EMIT meetingHostChanged();
-    // The model that a reconnection replaced kept the old screen on view; it can go now.
-    PL_ModelLocator::releasePreviousModel();
+    // The models that a reconnection replaced kept the old screen on view.
+    // That screen and its skin go at their deferred deletes, and until then
+    // their timers and bindings may still read those models: they go after.
+    PL_ModelLocator::releasePreviousModelsLater();
 }
 
 void Velmora::unloadConnectedApplication()

@@ -2,15 +2,18 @@ import QtQuick
 import Velmora.Controls
 import Velmora.App
 
-// The application's one view: the screen of the current top-level state, and
-// the pop-up layer over everything. A screen's skin is made when its state
-// comes, and only the join screen's is part of this file: the others are not
-// even read before they are first needed. The controls a screen draws live in
-// the host all along.
-Item {
+// The application's one view, in the application skin: the screen of the
+// current top-level state, and the pop-up layer over everything. A screen's
+// skin is made when its state comes, and only the join screen's is part of
+// this file: the others are not even read before they are first needed. The
+// controls a screen draws live in the host all along.
+MainAppSkin {
     id: skin
     required property Velmora host
     objectName: "velmora"
+    // The application's background shows only between screens: the meeting's dark,
+    // so that nothing flashes while one screen gives way to the next.
+    backgroundColor: Theme.stage
 
     // The screen of a state, read and made only when the state comes.
     component ScreenLoader: Loader {
@@ -27,8 +30,6 @@ Item {
         onShownChanged: update()
         Component.onCompleted: update()
     }
-
-    Rectangle { anchors.fill: parent; color: Theme.stage }
 
     Loader {
         id: login

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic as Basic
 import Velmora.Controls
 
 // The look of lists: a content fill, an optional border that insets the fill
@@ -8,6 +9,9 @@ Item {
     id: skin
     property alias model: dataGroup.model
     property alias delegate: dataGroup.delegate
+    property alias currentIndex: dataGroup.currentIndex
+    // What a screen reader calls the list.
+    property string accessibleName
     readonly property alias dataGroup: dataGroup
     // Styles.
     property bool borderVisible: false
@@ -64,6 +68,8 @@ Item {
             anchors.fill: parent
             boundsBehavior: Flickable.StopAtBounds
             Accessible.role: Accessible.List
+            Accessible.name: skin.accessibleName
+            Basic.ScrollBar.vertical: Basic.ScrollBar {}
         }
     }
 }

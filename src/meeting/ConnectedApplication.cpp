@@ -1,6 +1,7 @@
 #include "meeting/ConnectedApplication.h"
 
 #include "features/recording/RecordingAppManager.h"
+#include "meeting/DockPlaces.h"
 #include "meeting/EasterEggModal.h"
 #include "meeting/LogDisplay.h"
 #include "session/LogManager.h"
@@ -224,6 +225,12 @@ void ConnectedApplication::toggleEasterEgg()
     }
     m_easterEggDisplay = session::PL_ModalDialogPanel::open(
         m_popUps, std::make_unique<EasterEggModal>(runtimeVersion(), [this] { m_easterEggDisplay = nullptr; }), false);
+}
+
+QRectF ConnectedApplication::dockedPanelPlace(bool chat, double dockWidth)
+{
+    const DockPlaces places = dockPlaces(dockWidth);
+    return QRectF(chat ? places.chatX : places.listX, 0, places.width, 0);
 }
 
 void ConnectedApplication::swipeLeftPanel(double dx)

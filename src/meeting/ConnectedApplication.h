@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -134,6 +135,8 @@ public:
     // Gestures of the skin.
     Q_INVOKABLE void keyReleased(int key, int modifiers);
     Q_INVOKABLE void swipeLeftPanel(double dx);
+    // The x and width of the docked list or chat in a dock that wide.
+    Q_INVOKABLE static QRectF dockedPanelPlace(bool chat, double dockWidth);
 
     // The version text that the hidden settings dialog checks.
     static QString runtimeVersion();

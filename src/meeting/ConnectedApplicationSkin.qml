@@ -150,8 +150,11 @@ FocusScope {
                     required property bool docked
                     readonly property bool open: docked && panel !== null && panel.isDockedAndShowing
                     readonly property Item content: loader.item
-                    // Wide enough for the list's header with its three switches.
-                    width: Math.min(264, dock.width / 2 - Theme.spacing)
+                    required property bool chat
+                    // Side by side and touching, wide enough for the list's header with its switches.
+                    readonly property rect place: skin.host.dockedPanelPlace(chat, dock.width)
+                    x: place.x
+                    width: place.width
                     height: dock.height
                     // How far out it has slid. Only the slide is animated: a new window size moves
                     // a tucked panel with the dock at once, so none of it peeks out meanwhile.
@@ -173,7 +176,7 @@ FocusScope {
                 DockedPanel {
                     id: dockedList
                     objectName: "dockedAttendeeList"
-                    x: dock.width / 2 - width - Theme.spacingSmall
+                    chat: false
                     panel: skin.host.userListScreen
                     panelSkin: skin.host.userListSkin
                     docked: skin.host.layoutManager !== null && skin.host.layoutManager.attendeeListDocked
@@ -181,7 +184,7 @@ FocusScope {
                 DockedPanel {
                     id: dockedChat
                     objectName: "dockedChat"
-                    x: dock.width / 2 + Theme.spacingSmall
+                    chat: true
                     panel: skin.host.chatScreen
                     panelSkin: skin.host.chatSkin
                     docked: skin.host.layoutManager !== null && skin.host.layoutManager.chatDocked

@@ -11,6 +11,9 @@
 #include "session/ServerCalls.h"
 #include "session/User.h"
 
+#include <utility>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace session {
@@ -21,7 +24,7 @@ struct Models
 {
     PL_ModelLocator::Environment environment;
     std::unique_ptr<PL_ModelLocator> current;
-    std::unique_ptr<PL_ModelLocator> previous;
+    std::vector<std::unique_ptr<PL_ModelLocator>> previous;
 };
 
 Models &models()
@@ -93,15 +96,27 @@ PL_ModelLocator *PL_ModelLocator::resetModelAfterDisconnect()
     if (old->plLocalSharedObject())
         fresh->setMainLocalSharedObjectManager(new LocalSharedObjectManager(*fresh, old->plLocalSharedObject()));
 
-    m.previous = std::move(old);
+    m.previous.push_back(std::move(old));
     return fresh;
 }
 
-void PL_ModelLocator::releasePreviousModel() { models().previous.reset(); }
+void PL_ModelLocator::releasePreviousModelsLater()
+{
+    std::vector<std::unique_ptr<PL_ModelLocator>> replaced = std::exchange(models().previous, {});
+    if (replaced.empty())
+        return;
+    // Deferred deletes run in the order they were posted.
+    auto *keeper = new QObject;
+    for (std::unique_ptr<PL_ModelLocator> &old : replaced)
+        old.release()->setParent(keeper);
+    keeper->deleteLater();
+}
+
+void PL_ModelLocator::releasePreviousModel() { models().previous.clear(); }
 
 void PL_ModelLocator::releaseAll()
 {
-    models().previous.reset();
+    releasePreviousModel();
     models().current.reset();
 }
 

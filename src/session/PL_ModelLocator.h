@@ -129,7 +129,6 @@ class PL_ModelLocator : public QObject
     VELMORA_FIELD(bool, ECHO_CANCEL, setECHO_CANCEL, false)
     VELMORA_FIELD(bool, NO_MICS_FOUND, setNO_MICS_FOUND, true)
     VELMORA_FIELD(bool, NO_CAMS_FOUND, setNO_CAMS_FOUND, true)
-    VELMORA_FIELD(bool, areDevicesInit, setAreDevicesInit, false)
     VELMORA_FIELD(bool, encodeH264, setEncodeH264, false)
 
     // Screen sharing
@@ -160,8 +159,6 @@ class PL_ModelLocator : public QObject
     VELMORA_FIELD(double, pollPrivacySettingID, setPollPrivacySettingID, 2)
 
     // Recording playback
-    VELMORA_FIELD(amf::Value, aryRecordingScript, setAryRecordingScript, amf::Value::array())
-    VELMORA_FIELD(amf::Value, aryRecordingScriptOriginal, setAryRecordingScriptOriginal, amf::Value::array())
     VELMORA_FIELD(double, totalDuration, setTotalDuration, 0)
     VELMORA_FIELD(double, totalScrubberDuration, setTotalScrubberDuration, 0)
     VELMORA_FIELD(double, recordingBeginningPointTime, setRecordingBeginningPointTime, 0)
@@ -205,9 +202,14 @@ public:
     // Replaces the current model after an unexpected close: the fresh one keeps
     // the connection, the participant and the launch parameters, and gets a new
     // bus, server-call bridge and local-store owner. The old model stays alive,
-    // inert, until releasePreviousModel() or the next reset.
+    // inert, while the screen built on it may still be on view: a second drop
+    // before a new screen has come keeps both.
     static PL_ModelLocator *resetModelAfterDisconnect();
-    // Frees the model that the last reset replaced (once its screen has gone).
+    // Frees the models that resets have replaced once the deferred deletes
+    // posted before this call have run: a screen on its way out, and whatever
+    // it has scheduled till then, still reads the model it was built on.
+    static void releasePreviousModelsLater();
+    // Frees them at once.
     static void releasePreviousModel();
     // Frees every model; the next getInstance makes a new one (at exit, and between tests).
     static void releaseAll();

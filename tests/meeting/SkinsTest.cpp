@@ -2,6 +2,7 @@
 #include "QuickHarness.h"
 #include "controls/Fonts.h"
 #include "controls/SessionControlButton.h"
+#include "controls/ToolTipManager.h"
 #include "features/chat/PL_TextChat.h"
 #include "features/slides/SlidesPart.h"
 #include "meeting/ConnectedApplication.h"
@@ -241,9 +242,64 @@ TEST_F(MeetingSkinsTest, TheConnectionLightAsksForTheTelephone)
         show(harness, *shell);
         ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"fsIndicator"_s); }));
         EXPECT_TRUE(inside(harness, u"fsIndicator"_s));
+        // A 32 pixel box in a full touch target.
+        const QQuickItem *target = harness.find(u"fsIndicator"_s);
+        const QQuickItem *light = harness.find(u"freeSwitchConnectionLight"_s);
+        ASSERT_TRUE(light);
+        EXPECT_EQ(QSizeF(light->width(), light->height()), QSizeF(32, 32));
+        EXPECT_GE(std::min(target->width(), target->height()), 44);
         const auto asked = record(MeetingEvent::ON_BUTTON_BROADCAST_MIC_PHONE_ONLY);
         ASSERT_TRUE(harness.tap(u"fsIndicator"_s));
         EXPECT_TRUE(QuickHarness::waitFor([&] { return asked->size() == 1; }));
+        harness.screenshot(u"meeting-bar-light-"_s + sizeName(size));
+    }
+}
+
+// An attendee has no record button: the bar says that the meeting is being
+// recorded, from the status asked for at the start and from the live slot,
+// and a tap on it brings up its tip.
+TEST_F(MeetingSkinsTest, AttendeesSeeThatTheMeetingIsRecorded)
+{
+    for (const bool presenter : {false, true}) {
+        SCOPED_TRACE(presenter ? "presenter" : "attendee");
+        auto shell = startShell(presenter);
+        QuickHarness harness(QSize(800, 1280));
+        raise(MeetingEvent::ATTENDANCE_LIST_INIT);
+        // The bar takes its role a few frames into the start.
+        for (int frame = 0; frame < 4; ++frame)
+            scheduler.runFrame();
+        show(harness, *shell);
+        ASSERT_TRUE(QuickHarness::waitFor([&] { return visibleItem(harness, u"btnExit"_s); }));
+        EXPECT_FALSE(visibleItem(harness, u"recordingIndicator"_s)) << "not recorded yet";
+
+        model().setIsRecording(true);
+        raise(MeetingEvent::INIT_RECORDING_WIZARD);
+        EXPECT_EQ(QuickHarness::waitFor([&] { return visibleItem(harness, u"recordingIndicator"_s); }, 1000),
+                  !presenter);
+        if (presenter) {
+            EXPECT_FALSE(visibleItem(harness, u"recordingIndicator"_s)) << "the record button shows it";
+            continue;
+        }
+        // Laid out in its place in the bar before a finger goes to it.
+        const QQuickItem *indicator = harness.find(u"recordingIndicator"_s);
+        ASSERT_TRUE(QuickHarness::waitFor([&] { return indicator->x() > 0; }));
+        EXPECT_TRUE(inside(harness, u"recordingIndicator"_s));
+        controls::ToolTipManager tips(scheduler);
+        controls::ToolTipManager::setMain(&tips);
+        ASSERT_TRUE(harness.tap(u"recordingIndicator"_s));
+        // Tips open in the window's overlay, beside the meeting screen; this
+        // one hangs centred under the indicator.
+        const double middle = indicator->mapToScene(QPointF(indicator->width() / 2, 0)).x();
+        EXPECT_TRUE(QuickHarness::waitFor([&] {
+            const QQuickItem *tip = QuickHarness::findIn(harness.view().contentItem(), u"customTooltip"_s);
+            return tip && tip->isVisible() && std::abs(tip->mapToScene(QPointF(tip->width() / 2, 0)).x() - middle) < 1;
+        }));
+        harness.screenshot(u"meeting-bar-recorded"_s);
+
+        controls::ToolTipManager::setMain(nullptr);
+
+        setSlot(u"isRecording"_s, amf::Value(false));
+        EXPECT_TRUE(QuickHarness::waitFor([&] { return !visibleItem(harness, u"recordingIndicator"_s); }));
     }
 }
 

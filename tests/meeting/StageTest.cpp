@@ -1,9 +1,13 @@
 #include "MeetingFixture.h"
 #include "features/recording/RecordingPlaybackLogic.h"
 #include "meeting/ContentSharing.h"
+#include "meeting/DockPlaces.h"
 #include "meeting/RightPanel.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using meeting::ContentSharing;
@@ -283,6 +287,33 @@ TEST_F(StageTest, RecorderHidesTheStripAndPlaybackFollowsTheTiles)
     logic->onScriptLoaded(std::move(script));
     raise(MeetingEvent::VID_CONF_STOP_PUBLISH);
     EXPECT_TRUE(playback->nothingSharedScreen()->isVisible());
+}
+
+// The docked list and chat meet in the middle, so that no sliver of the stage
+// (a webcam tile, the slides) shows between two open panels, and keep off the
+// screen's edges.
+TEST(DockPlaces, ThePanelsTouchInTheMiddleAndKeepOffTheEdges)
+{
+    struct Case
+    {
+        double dock;
+        double width;
+    };
+    const Case cases[] = {{1280, 264}, {1024, 264}, {800, 264}, {500, 238}, {20, 0}, {0, 0}, {-5, 0}};
+    for (const Case &c : cases) {
+        const meeting::DockPlaces at = meeting::dockPlaces(c.dock);
+        const double dock = std::max(0.0, c.dock);
+        EXPECT_DOUBLE_EQ(at.width, c.width) << c.dock;
+        EXPECT_DOUBLE_EQ(at.listX + at.width, at.chatX) << "a gap between the panels at " << c.dock;
+        EXPECT_DOUBLE_EQ(at.chatX, dock / 2) << c.dock;
+        if (at.width > 0) {
+            EXPECT_GE(at.listX, meeting::kDockEdgeMargin) << c.dock;
+            EXPECT_LE(at.chatX + at.width, dock - meeting::kDockEdgeMargin) << c.dock;
+        }
+    }
+    const meeting::DockPlaces none = meeting::dockPlaces(std::nan(""));
+    EXPECT_EQ(none.width, 0);
+    EXPECT_EQ(none.listX, 0);
 }
 
 } // namespace

@@ -83,8 +83,9 @@ using Model = testing_support::SessionTest;
 TEST_F(Model, EveryFieldNotifiesOnlyWhenADifferentValueIsAssigned)
 {
     // Every field of the catalogue but the four that are objects of their own
-    // (launch parameters, participant, bus, local store), plus myAllowSharing.
-    expectEveryFieldNotifiesOnlyOnChange(model(), 113);
+    // (launch parameters, participant, bus, local store) and the three that
+    // nothing sets or reads, plus myAllowSharing.
+    expectEveryFieldNotifiesOnlyOnChange(model(), 110);
     expectEveryFieldNotifiesOnlyOnChange(*model().rootVariableVO(), 23);
     expectEveryFieldNotifiesOnlyOnChange(*model().currentUser(), 22);
 }
@@ -185,6 +186,33 @@ TEST_F(Model, ResetKeepsConnectionParticipantAndParametersAndGivesANewBus)
     PL_ModelLocator::releasePreviousModel();
     EXPECT_FALSE(watch);
     EXPECT_EQ(fresh->currentUser(), user) << "kept objects moved to the fresh model";
+}
+
+// The screen on view was built on the first model. A second drop before a new
+// screen has come must not free that model, and when the new screen does come
+// the old one, going at its deferred delete, still reads its model to the end.
+TEST_F(Model, ReplacedModelsOutliveTheScreenThatWasBuiltOnThem)
+{
+    QPointer<PL_ModelLocator> first = PL_ModelLocator::getInstance();
+    PL_ModelLocator::resetModelAfterDisconnect();
+    QPointer<PL_ModelLocator> second = PL_ModelLocator::getInstance();
+    PL_ModelLocator::resetModelAfterDisconnect();
+    EXPECT_TRUE(first) << "freed by the second drop while its screen is on view";
+    EXPECT_TRUE(second);
+
+    // The old screen leaves at its deferred delete and reads its model on the way.
+    bool readFreedModel = true;
+    auto *oldScreen = new QObject;
+    QObject::connect(oldScreen, &QObject::destroyed, [&] { readFreedModel = !first || !first->messageTarget(); });
+    oldScreen->deleteLater();
+    PL_ModelLocator::releasePreviousModelsLater();
+    EXPECT_TRUE(first && second) << "freed before the old screen has gone";
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(readFreedModel);
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(PL_ModelLocator::getInstance()->messageTarget()) << "the current model stays";
 }
 
 TEST_F(Model, APresenterMadeAnAttendeeStaysOneAfterAReset)

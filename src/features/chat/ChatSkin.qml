@@ -72,13 +72,19 @@ Rectangle {
                 TooltipArea { text: root.host.clearHint }
                 onClicked: root.host.pressClear()
             }
-            TouchButton {
+            // The panel's sound switch, drawn as the attendee list's: dimmed while off.
+            ModuleHeaderSmallToggleButton {
                 objectName: "btnSoundNotification"
-                kind: TouchButton.Kind.Quiet; onDark: true
-                checkable: true; checked: root.host.soundOn
-                iconName: checked ? "notifications_active" : "notifications_off"
-                Accessible.name: root.host.soundHint
-                onToggled: root.host.soundOn = checked
+                width: Theme.touchTarget
+                height: Theme.touchTarget
+                host: ControlButton {
+                    toggles: true
+                    selected: root.host.soundOn
+                    icon: selected ? "notifications_active" : "notifications_off"
+                    label: root.host.soundHint
+                    toolTip: root.host.soundHint
+                    onClicked: root.host.soundOn = selected
+                }
             }
         }
 

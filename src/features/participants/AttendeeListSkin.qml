@@ -61,15 +61,20 @@ Rectangle {
             }
             Row {
                 id: switches
-                TouchButton {
+                // The header's own switch: dimmed while off, bright while on.
+                ModuleHeaderSmallToggleButton {
                     objectName: "btnSoundNotification"
-                    kind: TouchButton.Kind.Quiet
-                    onDark: true
-                    checkable: true
-                    checked: skin.host.soundNotificationOn
-                    iconName: checked ? "notifications_active" : "notifications_off"
-                    Accessible.name: qsTr("Sound on attendee changes")
-                    onClicked: skin.host.pressSoundNotification(checked)
+                    width: Theme.touchTarget
+                    height: Theme.touchTarget
+                    host: ControlButton {
+                        toggles: true
+                        selected: skin.host.soundNotificationOn
+                        icon: selected ? "notifications_active" : "notifications_off"
+                        label: qsTr("Sound on attendee changes")
+                        toolTip: selected ? qsTr("A sound plays when someone joins or leaves.")
+                                          : qsTr("Play a sound when someone joins or leaves.")
+                        onClicked: skin.host.pressSoundNotification(selected)
+                    }
                 }
                 TouchButton {
                     objectName: "btnPresenterOnly"

@@ -43,22 +43,20 @@ Rectangle {
         }
     }
 
-    component StripButton: Rectangle {
+    // An icon button of the strip, drawn by the screen-sharing control button skin;
+    // the touch area around the icon is a full target.
+    component StripButton: ScreenSharingControlButton {
         id: button
         required property string icon
         required property string label
         signal pressed()
 
-        implicitWidth: Theme.touchTarget
-        implicitHeight: Theme.touchTarget
-        radius: Theme.radiusSmall
-        color: tap.pressed ? Theme.barButtonMarker : hover.hovered ? Theme.surfaceHover : "transparent"
-        Accessible.role: Accessible.Button
-        Accessible.name: label
-        Accessible.onPressAction: button.pressed()
-
-        Icon { anchors.centerIn: parent; name: button.icon; color: Theme.textOnDark }
-        HoverHandler { id: hover }
-        TapHandler { id: tap; onTapped: button.pressed() }
+        Layout.preferredWidth: Theme.touchTarget
+        Layout.preferredHeight: Theme.touchTarget
+        host: ControlButton {
+            icon: button.icon
+            label: button.label
+            onClicked: button.pressed()
+        }
     }
 }

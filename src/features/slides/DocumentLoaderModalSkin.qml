@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Window
-import QtQuick.Controls.Basic as Basic
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Velmora.Controls
@@ -27,19 +26,20 @@ ModalDialogFrame {
     height: Math.min(implicitHeight, Window.height - 2 * Theme.spacing)
     onCloseRequested: host.close()
 
-    ListView {
-        id: fileList
+    // The documents in the list skin, bordered on the dialog's sunken fill.
+    ListSkin {
+        id: fileListFrame
         objectName: "fileList"
         Layout.fillWidth: true
         Layout.fillHeight: true
         Layout.preferredHeight: 220
-        clip: true
         visible: skin.populated
+        borderVisible: true
+        borderColor: Theme.dialogBorder
+        contentBackgroundColor: Theme.dialogSunken
         model: skin.library
         currentIndex: skin.library.selectedIndex
-        Accessible.role: Accessible.List
-        Accessible.name: qsTr("Uploaded documents")
-        Basic.ScrollBar.vertical: Basic.ScrollBar {}
+        accessibleName: qsTr("Uploaded documents")
 
         delegate: Rectangle {
             id: row

@@ -129,6 +129,23 @@ Rectangle {
             }
         }
 
+        // Those without the record button still see that the meeting is recorded.
+        AttendeeRecordingIndicator {
+            id: recordingIndicator
+            objectName: "recordingIndicator"
+            visible: !skin.presenter && skin.host.meetingRecorded
+            host: skin.host.recordingIndicator
+            Layout.leftMargin: Theme.spacing
+            Rectangle { width: 8; height: 8; radius: 4; color: Theme.recording }
+        }
+        // A tap shows what hovering shows.
+        Connections {
+            target: skin.host.recordingIndicator
+            function onClicked() {
+                recordingIndicator.tooltip.showAt(Qt.point(recordingIndicator.width / 2, recordingIndicator.height / 2))
+            }
+        }
+
         Item { Layout.fillWidth: true }
 
         RowLayout {

@@ -70,6 +70,11 @@ PL_SessionControl::PL_SessionControl(ControlBarPeers &peers, QObject *parent)
     connect(m_btnHelp.get(), &Push::clicked, this, &PL_SessionControl::helpPressed);
     connect(m_btnExit.get(), &Push::clicked, this, [this] { m_peers.leaveMeeting(); });
     setSessionTextFlow(QString());
+
+    m_recordingIndicator = std::make_unique<controls::ControlButton>();
+    m_recordingIndicator->setObjectName(u"recordingIndicator"_s);
+    m_recordingIndicator->setLabel(bartext::recordingIndicatorLabel.toString());
+    m_recordingIndicator->setToolTip(bartext::recordingIndicatorTooltip.toString());
 }
 
 PL_SessionControl::~PL_SessionControl() = default;
@@ -109,6 +114,8 @@ void PL_SessionControl::init()
     listen(MeetingEvent::MAKE_PRESENTER_SCREEN, &PL_SessionControl::onRoleEvent);
     listen(MeetingEvent::MAKE_VIEWER_SCREEN, &PL_SessionControl::onRoleEvent);
     listen(MeetingEvent::IS_RECORDING, &PL_SessionControl::onIsRecording);
+    // The answer to the recording status asked for at the start of the meeting.
+    listen(MeetingEvent::INIT_RECORDING_WIZARD, &PL_SessionControl::onRecordingStatus);
     listen(MeetingEvent::SHOW_SUB_NAV_WITH_INDEX, &PL_SessionControl::onShowSubNav);
     listen(MeetingEvent::HIDE_SUB_NAV, &PL_SessionControl::onHideSubNav);
 
@@ -331,6 +338,21 @@ void PL_SessionControl::onIsRecording(const session::BusEvent &event)
 {
     if (m_btnRecord)
         m_btnRecord->setSelected(event.eventData().toBool());
+    setMeetingRecorded(event.eventData().toBool());
+}
+
+void PL_SessionControl::onRecordingStatus(const session::BusEvent &)
+{
+    if (m_model)
+        setMeetingRecorded(m_model->isRecording());
+}
+
+void PL_SessionControl::setMeetingRecorded(bool recorded)
+{
+    if (recorded == m_meetingRecorded)
+        return;
+    m_meetingRecorded = recorded;
+    Q_EMIT meetingRecordedChanged();
 }
 
 void PL_SessionControl::onShowSubNav(const session::BusEvent &event)

@@ -58,6 +58,9 @@ class PL_SessionControl : public QObject
         controls::SessionControlButton *btnShowMeetingAudioStates READ btnShowMeetingAudioStates NOTIFY controlsCreated)
     Q_PROPERTY(controls::SessionControlButton *btnEndMeeting READ btnEndMeeting NOTIFY controlsCreated)
     Q_PROPERTY(controls::SessionControlButton *compMoodSetting READ compMoodSetting NOTIFY controlsCreated)
+    // Tells those who have no record button that the meeting is being recorded.
+    Q_PROPERTY(controls::ControlButton *recordingIndicator READ recordingIndicator CONSTANT)
+    Q_PROPERTY(bool meetingRecorded READ meetingRecorded NOTIFY meetingRecordedChanged)
     // The phone bridge's connection light, a part of its own with its own skin.
     Q_PROPERTY(QObject *fsIndicator READ fsIndicator CONSTANT)
     Q_PROPERTY(QUrl fsIndicatorSkin READ fsIndicatorSkin CONSTANT)
@@ -107,6 +110,8 @@ public:
     controls::SessionControlButton *btnShowMeetingAudioStates() const { return m_btnShowMeetingAudioStates.get(); }
     controls::SessionControlButton *btnEndMeeting() const { return m_btnEndMeeting.get(); }
     controls::SessionControlButton *compMoodSetting() const { return m_compMoodSetting.get(); }
+    controls::ControlButton *recordingIndicator() const { return m_recordingIndicator.get(); }
+    bool meetingRecorded() const { return m_meetingRecorded; }
     QObject *fsIndicator() const { return m_fsIndicator.get(); }
     QUrl fsIndicatorSkin() const { return m_fsIndicatorSkin; }
     // Set once, before the skin is made.
@@ -151,6 +156,7 @@ Q_SIGNALS:
     void talkActivityLevelChanged();
     void controlsCreated();
     void dockContainersChanged();
+    void meetingRecordedChanged();
     // The skin's fly layer draws this: a one-off snapshot of `source` along the flight.
     void flightRequested(QQuickItem *source, QRectF from, QRectF to, double fromOpacity, double toOpacity,
                          int durationMs);
@@ -176,6 +182,8 @@ private:
     void onMeetingAudioMutingState(const session::BusEvent &event);
     void onRoleEvent(const session::BusEvent &) { updateCurrentState(); }
     void onIsRecording(const session::BusEvent &event);
+    void onRecordingStatus(const session::BusEvent &);
+    void setMeetingRecorded(bool recorded);
     void onShowSubNav(const session::BusEvent &event);
     void onHideSubNav(const session::BusEvent &);
 
@@ -198,6 +206,7 @@ private:
     bool m_shown = true;
     bool m_isInit = false;
     bool m_labelsShown = true;
+    bool m_meetingRecorded = false;
     QString m_sessionTextFlow;
     QString m_talkContainerToolTip;
     double m_talkActivityLevel = 0;
@@ -216,6 +225,7 @@ private:
     std::unique_ptr<controls::SessionControlButton> m_btnShowMeetingAudioStates;
     std::unique_ptr<controls::SessionControlButton> m_btnEndMeeting;
     std::unique_ptr<controls::SessionControlButton> m_compMoodSetting;
+    std::unique_ptr<controls::ControlButton> m_recordingIndicator;
     std::unique_ptr<QObject> m_fsIndicator;
     QUrl m_fsIndicatorSkin;
 };
