@@ -381,6 +381,8 @@ void Velmora::loadConnectedApplication()
     setMeetingInert(false);
     m_shell = m_module->makeShell([this] {
         clearMobileStoredParams();
+        m_endMessage = tr("You have left the meeting.");
+        Q_EMIT textsChanged();
         disconnectApp();
     });
     m_shellSkin = m_module->shellSkin();
@@ -462,6 +464,11 @@ void Velmora::disconnectApp()
     log(u"disconnectApp"_s);
     if (session::PL_NetConnection *nc = connection())
         nc->close();
+    // Closed here because the meeting was completed, the ended screen says so.
+    if (m_endMessage.isEmpty()) {
+        m_endMessage = meetingEndedText();
+        Q_EMIT textsChanged();
+    }
     setState(State::Ended);
 }
 
@@ -471,7 +478,7 @@ void Velmora::onEndOfMeeting(const session::BusEvent &event)
     if (event.type() == session::EndOfMeetingEvent::KICKED_FROM_MEETING) {
         m_endMessage = event.eventData().toString();
     } else {
-        m_endMessage = tr("The meeting has ended. Thank you for taking part.");
+        m_endMessage = meetingEndedText();
         const QString endUrl = model().endURL();
         // The end address comes from outside: only a web address reaches the browser.
         if (const auto address = device::webAddress(endUrl))

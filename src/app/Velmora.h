@@ -121,6 +121,8 @@ Q_SIGNALS:
     void exitRequested();
 
 private:
+    // The ended screen's own words for a meeting that has ended.
+    static QString meetingEndedText() { return tr("The meeting has ended. Thank you for taking part."); }
     void setState(State state);
     void main();
     void startMeeting(meeting::MeetingModule &module);

@@ -120,7 +120,7 @@ TEST(Join, StartedAgainWithoutALinkTheClientRejoinsItsLastMeetingUntilItLeft)
 
     // Having left, it asks for a meeting again.
     ASSERT_TRUE(again->tap(u"btnExit"_s));
-    ASSERT_TRUE(again->waitForVisible(u"endedScreen"_s, kJoinMs));
+    EXPECT_EQ(endText(*again), u"You have left the meeting.");
     again->quit();
     auto afterLeaving = meeting.client({}, u"Ida-later"_s, home);
     EXPECT_TRUE(afterLeaving->waitForVisible(u"txtEventKey"_s, kJoinMs)) << afterLeaving->log().toStdString();
