@@ -35,22 +35,26 @@ ButtonSkinBase {
         color: skin.down ? Qt.darker(skin.chromeColor, 1.25) : skin.over ? Qt.lighter(skin.chromeColor, 1.3)
                                                                        : skin.chromeColor
     }
+    // Light from above and shade below fade into the fill, so the face
+    // reads as one raised surface rather than two bands.
     Rectangle {
         objectName: "lowlight"
         anchors.fill: parent
-        anchors.topMargin: parent.height / 2
         radius: skin.cornerRadius
-        color: Theme.shadow
-        opacity: 0.08
+        gradient: Gradient {
+            GradientStop { position: 0.5; color: "transparent" }
+            GradientStop { position: 1; color: Qt.rgba(Theme.shadow.r, Theme.shadow.g, Theme.shadow.b, 0.12) }
+        }
     }
     Rectangle {
         objectName: "highlight"
         visible: !skin.down
         anchors.fill: parent
-        anchors.bottomMargin: parent.height / 2
         radius: skin.cornerRadius
-        color: Theme.textOnDark
-        opacity: 0.06
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(Theme.textOnDark.r, Theme.textOnDark.g, Theme.textOnDark.b, 0.08) }
+            GradientStop { position: 0.5; color: "transparent" }
+        }
     }
     // The inner strokes of the pressed look.
     Rectangle {
@@ -77,7 +81,7 @@ ButtonSkinBase {
         text: skin.host.label
         textFormat: Text.PlainText
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.fontSmall
+        font.pixelSize: Theme.fontBody
         font.weight: Font.Medium
         color: Theme.textOnDark
         // The glowing label of the pointer-over look.
