@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Velmora.Controls
 
 // The skin of the application: a background whose colour and opacity follow
@@ -30,33 +29,35 @@ Item {
             opacity: skin.backgroundAlpha
         }
     }
-    ColumnLayout {
+    // Laid out with plain items: this skin is on screen from the first frame,
+    // before anything else needs the layouts module.
+    Item {
         objectName: "mainGroup"
         anchors.fill: parent
-        spacing: 0
-        ColumnLayout {
+        Column {
+            id: controlBarArea
             objectName: "controlBarArea"
             visible: skin.withControlBar
-            Layout.fillWidth: true
-            spacing: 0
+            width: parent.width
             Item {
                 id: topGroup
                 objectName: "topGroup"
-                Layout.fillWidth: true
-                implicitHeight: childrenRect.height
+                width: parent.width
+                height: childrenRect.height
             }
             Item {
                 id: controlBarGroup
                 objectName: "controlBarGroup"
-                Layout.fillWidth: true
-                implicitHeight: childrenRect.height
+                width: parent.width
+                height: childrenRect.height
             }
         }
         Item {
             id: contentGroup
             objectName: "contentGroup"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
+            y: skin.withControlBar ? controlBarArea.height : 0
+            width: parent.width
+            height: parent.height - y
         }
     }
 }
