@@ -27,6 +27,8 @@ using namespace testing_support;
 namespace {
 
 constexpr int kStartMs = 45000;
+// How long the recorded meeting stays in a stage whose replayed pictures are compared with the clock.
+constexpr int kLookedAtMs = 6000;
 
 struct Moment
 {
@@ -221,7 +223,7 @@ TEST(Playback, AMeetingRecordedWithAllItHeldReplaysItAtItsTimesByPlayAndBySeeks)
     // Each stage: what the attendee sees once it has settled, from then until the next gesture.
     std::vector<Stage> stages;
     const auto timeline = [&] { return double(QDateTime::currentMSecsSinceEpoch() - *startedAt) / 1000; };
-    const auto stage = [&](const QString &name, const std::function<bool(const Shown &)> &settled) {
+    const auto stage = [&](const QString &name, const std::function<bool(const Shown &)> &settled, int holdMs = 3500) {
         Shown shown;
         EXPECT_TRUE(waitUntil(
             [&] {
@@ -232,7 +234,7 @@ TEST(Playback, AMeetingRecordedWithAllItHeldReplaysItAtItsTimesByPlayAndBySeeks)
             << name.toStdString() << ": " << shown.text();
         attendee->screenshot(u"playback-live-%1"_s.arg(name).replace(u' ', u'-'));
         Stage s{name, shown, timeline()};
-        pause(3500);
+        pause(holdMs);
         s.to = timeline();
         stages.push_back(s);
     };
@@ -257,7 +259,9 @@ TEST(Playback, AMeetingRecordedWithAllItHeldReplaysItAtItsTimesByPlayAndBySeeks)
     // The presenter's chat goes to the presenters until told otherwise.
     ASSERT_TRUE(chooseRecipient(*presenter, u"Send to Everyone"_s));
     ASSERT_TRUE(say(*presenter, u"Welcome, everybody"_s));
-    stage(u"first chat line"_s, [](const Shown &s) { return s.chatLines == 1; });
+    // Held longer: the replay's pictures are looked at here, for several seconds.
+    stage(
+        u"first chat line"_s, [](const Shown &s) { return s.chatLines == 1; }, kLookedAtMs);
 
     // Slides: uploaded through the library, converted, opened for everybody, a page turned.
     ASSERT_TRUE(openSharePanel(*presenter, u"btnFlexPaper"_s))
@@ -310,7 +314,8 @@ TEST(Playback, AMeetingRecordedWithAllItHeldReplaysItAtItsTimesByPlayAndBySeeks)
     ASSERT_TRUE(presenter->waitForVisible(u"btnStopScreenSharing"_s, kJoinMs)) << presenter->log().toStdString();
     stage(u"share"_s, [&](const Shown &s) { return s.share && attendee->isVisible(u"screenPicture"_s); });
     ASSERT_TRUE(presenter->tap(u"btnStopScreenSharing"_s));
-    stage(u"share over"_s, [](const Shown &s) { return !s.share; });
+    stage(
+        u"share over"_s, [](const Shown &s) { return !s.share; }, kLookedAtMs);
     ASSERT_TRUE(say(*presenter, u"Thank you"_s));
     stage(u"last chat line"_s, [](const Shown &s) { return s.chatLines == 3; });
 
@@ -382,11 +387,16 @@ TEST(Playback, AMeetingRecordedWithAllItHeldReplaysItAtItsTimesByPlayAndBySeeks)
     // The two webcams within 100 ms of each other, and the pictures as close to the commands, which run
     // on the player's clock, as the meeting had them. Looked at where neither slides nor a share are on
     // the stage: drawing them on this X server holds the tiles' pictures back by up to a few hundred
-    // milliseconds, live as in a replay.
-    const auto expectInStep = [&](const QString &name) {
-        waitUntil([] { return false; }, 1200); // tiles made by a seek fade in
+    // milliseconds, live as in a replay. Only looks within the stage count: the next one may put
+    // content on the stage, and then the webcams send fewer pictures a second (and the meeting
+    // showed them so).
+    const auto expectInStep = [&](const Stage &s, const QString &name) {
         const PictureLag lag = pictureLag(
-            *viewer, *startedAt, [&] { return qint64(barTime(*viewer) * 1000); }, u"playback-recorded-lag"_s);
+            *viewer,
+            *startedAt,
+            [&] { return qint64(barTime(*viewer) * 1000); },
+            u"playback-recorded-lag"_s,
+            [&] { return barTime(*viewer) < s.to - 0.3; });
         ASSERT_TRUE(lag.read) << name.toStdString() << ": the tiles' time codes cannot be read";
         std::printf("%s: pictures %lld ms apart, %lld ms behind\n", qPrintable(name), lag.apart, lag.behind);
         EXPECT_LE(lag.apart, 100) << name.toStdString();
@@ -394,17 +404,20 @@ TEST(Playback, AMeetingRecordedWithAllItHeldReplaysItAtItsTimesByPlayAndBySeeks)
         EXPECT_LE(lag.behind, std::max<qint64>(live.behind, 0) + 100 + 1000 / 15) << name.toStdString();
         EXPECT_GE(lag.behind, -100) << name.toStdString();
     };
-    // Straight play through the first stages.
+    // Straight play through the first stages; where the pictures are looked at, from early on.
     for (const QString &name : {u"two webcams"_s, u"first chat line"_s, u"first page"_s}) {
         const Stage s = at(name);
-        ASSERT_TRUE(waitUntil([&] { return barTime(*viewer) >= s.middle(); }, 120000)) << barTime(*viewer);
+        const bool lookedAt = name == u"first chat line";
+        ASSERT_TRUE(waitUntil([&] { return barTime(*viewer) >= (lookedAt ? s.early() : s.middle()); }, 120000))
+            << barTime(*viewer);
         expectStage(s, u"played"_s);
-        if (name == u"first chat line")
-            expectInStep(u"played "_s + name);
+        if (lookedAt)
+            expectInStep(s, u"played "_s + name);
     }
 
-    // Seeks forward, back and forward again.
-    for (const QString &name : {u"poll results"_s,
+    // Seeks back to where the pictures were looked at in play, then forward, back and forward again.
+    for (const QString &name : {u"first chat line"_s,
+                                u"poll results"_s,
                                 u"second page"_s,
                                 u"share"_s,
                                 u"share over"_s,
@@ -416,8 +429,10 @@ TEST(Playback, AMeetingRecordedWithAllItHeldReplaysItAtItsTimesByPlayAndBySeeks)
         ASSERT_TRUE(seekTo(*viewer, s.early(), length));
         expectStage(s, u"seek"_s);
         // The looks take a while, and the end stops the clock.
-        if (s.shown.tiles == 2 && s.shown.slide.isEmpty() && !s.shown.share && s.to + 3 < length)
-            expectInStep(name);
+        if (s.shown.tiles == 2 && s.shown.slide.isEmpty() && !s.shown.share && s.to + 3 < length) {
+            waitUntil([] { return false; }, 1200); // tiles made by a seek fade in
+            expectInStep(s, name);
+        }
     }
     // From there, straight play into the share, with its sound.
     {

@@ -104,12 +104,14 @@ struct PictureLag
     qint64 behind = 0; // the older picture behind the clock
 };
 
+// `within` tells whether the clock is still in the stretch to be looked at: a look
+// taken after it, where the meeting showed something else, would not belong.
 inline PictureLag pictureLag(ClientProcess &client, qint64 startedAt, const std::function<qint64()> &clock,
-                             const QString &shot)
+                             const QString &shot, const std::function<bool()> &within = {})
 {
     constexpr int kLooks = 9;
     std::vector<qint64> apart, behind;
-    for (int look = 0; look < kLooks; ++look) {
+    for (int look = 0; look < kLooks && (!within || within()); ++look) {
         const qint64 now = clock();
         const auto times = pictureTimes(client, 2, startedAt, shot);
         if (times.size() == 2 && times[0] && times[1]) {

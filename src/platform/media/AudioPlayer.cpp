@@ -28,14 +28,14 @@ constexpr int kDeviceBufferMs = 80;
 // How often the device is topped up: well within its buffer.
 constexpr int kPumpIntervalMs = 10;
 
-struct Job
+} // namespace
+
+struct AudioPlayer::Job
 {
     enum Kind { Tag, Stop } kind = Tag;
     qint64 ms = 0;
     QByteArray payload;
 };
-
-} // namespace
 
 // Lives on the worker thread: the decoder, the live buffer and the device.
 class AudioPlayer::Output : public QObject
@@ -185,10 +185,10 @@ public:
         m_thread.wait();
     }
 
-    void push(Job job)
+    void push(std::vector<Job> jobs)
     {
         // When the worker falls behind, the oldest sound goes: it is the stale part.
-        m_jobs.pushDroppingOldest(std::move(job));
+        m_jobs.pushAllDroppingOldest(std::move(jobs));
         if (!m_woken.exchange(true))
             QMetaObject::invokeMethod(
                 m_output, [output = m_output] { output->drain(); }, Qt::QueuedConnection);
@@ -219,16 +219,27 @@ AudioPlayer::AudioPlayer(QObject *parent) : QObject(parent)
 
 AudioPlayer::~AudioPlayer() = default;
 
-void AudioPlayer::feed(qint64 ms, const QByteArray &payload)
+void AudioPlayer::feed(qint64 ms, const QByteArray &payload) { hand({Job::Tag, ms, payload}); }
+
+void AudioPlayer::stop() { hand({Job::Stop, 0, {}}); }
+
+void AudioPlayer::hand(Job job)
 {
-    if (m_worker)
-        m_worker->push({Job::Tag, ms, payload});
+    if (!m_worker)
+        return;
+    m_batch.push_back(std::move(job));
+    if (std::exchange(m_handing, true))
+        return;
+    QMetaObject::invokeMethod(this, &AudioPlayer::handBatch, Qt::QueuedConnection);
 }
 
-void AudioPlayer::stop()
+void AudioPlayer::handBatch()
 {
-    if (m_worker)
-        m_worker->push({Job::Stop, 0, {}});
+    // Whatever arrives in one go, such as the burst after a network stall, reaches the
+    // worker whole: were it woken half-way, the stale head of the burst would fit within
+    // the backlog and be heard before the rest came to push it out.
+    m_handing = false;
+    m_worker->push(std::exchange(m_batch, {}));
 }
 
 void AudioPlayer::setVolume(qreal volume)

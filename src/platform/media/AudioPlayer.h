@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <memory>
+#include <vector>
 
 namespace media {
 
@@ -46,9 +47,15 @@ Q_SIGNALS:
 private:
     class Worker;
     class Output;
+    struct Job;
     void applyVolume();
+    void hand(Job job);
+    void handBatch();
 
     std::unique_ptr<Worker> m_worker;
+    // What came in this turn of the event loop, handed to the worker as one batch.
+    std::vector<Job> m_batch;
+    bool m_handing = false;
     qreal m_volume = 1.0;
     bool m_muted = false;
 };

@@ -44,6 +44,24 @@ public:
         return dropped;
     }
 
+    // Adds `items` at once, so that a worker taking what waits sees all of them or none of
+    // them; the oldest make room as in pushDroppingOldest. Returns how many went.
+    template <typename Items>
+    std::size_t pushAllDroppingOldest(Items items)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_closed || items.empty())
+            return 0;
+        std::size_t dropped = 0;
+        for (auto &item : items) {
+            for (; m_items.size() >= m_capacity; ++dropped)
+                m_items.pop_front();
+            m_items.push_back(std::move(item));
+        }
+        m_ready.wakeOne();
+        return dropped;
+    }
+
     // Replaces whatever waits with `item`.
     void replaceAll(T item)
     {

@@ -10,6 +10,7 @@
 #include <QPointingDevice>
 #include <QTest>
 
+#include <atomic>
 #include <functional>
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -177,13 +178,25 @@ TEST_F(BarSkins, AFlightLeavesNoSnapshotBehindAndTheIdleScreenDrawsNothing)
     ASSERT_EQ(int(layer->childItems().size()), before + 1);
     QQuickItem *holder = layer->childItems().last();
     EXPECT_EQ(holder->size(), panel->size());
-    EXPECT_TRUE(QuickHarness::waitFor([&] { return int(layer->childItems().size()) == before; }, 4000));
 
-    QuickHarness::waitFor([] { return false; }, 300); // the frame that takes the snapshot away
-    int frames = 0;
-    QObject::connect(&harness->view(), &QQuickWindow::frameSwapped, [&] { ++frames; });
+    // The frame that takes the snapshot away is the first one synchronised after the holder went,
+    // whenever a busy machine gets to it; the scene may be drawn on a thread of its own.
+    std::atomic<bool> gone = false, synced = false;
+    std::atomic<int> framesSince = 0;
+    QObject watch;
+    QObject::connect(holder, &QObject::destroyed, &watch, [&] { gone = true; });
+    QQuickWindow &view = harness->view();
+    QObject::connect(
+        &view, &QQuickWindow::afterSynchronizing, &watch, [&] { synced = synced || gone; }, Qt::DirectConnection);
+    QObject::connect(
+        &view, &QQuickWindow::frameSwapped, &watch, [&] { framesSince += synced ? 1 : 0; }, Qt::DirectConnection);
+    EXPECT_TRUE(QuickHarness::waitFor([&] { return int(layer->childItems().size()) == before; }, 4000));
+    EXPECT_TRUE(QuickHarness::waitFor([&] { return framesSince > 0; }, 4000)) << "the snapshot stays on the screen";
+
+    // After it the idle screen draws nothing.
+    const int drawn = framesSince;
     QuickHarness::waitFor([] { return false; }, 500);
-    EXPECT_EQ(frames, 0);
+    EXPECT_EQ(framesSince - drawn, 0);
 }
 
 TEST_F(BarSkins, ScreensAtTheThreeSizes)

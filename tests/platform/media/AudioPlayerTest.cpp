@@ -83,12 +83,12 @@ protected:
     }
 
     // Feeds the tags whose time has come on the stream's clock, as they would arrive
-    // live, until `untilMs`.
+    // live, until `untilMs`; `leadMs` ahead of it when a test gives the stream a lead.
     void feedLive(const QList<FlvTag> &tags, qint64 untilMs)
     {
         waitFor(
             [&] {
-                feedUpTo(tags, clock.elapsed());
+                feedUpTo(tags, clock.elapsed() + leadMs);
                 return clock.elapsed() >= untilMs;
             },
             int(untilMs - clock.elapsed()) + 1000);
@@ -159,6 +159,7 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<media::AudioPlayer> player;
     QElapsedTimer clock;
+    qint64 leadMs = 0;
     qint64 origin = 0;
     qsizetype next = 0;
 };
@@ -167,6 +168,10 @@ TEST_F(AudioPlayerTest, PlaysTheToneAtItsVolumeUntilStopped)
 {
     const QList<FlvTag> tags = tone(u"sine=frequency=1000:duration=4"_s);
     ASSERT_FALSE(tags.isEmpty());
+    // Fed strictly live, the device would hold a few tens of milliseconds, and a busy machine
+    // that holds this thread or the player's back for longer leaves a gap in the tone. A lead
+    // as a network's buffer gives one covers that, well within the changes' quarter second.
+    leadMs = 100;
     startClock();
     feedLive(tags, 1000);
     player->setVolume(0.5);

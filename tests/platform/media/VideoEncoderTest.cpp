@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace media_test;
@@ -71,15 +72,29 @@ protected:
         return frames;
     }
 
-    // Hands the camera's pictures over at its rate; waits for each one the stream takes.
-    void film(const QList<QVideoFrame> &frames, int rate, bool everyFrameTaken)
+    // Hands the camera's pictures over at its rate. The encoder keeps only the newest picture
+    // waiting, so each one the stream takes, every `takenEvery`-th, is waited for until it comes
+    // out as a picture (an H.264 configuration alone does not count). With `takenEvery` 0 the
+    // bandwidth skips pictures as it goes, and a picture that yields nothing is given 60 ms.
+    void film(const QList<QVideoFrame> &frames, int rate, int takenEvery)
     {
         for (qsizetype i = 0; i < frames.size(); ++i) {
-            const qsizetype before = tags.size();
+            const qsizetype before = pictureTags();
             encoder.encode(frames.at(i));
-            waitFor([&] { return tags.size() > before; }, everyFrameTaken ? 5000 : 60);
+            if (takenEvery == 0)
+                waitFor([&] { return pictureTags() > before; }, 60);
+            else if (i % takenEvery == 0)
+                waitFor([&] { return pictureTags() > before; }, 5000);
             scheduler.advance(qint64(std::llround((i + 1) * 1000.0 / rate)) - scheduler.now());
         }
+    }
+
+    qsizetype pictureTags() const
+    {
+        return std::count_if(tags.begin(), tags.end(), [](const FlvTag &tag) {
+            const bool avc = !tag.body.isEmpty() && (quint8(tag.body.at(0)) & 0x0f) == quint8(media::VideoCodecId::Avc);
+            return !(avc && tag.body.size() > 1 && tag.body.at(1) == 0);
+        });
     }
 
     // What FFmpeg reads from the tags: codec, width, height and pictures.
@@ -139,7 +154,7 @@ TEST_P(Presets, HoldTheirBandwidthAndDecode)
     const int seconds = 8;
     const QList<QVideoFrame> frames = pictures(settings.framesPerSecond, seconds);
     ASSERT_EQ(frames.size(), settings.framesPerSecond * seconds);
-    film(frames, settings.framesPerSecond, settings.quality == 0);
+    film(frames, settings.framesPerSecond, settings.quality == 0 ? 1 : 0);
     const double bitsPerSecond = bytes() * 8.0 / seconds;
     const double wanted = settings.bandwidth * 8.0;
     std::printf("%s: %zu pictures, %.1f kbit/s for %.1f kbit/s\n",
@@ -163,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Camera, Presets,
 TEST_F(VideoEncoderTest, DropsPicturesToItsRateAndKeysAtItsInterval)
 {
     encoder.configure(QSize(160, 120), 15, 0, 60, 10);
-    film(pictures(30, 2), 30, false);
+    film(pictures(30, 2), 30, 2);
     ASSERT_EQ(tags.size(), 30);
     for (qsizetype i = 0; i < tags.size(); ++i) {
         const auto tag = media::parseVideoTag(tags.at(i).body);
@@ -183,7 +198,7 @@ TEST_F(VideoEncoderTest, H264OpensWithItsConfigurationAndKeysAtItsInterval)
     settings.h264 = true;
     settings.h264Level = 10;
     encoder.configure(settings);
-    film(pictures(15, 2), 15, true);
+    film(pictures(15, 2), 15, 1);
     waitFor([&] { return tags.size() == 31; }, 5000);
     ASSERT_EQ(tags.size(), 31);
     const auto first = media::parseVideoTag(tags.at(0).body);
