@@ -13,7 +13,10 @@ TapHandler {
     signal clicked()
 
     gesturePolicy: TapHandler.ReleaseWithinBounds
-    grabPermissions: PointerHandler.CanTakeOverFromHandlersOfDifferentType | PointerHandler.ApprovesTakeOverByAnything
+    // It takes a press over from nothing: not from an item, nor from another
+    // button's handler, which the toolkit counts as a handler of another type
+    // whenever it was declared with properties of its own.
+    grabPermissions: PointerHandler.ApprovesTakeOverByAnything
     onGrabChanged: (transition, point) => {
         if (transition === PointerDevice.GrabExclusive)
             owned = true

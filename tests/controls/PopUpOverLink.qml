@@ -10,11 +10,20 @@ Item {
     height: 600
     required property LinkButton link
     required property PopUpLayer popUps
+    property int overClicks: 0
 
     LinkButtonSkin {
         objectName: "link"
         host: root.link
         anchors.fill: parent
+    }
+    // A button drawn straight over the link, as a dialog's button lies over
+    // the stage: a touch on it is its own.
+    TouchButton {
+        objectName: "overLink"
+        anchors { right: parent.right; bottom: parent.bottom; margins: Theme.spacing }
+        text: "Over"
+        onClicked: root.overClicks++
     }
     PopUpLayerSkin { host: root.popUps }
 }

@@ -336,6 +336,10 @@ TEST_F(SkinsTest, APressOnAPopUpNeverReachesTheLinkBeneath)
     QQuickItem *popUp = find(u"listPopUp"_s);
     ASSERT_TRUE(harness.tapAt({10, 10}));
     EXPECT_EQ(linkClicks, 1);
+    // A touch on a button drawn over the link is the button's alone.
+    ASSERT_TRUE(harness.tap(u"overLink"_s));
+    EXPECT_EQ(harness.view().rootObject()->property("overClicks").toInt(), 1);
+    EXPECT_EQ(linkClicks, 1) << "the link took the touch over from the button above it";
 
     // The pointer resting on the pop-up hovers nothing beneath it; the pop-up's own button still shows its hand.
     const QPoint ground = popUp->mapToScene({popUp->width() / 2, popUp->height() - 4}).toPoint();
