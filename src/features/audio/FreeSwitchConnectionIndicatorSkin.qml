@@ -28,5 +28,5 @@ Item {
         anchors.fill: parent
         text: skin.Accessible.name
     }
-    TapHandler { onTapped: skin.host.press() }
+    ButtonTapHandler { onClicked: skin.host.press() }
 }

@@ -59,6 +59,6 @@ Rectangle {
 
         Icon { anchors.centerIn: parent; name: button.icon; color: Theme.textOnDark }
         HoverHandler { id: hover }
-        TapHandler { id: tap; onTapped: button.pressed() }
+        ButtonTapHandler { id: tap; onClicked: button.pressed() }
     }
 }
