@@ -2,18 +2,24 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalSocket>
 #include <QQuickItem>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
 namespace app {
 
 namespace {
+
+// How long a new window size may take to arrive and be drawn.
+constexpr int kSettleMs = 3000;
 
 QQuickItem *findIn(QQuickItem *item, const QString &name, bool visibleOnly)
 {
@@ -232,7 +238,21 @@ QJsonObject TestDriver::run(const QJsonObject &command)
         return {{u"ok"_s, true}};
     }
     if (cmd == u"size") {
-        m_window->resize(command.value(u"width"_s).toInt(), command.value(u"height"_s).toInt());
+        const QSize size(command.value(u"width"_s).toInt(), command.value(u"height"_s).toInt());
+        m_window->resize(size);
+        // The display server applies the size a little later, and the layouts follow it
+        // at the next frame: a tap sent before then lands where a control used to be.
+        QElapsedTimer clock;
+        clock.start();
+        while (m_window->contentItem()->size() != QSizeF(size) && clock.elapsed() < kSettleMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (m_window->contentItem()->size() != QSizeF(size))
+            return failure(u"the window did not take the size"_s);
+        QEventLoop frame;
+        connect(m_window.data(), &QQuickWindow::frameSwapped, &frame, &QEventLoop::quit);
+        QTimer::singleShot(kSettleMs, &frame, &QEventLoop::quit);
+        m_window->update();
+        frame.exec();
         return {{u"ok"_s, true}};
     }
     if (cmd == u"quit")
