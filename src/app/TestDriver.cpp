@@ -2,18 +2,24 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalSocket>
 #include <QQuickItem>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
 namespace app {
 
 namespace {
+
+// How long a new window size may take to arrive and be drawn.
+constexpr int kSettleMs = 3000;
 
 QQuickItem *findIn(QQuickItem *item, const QString &name, bool visibleOnly)
 {

@@ -29,12 +29,11 @@ Item {
         height: Math.max(parent.height, Theme.touchTarget)
         z: 10
 
-        TapHandler {
+        ButtonTapHandler {
             // A finger held long enough to bring up the tip is no tap, whatever
             // the event times say.
             property bool heldForTip: false
             enabled: base.control.enabled
-            gesturePolicy: TapHandler.ReleaseWithinBounds
             longPressThreshold: Theme.longPress / 1000
             onPressedChanged: {
                 if (pressed)
@@ -46,7 +45,7 @@ Item {
                 heldForTip = true
                 tipArea.showAt(point.position)
             }
-            onTapped: if (!heldForTip) base.control.click()
+            onClicked: if (!heldForTip) base.control.click()
         }
         HoverHandler {
             onHoveredChanged: base.control.hovered = hovered

@@ -33,7 +33,7 @@ Item {
                 anchors.fill: parent
                 visible: slot.modal
                 color: Theme.scrim
-                MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: (w) => w.accepted = true }
+                PressCatcher { anchors.fill: parent }
             }
             // The pop-up takes its own size and follows it as its content changes;
             // a skin that may outgrow the view caps itself.
@@ -43,8 +43,21 @@ Item {
                 anchors.centerIn: parent
                 focus: true
                 Component.onCompleted: setSource(slot.skin, { host: slot.host })
-                onLoaded: item.forceActiveFocus()
+                onLoaded: {
+                    catcher.createObject(item)
+                    item.forceActiveFocus()
+                }
             }
+        }
+    }
+    // A pop-up keeps every press on itself, the bare parts of its card
+    // included, from what lies beneath it; it lies under the pop-up's content
+    // and moves with the pop-up.
+    Component {
+        id: catcher
+        PressCatcher {
+            anchors.fill: parent
+            z: -1
         }
     }
 }

@@ -117,28 +117,11 @@ Item {
         }
     }
 
-    TapHandler {
+    // A touch on the button is the button's alone: it must not also reach
+    // what lies beneath (the strip under a docked panel, say).
+    ButtonTapHandler {
         id: tap
-        // Whether this press is the button's own. A handler that was refused the
-        // grab still sees the release, once the one that took it lets go.
-        property bool owned: false
-        // A touch on the button is the button's alone: it must not also
-        // reach what lies beneath (the strip under a docked panel, say).
-        gesturePolicy: TapHandler.ReleaseWithinBounds
-        onGrabChanged: (transition, point) => {
-            if (transition === PointerDevice.GrabExclusive)
-                owned = true
-            else if (transition === PointerDevice.CancelGrabExclusive
-                     || transition === PointerDevice.OverrideGrabExclusive)
-                owned = false
-        }
-        onCanceled: owned = false
-        onTapped: {
-            const mine = owned
-            owned = false
-            if (mine)
-                button.activate()
-        }
+        onClicked: button.activate()
     }
     // Nor may a mouse click, which the toolkit shows to the surface beneath as well.
     PressOwner {

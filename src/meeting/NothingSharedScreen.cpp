@@ -5,6 +5,7 @@
 #include "session/MeetingEvent.h"
 #include "session/PL_ModelLocator.h"
 
+using namespace Qt::StringLiterals;
 using session::MeetingEvent;
 
 namespace meeting {
@@ -15,6 +16,12 @@ NothingSharedScreen::NothingSharedScreen(device::Scheduler &scheduler, QObject *
     bus->listen(MeetingEvent::MAKE_PRESENTER_SCREEN, this, [this](const session::BusEvent &) { updateCurrentState(); });
     bus->listen(MeetingEvent::MAKE_VIEWER_SCREEN, this, [this](const session::BusEvent &) { updateCurrentState(); });
     connect(&m_info, &MeetingInfo::titleArrived, this, [this] { setVisible(true); });
+    m_audioSetupLink.setIcon(u"headset"_s);
+    m_audioSetupLink.setLabel(tr("Set up your audio"));
+    m_dialInLink.setIcon(u"call"_s);
+    m_dialInLink.setLabel(tr("Join by phone"));
+    for (controls::LinkButton *link : {&m_audioSetupLink, &m_dialInLink})
+        connect(link, &controls::ControlButton::clicked, this, &NothingSharedScreen::pressAudioLink);
     m_info.update();
     scheduler.nextFrame(this, [this] { updateCurrentState(); });
 }

@@ -5,6 +5,7 @@
 // It shows itself once a title has arrived and never hides itself again.
 // Presenters edit the title for everybody; each keystroke goes to the slot.
 
+#include "controls/LinkButton.h"
 #include "meeting/MeetingInfo.h"
 
 namespace device {
@@ -22,6 +23,9 @@ class NothingSharedScreen : public QObject
     Q_PROPERTY(bool visible READ isVisible NOTIFY visibleChanged)
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
     Q_PROPERTY(bool canEditTitle READ canEditTitle NOTIFY stateChanged)
+    // The two links to the audio set-up: by computer, and by phone.
+    Q_PROPERTY(controls::LinkButton *audioSetupLink READ audioSetupLink CONSTANT)
+    Q_PROPERTY(controls::LinkButton *dialInLink READ dialInLink CONSTANT)
 
 public:
     enum class State { Presenter, Viewer, ViewerSharing };
@@ -35,6 +39,8 @@ public:
     void setVisible(bool visible);
     State state() const { return m_state; }
     bool canEditTitle() const { return m_state == State::Presenter; }
+    controls::LinkButton *audioSetupLink() { return &m_audioSetupLink; }
+    controls::LinkButton *dialInLink() { return &m_dialInLink; }
 
     // Gestures of the skin.
     Q_INVOKABLE void editTitle(const QString &text);
@@ -48,6 +54,8 @@ private:
     void updateCurrentState();
 
     MeetingInfo m_info{false};
+    controls::LinkButton m_audioSetupLink;
+    controls::LinkButton m_dialInLink;
     bool m_visible = false;
     State m_state = State::Presenter;
 };

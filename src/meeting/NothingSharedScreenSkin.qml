@@ -108,21 +108,15 @@ Item {
             Layout.topMargin: Theme.spacingLarge
             Layout.maximumWidth: parent.width
             spacing: Theme.spacing
-            TouchButton {
+            LinkButtonSkin {
                 objectName: "lnkAudioSetup"
-                kind: TouchButton.Kind.Secondary
-                onDark: true
-                iconName: "headset"
-                text: qsTr("Set up your audio")
-                onClicked: skin.host.pressAudioLink()
+                host: skin.host.audioSetupLink
+                darkGround: true
             }
-            TouchButton {
+            LinkButtonSkin {
                 objectName: "lnkDialIn"
-                kind: TouchButton.Kind.Quiet
-                onDark: true
-                iconName: "call"
-                text: qsTr("Join by phone")
-                onClicked: skin.host.pressAudioLink()
+                host: skin.host.dialInLink
+                darkGround: true
             }
         }
     }

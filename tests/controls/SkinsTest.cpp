@@ -4,6 +4,7 @@
 #include "controls/CustomTooltip.h"
 #include "controls/Fonts.h"
 #include "controls/LinkButton.h"
+#include "controls/PopUpLayer.h"
 #include "controls/PromptingTextInput.h"
 #include "controls/SessionControlButton.h"
 #include "controls/Spinner.h"
@@ -17,6 +18,9 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string_view>
 
 Q_IMPORT_QML_PLUGIN(Velmora_ControlsPlugin)
 
@@ -312,6 +316,90 @@ TEST_F(SkinsTest, ATapOnAButtonStaysWithTheButton)
     // Beside the button the surface beneath still takes its taps.
     ASSERT_TRUE(harness.tapAt({20, 20}));
     EXPECT_EQ(count("tapsBeneath"), 1);
+}
+
+TEST_F(SkinsTest, APressOnAPopUpNeverReachesTheLinkBeneath)
+{
+    auto &link = make<controls::LinkButton>();
+    link.setLabel(u"Set up your audio"_s);
+    int linkClicks = 0;
+    QObject::connect(&link, &ControlButton::clicked, [&] { ++linkClicks; });
+    controls::PopUpLayer layer;
+    harness.show(QUrl::fromLocalFile(QStringLiteral(VELMORA_SOURCE_DIR "/tests/controls/PopUpOverLink.qml")),
+                 {{u"link"_s, QVariant::fromValue(&link)}, {u"popUps"_s, QVariant::fromValue(&layer)}});
+    const QUrl skin = QUrl::fromLocalFile(QStringLiteral(VELMORA_SOURCE_DIR "/tests/controls/ListPopUp.qml"));
+    const auto centre = [](QQuickItem *item) { return item->mapToScene({item->width() / 2, item->height() / 2}); };
+
+    // Beside a pop-up that is not modal the link still takes its taps.
+    layer.open(std::make_unique<QObject>(), skin, false);
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return find(u"listPopUp"_s) && find(u"list"_s)->isVisible(); }));
+    QQuickItem *popUp = find(u"listPopUp"_s);
+    ASSERT_TRUE(harness.tapAt({10, 10}));
+    EXPECT_EQ(linkClicks, 1);
+    // A touch on a button drawn over the link is the button's alone.
+    ASSERT_TRUE(harness.tap(u"overLink"_s));
+    EXPECT_EQ(harness.view().rootObject()->property("overClicks").toInt(), 1);
+    EXPECT_EQ(linkClicks, 1) << "the link took the touch over from the button above it";
+
+    // The pointer resting on the pop-up hovers nothing beneath it; the pop-up's own button still shows its hand.
+    const QPoint ground = popUp->mapToScene({popUp->width() / 2, popUp->height() - 4}).toPoint();
+    QTest::mouseMove(&harness.view(), {10, 10});
+    EXPECT_TRUE(link.isHovered());
+    QTest::mouseMove(&harness.view(), ground);
+    EXPECT_FALSE(link.isHovered());
+    EXPECT_EQ(harness.view().cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseMove(&harness.view(), centre(find(u"press"_s)).toPoint());
+    EXPECT_EQ(harness.view().cursor().shape(), Qt::PointingHandCursor);
+
+    using Press = std::function<bool(QPointF)>;
+    const Press byTouch = [&](QPointF at) { return harness.tapAt(at); };
+    const Press byMouse = [&](QPointF at) {
+        QTest::mouseMove(&harness.view(), at.toPoint());
+        QTest::mouseClick(&harness.view(), Qt::LeftButton, {}, at.toPoint());
+        QCoreApplication::processEvents();
+        return true;
+    };
+    for (const auto &[how, press] : {std::pair{"touch", byTouch}, std::pair{"mouse", byMouse}}) {
+        SCOPED_TRACE(how);
+        const auto pressOn = [&, press = press](const char *what, QPointF at) {
+            const int before = linkClicks;
+            press(at);
+            EXPECT_EQ(linkClicks, before) << "a press on " << what << " reached the link beneath";
+        };
+        // The pop-up's bare ground, its title, and a button on it.
+        pressOn("the title", centre(find(u"dialogTitle"_s)));
+        pressOn("the ground", ground);
+        pressOn("a button", centre(find(u"press"_s)));
+        EXPECT_EQ(popUp->property("pressed").toInt(), how == std::string_view("touch") ? 1 : 2);
+        // An entry of its drop-down, which opens in a layer of its own.
+        for (int entry : {1, 2}) {
+            // A list opened by touch may shut again at once; a person taps it again.
+            const auto shown = [&] {
+                QQuickItem *item = find(u"entry%1"_s.arg(entry));
+                return item && item->isVisible() && item->opacity() == 1;
+            };
+            for (int attempt = 0; attempt < 3 && !shown(); ++attempt) {
+                pressOn("the drop-down", centre(find(u"list"_s)));
+                QuickHarness::waitFor(shown, 1000);
+            }
+            ASSERT_TRUE(shown());
+            pressOn("an entry", centre(find(u"entry%1"_s.arg(entry))));
+            EXPECT_TRUE(QuickHarness::waitFor([&] { return popUp->property("chosen").toInt() == entry; }));
+            EXPECT_TRUE(QuickHarness::waitFor([&] {
+                QQuickItem *shown = find(u"entry%1"_s.arg(entry));
+                return !shown || !shown->isVisible();
+            }));
+        }
+    }
+
+    // A modal pop-up's shade keeps what lies beneath from every press.
+    layer.closeAll();
+    layer.open(std::make_unique<QObject>(), skin, true);
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return find(u"listPopUp"_s) && find(u"list"_s)->isVisible(); }));
+    const int before = linkClicks;
+    byTouch({10, 10});
+    byMouse({10, 10});
+    EXPECT_EQ(linkClicks, before) << "a press on the shade reached the link beneath";
 }
 
 TEST_F(SkinsTest, AttendeeRowTipIsBasic)

@@ -54,5 +54,5 @@ Item {
                                   : qsTr("Telephone not connected.<br/>Tap to dial in by telephone.")
     }
     HoverHandler { id: hover }
-    TapHandler { id: tap; onTapped: skin.host.press() }
+    ButtonTapHandler { id: tap; onClicked: skin.host.press() }
 }

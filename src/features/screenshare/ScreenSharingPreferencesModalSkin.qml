@@ -174,7 +174,7 @@ ModalDialogFrame {
                 text: qsTr("Showing slides? Share a presentation instead: it stays sharp for everybody.")
                 Accessible.role: Accessible.Link
                 Accessible.name: text
-                TapHandler { onTapped: skin.host.recommendPresentations() }
+                ButtonTapHandler { onClicked: skin.host.recommendPresentations() }
             }
             TouchButton {
                 objectName: "btnCancel"

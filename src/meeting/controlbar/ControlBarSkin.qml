@@ -101,7 +101,7 @@ Rectangle {
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("Audio options")
                 Icon { anchors.centerIn: parent; name: "expand_less"; color: Theme.textMutedOnDark }
-                TapHandler { onTapped: skin.host.talkContainerHovered() }
+                ButtonTapHandler { onClicked: skin.host.talkContainerHovered() }
             }
         }
         BarButton { bar: skin.host; button: skin.host.btnSpeakers; buttonWidth: skin.buttonWidth }

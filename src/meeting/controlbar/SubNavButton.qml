@@ -33,7 +33,7 @@ Rectangle {
         }
     }
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
-    TapHandler {
+    ButtonTapHandler {
         id: tap
         // A finger held long enough to bring up the tip is no tap.
         property bool heldForTip: false
@@ -43,7 +43,7 @@ Rectangle {
             heldForTip = true
             tipArea.showAt(point.position)
         }
-        onTapped: if (!heldForTip) button.tapped()
+        onClicked: if (!heldForTip) button.tapped()
     }
     TooltipArea {
         id: tipArea
