@@ -17,7 +17,7 @@ Column {
     TouchButton {
         objectName: "btnMeetingPage"
         kind: TouchButton.Kind.Secondary
-        onDark: true
+        overDark: true
         text: qsTr("Open the meeting's page")
         width: parent.width
         onClicked: links.host.pressOpenMeetingPage()
@@ -25,7 +25,7 @@ Column {
     TouchButton {
         objectName: "btnCloseApp"
         kind: TouchButton.Kind.Quiet
-        onDark: true
+        overDark: true
         text: qsTr("Close")
         width: parent.width
         onClicked: links.host.pressCloseApp()

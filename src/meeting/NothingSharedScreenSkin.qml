@@ -111,7 +111,7 @@ Item {
             TouchButton {
                 objectName: "lnkAudioSetup"
                 kind: TouchButton.Kind.Secondary
-                onDark: true
+                overDark: true
                 iconName: "headset"
                 text: qsTr("Set up your audio")
                 onClicked: skin.host.pressAudioLink()
@@ -119,7 +119,7 @@ Item {
             TouchButton {
                 objectName: "lnkDialIn"
                 kind: TouchButton.Kind.Quiet
-                onDark: true
+                overDark: true
                 iconName: "call"
                 text: qsTr("Join by phone")
                 onClicked: skin.host.pressAudioLink()

@@ -40,7 +40,7 @@ Rectangle {
             spacing: 2
             TouchButton {
                 objectName: "btnPresenterOnlyHide"
-                kind: TouchButton.Kind.Quiet; onDark: true
+                kind: TouchButton.Kind.Quiet; overDark: true
                 iconName: root.host.chatOpen ? "visibility" : "visibility_off"
                 Accessible.name: root.host.audienceViewHint
                 Basic.ToolTip.text: root.host.audienceViewHint
@@ -49,7 +49,7 @@ Rectangle {
             }
             TouchButton {
                 objectName: "btnPresenterOnly"
-                kind: TouchButton.Kind.Quiet; onDark: true
+                kind: TouchButton.Kind.Quiet; overDark: true
                 checkable: true; checked: root.host.presentersOnly
                 iconName: checked ? "lock" : "lock_open"
                 Accessible.name: root.host.presenterOnlyHint
@@ -59,7 +59,7 @@ Rectangle {
             }
             TouchButton {
                 objectName: "btnGroupChat"
-                kind: TouchButton.Kind.Quiet; onDark: true
+                kind: TouchButton.Kind.Quiet; overDark: true
                 checkable: true; checked: root.host.groupChat
                 iconName: checked ? "forum" : "chat_bubble_outline"
                 Accessible.name: root.host.groupChatHint
@@ -69,7 +69,7 @@ Rectangle {
             }
             TouchButton {
                 objectName: "btnClear"
-                kind: TouchButton.Kind.Quiet; onDark: true
+                kind: TouchButton.Kind.Quiet; overDark: true
                 iconName: "delete_sweep"
                 Accessible.name: root.host.clearHint
                 Basic.ToolTip.text: root.host.clearHint
@@ -78,7 +78,7 @@ Rectangle {
             }
             TouchButton {
                 objectName: "btnSoundNotification"
-                kind: TouchButton.Kind.Quiet; onDark: true
+                kind: TouchButton.Kind.Quiet; overDark: true
                 checkable: true; checked: root.host.soundOn
                 iconName: checked ? "notifications_active" : "notifications_off"
                 Accessible.name: root.host.soundHint

@@ -64,7 +64,7 @@ Rectangle {
                 TouchButton {
                     objectName: "btnSoundNotification"
                     kind: TouchButton.Kind.Quiet
-                    onDark: true
+                    overDark: true
                     checkable: true
                     checked: skin.host.soundNotificationOn
                     iconName: checked ? "notifications_active" : "notifications_off"
@@ -75,7 +75,7 @@ Rectangle {
                     objectName: "btnPresenterOnly"
                     visible: skin.host.isPresenter
                     kind: TouchButton.Kind.Quiet
-                    onDark: true
+                    overDark: true
                     iconName: skin.host.isPrivate ? "visibility_off" : "visibility"
                     Accessible.name: skin.host.isPrivate ? qsTr("List shown to presenters only")
                                                          : qsTr("List shown to everyone")
@@ -85,7 +85,7 @@ Rectangle {
                     objectName: "meetingAudioState"
                     visible: skin.host.isPresenter
                     kind: TouchButton.Kind.Quiet
-                    onDark: true
+                    overDark: true
                     iconName: "tune"
                     Accessible.name: qsTr("Meeting options")
                     onClicked: skin.host.pressMeetingOptions()

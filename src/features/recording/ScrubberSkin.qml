@@ -23,7 +23,7 @@ Rectangle {
         TouchButton {
             objectName: "btnPlay"
             kind: TouchButton.Kind.Quiet
-            onDark: true
+            overDark: true
             checkable: false
             iconName: skin.host.playing ? "pause" : "play_arrow"
             Accessible.name: skin.host.playToolTip
@@ -138,7 +138,7 @@ Rectangle {
         TouchButton {
             objectName: "btnMute"
             kind: TouchButton.Kind.Quiet
-            onDark: true
+            overDark: true
             iconName: skin.host.muted || skin.host.volume === 0 ? "volume_off" : "volume_up"
             Accessible.name: skin.host.muted ? qsTr("Unmute") : qsTr("Mute")
             onClicked: skin.host.setMuted(!skin.host.muted)
