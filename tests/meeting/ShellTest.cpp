@@ -29,7 +29,8 @@ protected:
         ConnectedApplication::Parts parts;
         parts.controlBar = [this](QObject *, const QString &state) {
             barStates.push_back(state);
-            return ConnectedApplication::Part{std::make_unique<QObject>(), {}};
+            auto bar = std::make_unique<QObject>();
+            return ConnectedApplication::Part{std::move(bar), {}};
         };
         return std::make_unique<ConnectedApplication>(scheduler, std::move(parts));
     }
@@ -103,7 +104,8 @@ TEST_F(ShellTest, PlaybackMakesItsBarAtOnceAndShowsTheChatOnlyForARecordingWithC
         int bars = 0;
         parts.playbackBar = [&bars](QObject *) {
             ++bars;
-            return ConnectedApplication::Part{std::make_unique<QObject>(), {}};
+            auto bar = std::make_unique<QObject>();
+            return ConnectedApplication::Part{std::move(bar), {}};
         };
         auto shell = std::make_unique<ConnectedApplication>(scheduler, std::move(parts));
         EXPECT_EQ(bars, 1) << "made with the screen, before any script has come";
