@@ -18,7 +18,7 @@ namespace screenshare {
 
 class JavaPermissionArrow;
 
-class PresenterDisplayJava : public PresenterDisplay
+class PresenterDisplayJava : public screenshare::PresenterDisplay
 {
     Q_OBJECT
     QML_ELEMENT
