@@ -43,7 +43,7 @@ Item {
                 anchors.centerIn: parent
                 focus: true
                 Component.onCompleted: setSource(slot.skin, { host: slot.host })
-                onLoaded: item.forceActiveFocus()
+                onLoaded: (loader.item as Item).forceActiveFocus()
             }
         }
     }

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Velmora.ControlBar
 import Velmora.Controls
 import Velmora.Meeting
+import Velmora.Recording
 
 // The meeting screen: the backdrop, then the working area with the control
 // bar on top and the left panel beside the stage, the waiting screen until
@@ -56,7 +57,7 @@ FocusScope {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            readonly property QtObject layout: skin.host.layoutManager
+            readonly property AppLayoutManager layout: skin.host.layoutManager
             // Only what stands in the panel counts: a docked list leaves no empty column behind,
             // and a list the layout hides (in playback, or in the recorder instance) takes no room.
             readonly property bool listInPanel: skin.host.userListScreen !== null && !skin.host.userListHidden
@@ -146,11 +147,12 @@ FocusScope {
 
                 component DockedPanel: Rectangle {
                     id: frame
-                    required property QtObject panel
+                    // The attendee list or the chat, which share no type but a few names.
+                    required property var panel
                     required property url panelSkin
                     required property bool docked
                     readonly property bool open: docked && panel !== null && panel.isDockedAndShowing
-                    readonly property Item content: loader.item
+                    readonly property Item content: loader.item as Item
                     // Wide enough for the list's header with its three switches.
                     width: Math.min(264, dock.width / 2 - Theme.spacing)
                     height: dock.height
@@ -195,7 +197,7 @@ FocusScope {
             id: playbackBar
             objectName: "playbackBar"
             Layout.fillWidth: true
-            Layout.preferredHeight: item ? item.implicitHeight : 0
+            Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
             visible: active
             active: skin.host.playbackBar !== null
             onActiveChanged: if (active) setSource(skin.host.playbackBarSkin, { host: skin.host.playbackBar })
@@ -208,13 +210,13 @@ FocusScope {
     Connections {
         target: skin.host.layoutManager
         function onMovedToDock(panel) {
-            const bar = skin.host.controlBar
+            const bar = skin.host.controlBar as PL_SessionControl
             const list = panel === AppLayoutManager.AttendeeList
             if (bar)
                 bar.moveToDock(list ? dockedList : dockedChat, list ? bar.btnAttendees : bar.btnChat)
         }
         function onMovedFromDock(panel) {
-            const bar = skin.host.controlBar
+            const bar = skin.host.controlBar as PL_SessionControl
             const list = panel === AppLayoutManager.AttendeeList
             const placed = list ? userListScreen.item : chatScreen.item
             if (bar && placed)
@@ -235,7 +237,7 @@ FocusScope {
         id: trackObjectContainer
         objectName: "trackObjectContainer"
         anchors.fill: parent
-        readonly property QtObject root: skin.host.playbackBar ? skin.host.playbackBar.trackRoot : null
+        readonly property QtObject root: skin.host.playbackBar ? (skin.host.playbackBar as Scrubber).trackRoot : null
         onRootChanged: if (root && root instanceof Item) root.parent = trackObjectContainer
     }
 
@@ -254,6 +256,6 @@ FocusScope {
     Loader {
         anchors.fill: parent
         active: skin.host.controlBar !== null
-        sourceComponent: DockFlightLayer { bar: skin.host.controlBar }
+        sourceComponent: DockFlightLayer { bar: skin.host.controlBar as PL_SessionControl }
     }
 }
