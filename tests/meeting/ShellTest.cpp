@@ -227,6 +227,11 @@ TEST_F(ShellTest, GreetingScreensShowOnceATitleArrives)
     EXPECT_EQ(waiting.info()->welcomeMessage(), u"<img src=x> Welcome");
     EXPECT_EQ(nothing.info()->welcomeMessage(), u""); // not its business
     EXPECT_FALSE(waiting.isVisible());
+    // The date and the time share one line, less whichever is missing.
+    setSlot(u"meeting_time"_s, amf::Value(u"10:00"_s));
+    EXPECT_EQ(waiting.info()->meetingWhen(), u"10:00");
+    setSlot(u"meeting_date"_s, amf::Value(u"1 May"_s));
+    EXPECT_EQ(waiting.info()->meetingWhen(), u"1 May  \u00b7  10:00");
 
     setSlot(u"meeting_title"_s, amf::Value(u"Weekly"_s));
     EXPECT_TRUE(waiting.isVisible());
