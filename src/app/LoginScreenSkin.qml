@@ -11,7 +11,8 @@ Item {
     required property LoginScreen host
     objectName: "loginScreen"
 
-    readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height / Screen.devicePixelRatio : 0
+    // Qt 6.4 describes Qt.inputMethod to its QML tools as a bare QObject.
+    readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height / Screen.devicePixelRatio : 0 // qmllint disable type
 
     // Only the panel on view is made. A focus asked for in a panel that is
     // still to come (the card is turning over) waits for it.
@@ -61,7 +62,7 @@ Item {
         SequentialAnimation {
             id: turnOver
             NumberAnimation { target: turn; property: "angle"; from: 0; to: 90; duration: Theme.durationNormal; easing.type: Easing.InCubic }
-            ScriptAction { script: content.shown = skin.host.viewState }
+            ScriptAction { script: content.showViewState() }
             NumberAnimation { target: turn; property: "angle"; from: -90; to: 0; duration: Theme.durationNormal; easing.type: Easing.OutCubic }
         }
         Connections {
@@ -70,13 +71,14 @@ Item {
                 if (skin.host.animateChanges)
                     turnOver.restart()
                 else
-                    content.shown = skin.host.viewState
+                    content.showViewState()
             }
         }
 
         Column {
             id: content
             property int shown: skin.host.viewState
+            function showViewState() { content.shown = skin.host.viewState }
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.spacingLarge }
             spacing: Theme.spacing
 

@@ -49,7 +49,7 @@ Item {
         id: meetingLoader
         objectName: "groupAppContainer"
         anchors.fill: parent
-        active: skin.host.meetingSkin.toString().length > 0 && skin.host.meetingHost !== null
+        active: String(skin.host.meetingSkin).length > 0 && skin.host.meetingHost !== null
         visible: skin.host.state === Velmora.Connected
         enabled: !skin.host.meetingInert
         Component.onCompleted: reload()

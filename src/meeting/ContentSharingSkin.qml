@@ -24,7 +24,7 @@ Item {
         required property int shownIn
         anchors.fill: parent
         visible: skin.host.state === shownIn
-        active: panel !== null && panelSkin.toString() !== ""
+        active: panel !== null && String(panelSkin) !== ""
         onActiveChanged: if (active) setSource(panelSkin, { host: panel })
         Component.onCompleted: if (active) setSource(panelSkin, { host: panel })
     }

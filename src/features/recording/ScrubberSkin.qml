@@ -99,7 +99,8 @@ Rectangle {
                 x: objScrubber.x
                 y: objScrubber.y + objScrubber.height / 2 - 2
                 Repeater {
-                    model: skin.host.cuePoints
+                    // Qt 6.4's QML tools know no list of objects but a QQmlListProperty.
+                    model: skin.host.cuePoints // qmllint disable type
                     delegate: Item {
                         id: marker
                         required property CuePointItem modelData
