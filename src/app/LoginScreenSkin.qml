@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Velmora.Controls
 import Velmora.App
@@ -98,6 +97,10 @@ Item {
                 }
             }
 
+            // Qt 6.4's Loader makes its component in a context of its own, which a
+            // component bound to this file refuses: the panels stay unbound, and the QML
+            // tools take the engine's word that they see the skin's ids.
+            // qmllint disable unqualified
             // Find the meeting.
             Loader {
                 id: findMeeting
@@ -248,6 +251,7 @@ Item {
                     }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Velmora.Controls
 import Velmora.App
@@ -39,7 +38,8 @@ Item {
         sourceComponent: Item {
             Rectangle { anchors.fill: parent; color: Theme.dialogSunken }
             TapHandler { onTapped: loginSkin.forceActiveFocus() }
-            LoginScreenSkin { id: loginSkin; anchors.fill: parent; host: skin.host.loginScreen }
+            // Unbound, as Qt 6.4's Loader refuses components bound to their file: the QML tools take the engine's word for the ids reached from here.
+            LoginScreenSkin { id: loginSkin; anchors.fill: parent; host: skin.host.loginScreen } // qmllint disable unqualified
         }
     }
 

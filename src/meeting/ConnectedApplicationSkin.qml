@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Velmora.ControlBar
@@ -129,9 +128,10 @@ FocusScope {
                 anchors.left: leftPanel.visible ? leftPanel.right : parent.left
                 active: skin.host.rightPanel !== null
                 sourceComponent: RightPanelSkin {
-                    host: skin.host.rightPanel
-                    maximizedContainer: maximizedStateContainer
-                    screenShareMaximized: skin.host.layoutManager !== null && skin.host.layoutManager.screenShareFullScreen
+                    // Unbound, as Qt 6.4's Loader refuses components bound to their file: the QML tools take the engine's word for the ids reached from here.
+                    host: skin.host.rightPanel // qmllint disable unqualified
+                    maximizedContainer: maximizedStateContainer // qmllint disable unqualified
+                    screenShareMaximized: skin.host.layoutManager !== null && skin.host.layoutManager.screenShareFullScreen // qmllint disable unqualified
                 }
             }
 
@@ -154,8 +154,8 @@ FocusScope {
                     readonly property bool open: docked && panel !== null && panel.isDockedAndShowing
                     readonly property Item content: loader.item as Item
                     // Wide enough for the list's header with its three switches.
-                    width: Math.min(264, dock.width / 2 - Theme.spacing)
-                    height: dock.height
+                    width: Math.min(264, dock.width / 2 - Theme.spacing) // qmllint disable unqualified
+                    height: dock.height // qmllint disable unqualified
                     // How far out it has slid. Only the slide is animated: a new window size moves
                     // a tucked panel with the dock at once, so none of it peeks out meanwhile.
                     property real shown: open ? 1 : 0
@@ -256,6 +256,6 @@ FocusScope {
     Loader {
         anchors.fill: parent
         active: skin.host.controlBar !== null
-        sourceComponent: DockFlightLayer { bar: skin.host.controlBar as PL_SessionControl }
+        sourceComponent: DockFlightLayer { bar: skin.host.controlBar as PL_SessionControl } // qmllint disable unqualified
     }
 }
