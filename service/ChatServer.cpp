@@ -35,22 +35,6 @@ ChatServer::ChatServer(MediaServer &server) : m_server(server)
                           [this](ClientSession &session, const IncomingCall &call) { sendMessage(session, call); });
     server.registry().add(u"FCChat.chat_mc.clearHistory"_s,
                           [this](ClientSession &session, const IncomingCall &) { clearHistory(session); });
-    guardPresenterSlots(server, {u"chat_status"_s, u"chat_private"_s, u"chat_private_participants"_s});
-}
-
-void ChatServer::guardPresenterSlots(MediaServer &server, const QStringList &keys)
-{
-    QObject::connect(&server, &MediaServer::roomOpened, &server, [keys](MeetingRoom *room) {
-        room->sharedObjects.addWriteGuard(
-            [keys](ClientSession &from, const QString &object, const QString &key, const amf::Value &value) {
-                if (object == QLatin1String(MeetingRoom::kMainSharedObject) && keys.contains(key) &&
-                    !from.isPresenter()) {
-                    qCInfo(lcService) << from.identity().screenName << "is no presenter and may not write" << key;
-                    return std::optional<amf::Value>();
-                }
-                return std::optional<amf::Value>(value);
-            });
-    });
 }
 
 bool ChatServer::isPresenter(const ClientSession &session) { return session.isPresenter(); }

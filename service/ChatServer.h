@@ -9,7 +9,6 @@
 #include "platform/amf/Value.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <map>
 #include <vector>
@@ -31,8 +30,6 @@ public:
     explicit ChatServer(MediaServer &server);
 
     static bool isPresenter(const ClientSession &session);
-    // Refuses every write of these main slots by a participant who is no presenter.
-    static void guardPresenterSlots(MediaServer &server, const QStringList &keys);
 
 private:
     struct Line

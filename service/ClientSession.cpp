@@ -19,6 +19,8 @@ constexpr quint8 kDynamicLimit = 2;
 constexpr int kMaxStreams = 64;
 constexpr qsizetype kMaxHeldBytes = 16 << 20;
 constexpr int kMaxPendingCalls = 1024;
+// Ping intervals in a row in which nothing was heard before a client counts as gone.
+constexpr int kSilentTicks = 3;
 
 amf::Value info(const QString &level, const QString &code, const QString &description)
 {
@@ -46,10 +48,10 @@ std::optional<ClientIdentity> ClientIdentity::fromConnectArguments(const std::ve
 ClientSession::ClientSession(ByteChannel *channel, SessionHost &host, device::Scheduler &scheduler, Settings settings,
                              QObject *parent)
     : QObject(parent), m_channel(channel), m_host(host), m_scheduler(scheduler), m_settings(settings),
-      m_endpoint(rtmp::Endpoint::Role::Server), m_peerName(channel->peerName()), m_lastHeard(scheduler.now())
+      m_endpoint(rtmp::Endpoint::Role::Server), m_peerName(channel->peerName())
 {
     connect(channel, &ByteChannel::received, this, [this](const QByteArray &bytes) {
-        m_lastHeard = m_scheduler.now();
+        m_silentTicks = 0;
         m_counters.bytesIn += bytes.size();
         m_endpoint.receive(bytes);
     });
@@ -323,7 +325,7 @@ void ClientSession::setStalled(bool stalled)
         return;
     m_stalled = stalled;
     // Silence while stalled is ours, not the client's.
-    m_lastHeard = m_scheduler.now();
+    m_silentTicks = 0;
     if (m_channel)
         m_channel->setReading(!stalled);
     if (!stalled && m_channel && !m_held.isEmpty())
@@ -340,13 +342,15 @@ void ClientSession::onTick()
 {
     if (m_state == State::Closed || m_stalled)
         return;
-    const qint64 now = m_scheduler.now();
-    if (now - m_lastHeard >= 3 * qint64(m_settings.pingIntervalMs)) {
+    // Silence is counted in ticks, not read off the clock: when the server itself
+    // has not run for a while (a long call, a busy machine), the client's bytes
+    // wait unread, and that time is not the client's.
+    if (++m_silentTicks >= kSilentTicks) {
         close(u"silent for too long"_s);
         return;
     }
     if (m_state == State::Connected)
-        m_endpoint.sendUserControl(rtmp::UserControl::PingRequest, quint32(now));
+        m_endpoint.sendUserControl(rtmp::UserControl::PingRequest, quint32(m_scheduler.now()));
 }
 
 void ClientSession::onUserControl(const rtmp::Message &message)

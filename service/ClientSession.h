@@ -164,8 +164,8 @@ private:
     bool m_presenter = false;
     Counters m_counters;
     bool m_stalled = false;
-    QByteArray m_held; // written while stalled
-    qint64 m_lastHeard = 0;
+    QByteArray m_held;     // written while stalled
+    int m_silentTicks = 0; // ping intervals since the client was last heard
     double m_lastCallId = 0;
     std::map<double, PendingCall> m_pending;
     std::vector<quint32> m_streams;

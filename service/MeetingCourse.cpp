@@ -51,6 +51,22 @@ void MediaServer::registerMeetingCalls()
                                           {u"serverTimeZoneOffset"_s, -now.offsetFromUtc() / 60}}));
     });
 
+    // A participant's own application log, sent from its log viewer for support
+    // to read: it goes into the service's log, each line marked with who sent it.
+    m_calls.add(u"client_storeLog"_s, [](ClientSession &session, const IncomingCall &call) {
+        const amf::Value text = call.command.arguments.empty() ? amf::Value() : call.command.arguments.front();
+        if (!text.isString()) {
+            session.fail(call, u"The log must be a text."_s);
+            return;
+        }
+        const QStringList lines = text.stringValue().split(u'\n', Qt::SkipEmptyParts);
+        const QString sender = session.identity().screenName + u" <"_s + session.identity().email + u'>';
+        qCInfo(lcService).noquote() << "application log of" << sender << "with" << lines.size() << "lines";
+        for (const QString &line : lines)
+            qCInfo(lcService).noquote() << u"  | "_s + line;
+        session.reply(call, amf::Value(true));
+    });
+
     m_calls.add(u"client_SetSessionStatus"_s, [this](ClientSession &session, const IncomingCall &call) {
         const MeetingRoom *r = room(session);
         const amf::Value status = call.command.arguments.empty() ? amf::Value() : call.command.arguments.front();

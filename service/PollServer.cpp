@@ -43,7 +43,6 @@ PollServer::PollServer(MediaServer &server) : m_server(server)
     server.registry().add(
         u"PL_Tallivex.m_PL_Tallivex.savePoll"_s,
         [](ClientSession &session, const IncomingCall &call) { session.reply(call, amf::Value(true)); });
-    ChatServer::guardPresenterSlots(server, {u"poll_status"_s, u"poll_isPrivate"_s});
 }
 
 void PollServer::serve(const char *method, Handler handler, bool presentersOnly)

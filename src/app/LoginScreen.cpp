@@ -26,9 +26,6 @@ LoginScreen::LoginScreen(session::PL_ModelLocator &model, device::Scheduler &sch
 {
     m_errorMessage = tr("We could not find that meeting. Check the key or link and try again.");
     m_errorInvalidLogin = tr("We could not sign you in. Check your details and try again.");
-    const session::PL_RootVariableVO &root = *m_model.rootVariableVO();
-    m_username = root.screenName();
-    m_email = root.em();
 }
 
 LoginScreen::~LoginScreen() = default;
@@ -47,7 +44,15 @@ web::SoapClient &LoginScreen::soapClient()
 
 void LoginScreen::start()
 {
-    const QString key = m_model.rootVariableVO()->eventKey();
+    // The launch string is read after the screen is made. Who it names fills
+    // the sign-in fields, so that a meeting that asks for a password asks a
+    // participant who came from a link for nothing else.
+    const session::PL_RootVariableVO &root = *m_model.rootVariableVO();
+    if (m_username.isEmpty())
+        setUsername(root.screenName());
+    if (m_email.isEmpty())
+        setEmail(root.em());
+    const QString key = root.eventKey();
     if (key.isEmpty())
         return;
     m_currentKey = key;

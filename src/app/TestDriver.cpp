@@ -99,6 +99,18 @@ TestDriver::TestDriver(const QString &socketName, QObject *parent) : QObject(par
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     m_server.listen(socketName);
     connect(&m_server, &QLocalServer::newConnection, this, &TestDriver::accept);
+    m_resume.setSingleShot(true);
+    m_resume.setInterval(0);
+    connect(&m_resume, &QTimer::timeout, this, [this] {
+        if (QLocalSocket *socket = std::exchange(m_resizing, nullptr).data())
+            serve(socket);
+    });
+    m_resizeTimeout.setSingleShot(true);
+    m_resizeTimeout.setInterval(kResizeMs);
+    connect(&m_resizeTimeout, &QTimer::timeout, this, [this] {
+        if (m_answering)
+            resized(failure(u"the window did not take its new size"_s));
+    });
 }
 
 void TestDriver::setWindow(QQuickWindow *window)
@@ -114,17 +126,60 @@ void TestDriver::accept()
 {
     while (QLocalSocket *socket = m_server.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-            while (socket->canReadLine()) {
-                const QJsonObject command = QJsonDocument::fromJson(socket->readLine()).object();
-                const QJsonObject reply = run(command);
-                socket->write(QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n');
-                socket->flush();
-                if (command.value(u"cmd"_s).toString() == u"quit")
-                    QCoreApplication::quit();
-            }
-        });
+        connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { serve(socket); });
     }
+}
+
+void TestDriver::serve(QLocalSocket *socket)
+{
+    // One command at a time: the next is read once the last has been answered.
+    while (!m_answering && socket->canReadLine()) {
+        const QJsonObject command = QJsonDocument::fromJson(socket->readLine()).object();
+        if (command.value(u"cmd"_s).toString() == u"size" && m_window) {
+            resize(socket, QSize(command.value(u"width"_s).toInt(), command.value(u"height"_s).toInt()));
+            continue;
+        }
+        answer(socket, run(command));
+        if (command.value(u"cmd"_s).toString() == u"quit")
+            QCoreApplication::quit();
+    }
+}
+
+void TestDriver::answer(QLocalSocket *socket, const QJsonObject &reply)
+{
+    socket->write(QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n');
+    socket->flush();
+}
+
+void TestDriver::resize(QLocalSocket *socket, QSize size)
+{
+    // The display server takes a new size in its own time, and the scene lays itself out
+    // again for it only at the next frame: a tap before that lands on the old layout, and
+    // its release on the new. So the answer waits for a frame drawn at the new size.
+    m_answering = true;
+    m_resizing = socket;
+    // The render thread may have posted several frames before the first is seen here: only
+    // the first that shows this resize answers it.
+    const int resize = ++m_resizes;
+    m_resizeFrame = connect(m_window, &QQuickWindow::frameSwapped, this, [this, size, resize] {
+        if (m_answering && resize == m_resizes && m_window->size() == size &&
+            m_window->contentItem()->size() == QSizeF(size))
+            resized({{u"ok"_s, true}});
+    });
+    m_resizeTimeout.start();
+    m_window->resize(size);
+    m_window->requestUpdate();
+}
+
+void TestDriver::resized(const QJsonObject &reply)
+{
+    disconnect(m_resizeFrame);
+    m_resizeTimeout.stop();
+    m_answering = false;
+    if (QLocalSocket *socket = m_resizing.data())
+        answer(socket, reply);
+    // What the test sent meanwhile, if anything, is read on the next turn.
+    m_resume.start();
 }
 
 QQuickItem *TestDriver::find(const QString &name, bool visibleOnly) const
@@ -229,10 +284,6 @@ QJsonObject TestDriver::run(const QJsonObject &command)
         const QString path = command.value(u"path"_s).toString();
         if (!m_window->grabWindow().save(path))
             return failure(u"cannot save "_s + path);
-        return {{u"ok"_s, true}};
-    }
-    if (cmd == u"size") {
-        m_window->resize(command.value(u"width"_s).toInt(), command.value(u"height"_s).toInt());
         return {{u"ok"_s, true}};
     }
     if (cmd == u"quit")

@@ -52,6 +52,9 @@ Item {
         active: String(skin.host.meetingSkin).length > 0 && skin.host.meetingHost !== null
         visible: skin.host.state === Velmora.Connected
         enabled: !skin.host.meetingInert
+        // The join screen held the keyboard, and it has gone: the meeting's key
+        // commands work from the start, in playback too, where no dialog opens first.
+        onLoaded: forceActiveFocus()
         Component.onCompleted: reload()
         function reload() {
             if (skin.host.meetingHost)

@@ -3,10 +3,15 @@ import Velmora.Controls
 
 // A single-line text input that shows its host's prompt on top of the empty
 // text while the host asks for "prompting". The prompt display is made the
-// first time it is needed.
+// first time it is needed. On a dark panel it is drawn dark (`overDark`).
 Item {
     id: skin
     required property PromptingTextInput host
+    property bool overDark: false
+    // What a screen reader says the field is for; the prompt unless told.
+    property string accessibleName: host.prompt
+    // Enter in the field.
+    signal accepted()
     // The skin's own prompt, for a host that gives none of its own.
     readonly property string defaultMessage: qsTr("Type your message here")
     property alias textInput: textDisplay
@@ -23,9 +28,9 @@ Item {
         objectName: "background"
         anchors.fill: parent
         radius: Theme.radiusSmall
-        color: Theme.dialog
+        color: skin.overDark ? Theme.surfaceRaised : Theme.dialog
         border.width: textDisplay.activeFocus ? 2 : 1
-        border.color: textDisplay.activeFocus ? Theme.accent : Theme.dialogBorder
+        border.color: textDisplay.activeFocus ? Theme.accent : skin.overDark ? Theme.divider : Theme.dialogBorder
     }
     // Beneath it, a touch target of full size.
     TapHandler { onTapped: textDisplay.forceActiveFocus() }
@@ -42,13 +47,20 @@ Item {
         text: skin.host.text
         font.family: Theme.fontFamily
         font.pixelSize: Theme.fontBody
-        color: Theme.text
+        color: skin.overDark ? Theme.textOnDark : Theme.text
         selectionColor: Theme.accentSoft
         selectedTextColor: Theme.text
         activeFocusOnTab: true
+        // A steady caret: a blinking one would redraw an idle screen for ever.
+        cursorDelegate: Rectangle {
+            width: 2
+            color: textDisplay.color
+            visible: textDisplay.cursorVisible
+        }
         Accessible.role: Accessible.EditableText
-        Accessible.name: skin.host.prompt
+        Accessible.name: skin.accessibleName
         onTextEdited: skin.host.text = text
+        onAccepted: skin.accepted()
         onActiveFocusChanged: skin.host.focused = activeFocus
     }
     // The display takes the prompt when it is made and at every change.
@@ -75,7 +87,7 @@ Item {
             elide: Text.ElideRight
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontBody
-            color: Theme.textMuted
+            color: skin.overDark ? Theme.textMutedOnDark : Theme.textMuted
         }
     }
 }

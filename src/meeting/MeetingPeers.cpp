@@ -1,6 +1,7 @@
 #include "meeting/MeetingPeers.h"
 
 #include "features/audio/ConferenceCallManager.h"
+#include "features/audio/MicManager.h"
 #include "features/chat/PL_TextChat.h"
 #include "features/invite/Invite.h"
 #include "features/participants/AttendeeList.h"
@@ -10,6 +11,8 @@
 #include "features/polls/PollManager.h"
 #include "features/recording/RecordingModal.h"
 #include "features/slides/SlidesPart.h"
+#include "features/webcams/ParticipantDisplay.h"
+#include "features/webcams/VideoContainer.h"
 #include "features/webvideo/YouTubeLoaderModal.h"
 #include "meeting/ConnectedApplication.h"
 #include "meeting/controlbar/PL_SessionControl.h"
@@ -118,6 +121,13 @@ void MeetingPeers::useMicrophone()
         QMetaObject::invokeMethod(bridge, "useMicrophone");
 }
 
+void MeetingPeers::updateMicrophoneSettings()
+{
+    // With no microphone on this client the manager only logs the volume.
+    const audio::MicManager &mics = *audio::MicManager::getInstance();
+    mics.updateMicrophoneSettings(mics.mic());
+}
+
 QObject *MeetingPeers::panel(Panel which) const
 {
     return which == Panel::AttendeeList ? m_shell.userListScreen() : m_shell.chatScreen();
@@ -151,7 +161,12 @@ void MeetingPeers::hideListInControlBar(Panel which)
         chat->hideListInControlBar(0);
 }
 
-amf::Value MeetingPeers::myBroadcastingSeat() const { return amf::Value(); }
+amf::Value MeetingPeers::myBroadcastingSeat() const
+{
+    const auto *strip = qobject_cast<const webcams::VideoContainer *>(model().videoConference());
+    const webcams::ParticipantDisplay *own = strip ? strip->myBroadcastingSeat() : nullptr;
+    return own && !own->seat().isEmpty() ? amf::Value(own->seat()) : amf::Value();
+}
 
 void MeetingPeers::openDialog(Dialog dialog)
 {

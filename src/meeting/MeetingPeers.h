@@ -39,6 +39,7 @@ public:
     void setCurrentUserMicOrPhoneState(bool announce) override;
     void useTelephone() override;
     void useMicrophone() override;
+    void updateMicrophoneSettings() override;
     bool isDockedAndShowing(Panel which) const override;
     void showListInControlBar(Panel which) override;
     void hideListInControlBar(Panel which) override;

@@ -2,7 +2,6 @@
 // with the feature parts that the running client makes.
 
 #include "features/audio/ConferenceCallManager.h"
-#include "features/devices/CameraDevices.h"
 #include "features/devices/WebcamManager.h"
 #include "features/recording/RecordingAppManager.h"
 #include "features/recording/RecordingPlaybackLogic.h"
@@ -38,10 +37,9 @@ public:
             captureTest || camera == u"test-picture"_s || camera == media::CameraSource::testPictureName();
         m_cameraSource = std::make_unique<media::CameraSource>(
             scheduler, testPicture, captureTest ? u"Velmora screen capture (test picture)"_s : QString());
-        m_cameraDevices = std::make_unique<devices::MediaCameraDevices>(*m_cameraSource);
         // The screen-capture driver shows itself among the cameras.
-        screenshare::WebcamScreenSharingControls::setCameraDevices(m_cameraDevices.get());
-        m_webcams = std::make_unique<devices::WebcamManager>(*m_cameraDevices);
+        screenshare::WebcamScreenSharingControls::setCameraDevices(m_cameraSource.get());
+        m_webcams = std::make_unique<devices::WebcamManager>(*m_cameraSource);
     }
 
     session::CameraSource &cameras() override { return *m_webcams; }
@@ -82,7 +80,6 @@ private:
     device::Scheduler *m_scheduler = nullptr;
     // Declared in the order of their dependence, so that they go in reverse.
     std::unique_ptr<media::CameraSource> m_cameraSource;
-    std::unique_ptr<devices::MediaCameraDevices> m_cameraDevices;
     std::unique_ptr<devices::WebcamManager> m_webcams;
 };
 

@@ -46,6 +46,12 @@ void PL_ModalDialogPanel::creationCompleteHandler()
         connect(m_layer, &controls::PopUpLayer::viewSizeChanged, this, &PL_ModalDialogPanel::centre);
 }
 
+void PL_ModalDialogPanel::closeOnDemotion()
+{
+    PL_ModelLocator::getInstance()->messageTarget()->listen(
+        MeetingEvent::MAKE_VIEWER_SCREEN, this, [this](const BusEvent &) { closeDialogBox(); });
+}
+
 void PL_ModalDialogPanel::centre() { setOffset({}); }
 
 void PL_ModalDialogPanel::setTitle(const QString &title)

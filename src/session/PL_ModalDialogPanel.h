@@ -87,6 +87,9 @@ protected:
     // without it the dialog neither hides in the recorder instance, nor
     // closes at the meeting's end, nor goes back to the middle on a resize.
     virtual void creationCompleteHandler();
+    // For a dialog that acts with a presenter's rights: it goes when the
+    // server makes the participant an attendee.
+    void closeOnDemotion();
     // Back to the middle of the view.
     void centre();
     void setTitle(const QString &title);

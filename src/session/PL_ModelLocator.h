@@ -229,6 +229,8 @@ public:
 
     // The host command hook: on a device it does nothing.
     void hostCommand(const QString &name, const amf::Elements &args = {});
+    // The hook itself, for a sender that may outlive this model.
+    const std::shared_ptr<HostCommandHook> &hostCommandHook() const { return m_host; }
     // The hosting page's callbacks and functions; without a host nothing calls back.
     device::HostBridge &hostBridge() const { return *m_hostBridge; }
 

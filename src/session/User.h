@@ -4,6 +4,7 @@
 // the local one. This is the record only: reading it from its slot, writing
 // it back and the muting rules live with the attendee list's feature.
 
+#include "session/Constants.h"
 #include "session/ObservableField.h"
 
 #include <limits>
@@ -44,7 +45,7 @@ public:
 
     // A telephone leg is paired while the member id is present (an empty text counts).
     bool isPaired() const { return !freeSwitchMemberID().isMissing(); }
-    bool isUserAPresenter() const { return priority() == 1 || priority() == 2; }
+    bool isUserAPresenter() const { return PL_Constants::isPresenterPriority(priority()); }
 
 Q_SIGNALS:
     void fieldChanged(const QString &field, const QVariant &oldValue, const QVariant &newValue);

@@ -90,6 +90,21 @@ TEST(Join, TypedKeyWithAWrongPasswordThenTheRightOne)
     EXPECT_TRUE(inMeeting(*client)) << client->log().toStdString();
 }
 
+TEST(Join, ALinkToAMeetingWithAPasswordAsksForThePasswordAlone)
+{
+    Meeting meeting({u"--meeting"_s, u"board:Board review:secret"_s});
+    ASSERT_TRUE(meeting.started());
+    auto client = meeting.join(u"board"_s, u"Bea"_s);
+    ASSERT_TRUE(client->started()) << client->log().toStdString();
+    ASSERT_TRUE(client->waitForVisible(u"password"_s, kJoinMs)) << client->log().toStdString();
+    // The link named the participant: only the password is left to type.
+    EXPECT_EQ(client->property(u"username"_s, u"text"_s).toString(), u"Bea");
+    EXPECT_TRUE(client->property(u"email"_s, u"text"_s).toString().endsWith(u"@velmora.example"_s));
+    ASSERT_TRUE(client->type(u"password"_s, u"secret"_s));
+    ASSERT_TRUE(client->tap(u"btnJoinTheMeeting"_s));
+    EXPECT_TRUE(inMeeting(*client)) << client->log().toStdString();
+}
+
 TEST(Join, AnUnknownMeetingShowsWhyAndLetsTheKeyBeTypedAgain)
 {
     Meeting meeting;

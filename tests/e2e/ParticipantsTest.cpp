@@ -202,13 +202,25 @@ TEST_F(Participants, MoodsPromotionDemotionAndRemoval)
               u"You have been disconnected by the meeting hosts.");
     EXPECT_TRUE(waitForRow(*presenter, u"Zoe (Mobile)"_s, false));
 
-    // The desktop presenter demotes this client's presenter: its bar loses the presenter's controls.
+    // The desktop presenter demotes this client's presenter while her meeting options are open: her bar
+    // loses the presenter's controls, and the dialog goes with them.
     ASSERT_TRUE(presenter->isVisible(u"btnEndMeeting"_s));
+    ASSERT_TRUE(presenter->tap(u"btnShowMeetingAudioStates"_s));
+    ASSERT_TRUE(presenter->waitForVisible(u"meetingOptions"_s));
     desk.call(u"PLPeopleList.peoplelist_mc.makeViewer"_s, desk.record(u"Pia"_s)[u"uniqueID"].toNumber());
     EXPECT_TRUE(presenter->waitForVisible(u"btnEndMeeting"_s, kWireMs, false));
+    EXPECT_TRUE(presenter->waitForVisible(u"meetingOptions"_s, kWireMs, false));
+    EXPECT_TRUE(presenter->waitForVisible(u"btnFlexPaper"_s, kWireMs, false)) << "the share tools stay in view";
     EXPECT_TRUE(desk.waitFor(u"Pia"_s, u"priority", 20));
     ASSERT_TRUE(presenter->waitForVisible(u"compMoodSetting"_s));
     presenter->screenshot(u"participants-demoted"_s);
+
+    // The line drops: she comes back as the attendee she was made, though her link says presenter.
+    ASSERT_TRUE(meeting.service().control(u"drop"_s));
+    ASSERT_TRUE(waitFor([&] { return presenter->log().count("user_init completed") >= 2; }, kWireMs * 3));
+    EXPECT_TRUE(presenter->log().contains("reconnect userType:3")) << presenter->log().right(4000).toStdString();
+    ASSERT_TRUE(presenter->waitForVisible(u"compMoodSetting"_s));
+    EXPECT_FALSE(presenter->isVisible(u"btnEndMeeting"_s));
 }
 
 TEST_F(Participants, APairedTelephoneIsMutedAndUnmutedInEachAudioMode)

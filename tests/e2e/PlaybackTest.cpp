@@ -57,6 +57,9 @@ TEST(Playback, TheDemoRecordingShowsWhatTheMeetingShowedByPlayAndBySeeks)
     const QString scripts = u"127.0.0.1:%1"_s.arg(meeting.service().httpPort());
     auto viewer = meeting.join(u"demo"_s, u"Vic"_s, {u"--param"_s, u"pb=1"_s, u"--set"_s, u"script.host="_s + scripts});
     ASSERT_TRUE(viewer->waitForVisible(u"btnPlay"_s, kStartMs)) << viewer->log().toStdString();
+    // The key commands work before anything is touched: the log viewer opens and closes.
+    EXPECT_TRUE(viewer->key(u"D"_s, {u"ctrl"_s, u"shift"_s}) && viewer->waitForVisible(u"logDisplay"_s, 5000));
+    EXPECT_TRUE(viewer->key(u"D"_s, {u"ctrl"_s, u"shift"_s}) && viewer->waitForVisible(u"logDisplay"_s, 5000, false));
 
     // Straight play: Ada's welcome at 5 s, on the first page.
     EXPECT_TRUE(viewer->waitForVisible(u"chatLine0"_s, kStartMs)) << viewer->log().toStdString();

@@ -5,11 +5,14 @@
 
 #include "AppletHost.h"
 #include "Meeting.h"
+#include "Wait.h"
 
 #include <QImage>
 #include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -241,6 +244,22 @@ TEST_F(Share, TheAppletsFailuresAreTold)
                     .toString()
                     .startsWith(u"We're sorry, your screen sharing session was interrupted"));
     presenter->screenshot(u"share-presenter-interrupted"_s);
+    ASSERT_TRUE(presenter->tap(u"okButton"_s));
+
+    // The client's own line drops while the applet shares: once the old meeting screen has gone, the applet is
+    // told to stop, so that it no longer publishes the presenter's screen for a share the meeting has ended.
+    startSharing(*presenter);
+    ASSERT_TRUE(presenter->waitForVisible(u"btnStopScreenSharing"_s, kPictureMs));
+    const auto stops = [&] {
+        return std::count_if(host.received().begin(), host.received().end(), [](const QJsonObject &m) {
+            return m.value(u"command").toString() == u"stopScreenShare";
+        });
+    };
+    const auto stopsBefore = stops();
+    ASSERT_TRUE(meeting.service().control(u"drop"_s));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return presenter->log().count("user_init completed") >= 2; }, kJoinMs))
+        << presenter->log().right(4000).toStdString();
+    EXPECT_TRUE(testing_support::waitUntil([&] { return stops() > stopsBefore; }, kJoinMs));
 }
 
 TEST_F(Share, ADriverShareSeenByASecondClientFromStartToStopAndAfterADrop)

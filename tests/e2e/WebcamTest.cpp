@@ -170,6 +170,8 @@ TEST(Webcams, OneParticipantsTestPictureMovesInAnothersTile)
     auto ada = joinWithCamera(meeting, u"Ada"_s);
     auto bruno = joinWithCamera(meeting, u"Bruno"_s);
     ASSERT_EQ(Meeting::goOnAir(*ada), "");
+    // On the air, the webcam button no longer offers to turn the webcam on.
+    EXPECT_TRUE(ada->waitForProperty(u"btnWebcam"_s, u"toolTip"_s, u""_s));
 
     ASSERT_FALSE(seatShownBy(*bruno).isEmpty()) << bruno->log().toStdString();
     EXPECT_TRUE(bruno->waitForProperty(u"webcamTile"_s, u"pictureSize"_s, u"324x243"_s));
@@ -185,6 +187,7 @@ TEST(Webcams, OneParticipantsTestPictureMovesInAnothersTile)
     ASSERT_TRUE(ada->tap(u"btnWebcam"_s));
     EXPECT_TRUE(bruno->waitForVisible(u"webcamTile"_s, 15000, false));
     EXPECT_TRUE(ada->waitForVisible(u"webcamTile"_s, 15000, false));
+    EXPECT_TRUE(ada->waitForProperty(u"btnWebcam"_s, u"toolTip"_s, u"Turn on your webcam."_s));
 }
 
 // However the meeting ends, the camera goes off the air before the line does.

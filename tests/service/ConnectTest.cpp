@@ -5,6 +5,9 @@
 #include "ServiceProcess.h"
 
 #include <QTcpSocket>
+#include <QThread>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +98,21 @@ TEST_F(ConnectTest, PingsClientsAndDropsTheSilentOnes)
     // The live one answers its pings (its endpoint does) and stays.
     EXPECT_FALSE(live.isClosed());
     EXPECT_TRUE(live.awaitResult(live.call(u"createStream"_s)));
+}
+
+TEST_F(ConnectTest, AServiceThatWasHeldUpDropsNobodyForItsOwnSilence)
+{
+    RtmpTestPeer live;
+    ASSERT_TRUE(live.join(service.rtmpPort(), u"Ann"_s));
+    // Stopped for five ping intervals, as a busy machine may hold it: it pinged nobody
+    // meanwhile, so when it runs again nobody has been silent.
+    const auto pid = pid_t(service.processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    QThread::msleep(1'000);
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    EXPECT_TRUE(live.awaitResult(live.call(u"createStream"_s)));
+    waitFor([] { return false; }, 3 * 200);
+    EXPECT_FALSE(live.isClosed());
 }
 
 TEST_F(ConnectTest, MisbehavesOnRequest)

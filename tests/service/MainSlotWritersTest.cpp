@@ -87,7 +87,11 @@ TEST_F(MainSlotWritersTest, EachSlotTakesWritesOnlyFromWhoOwnsIt)
         {Role::Presenter, u"poll_status", true},
         {Role::Attendee, u"poll_status", false},
         {Role::Attendee, u"presenter_privacy", false},
+        {Role::Attendee, u"poll_isPrivate", false},
         {Role::Attendee, u"chat_status", false},
+        {Role::Attendee, u"chat_private", false},
+        {Role::Presenter, u"chat_private_participants", true},
+        {Role::Attendee, u"chat_private_participants", false},
         // A slot no rule names is anybody's.
         {Role::Attendee, u"note", true},
     };

@@ -267,6 +267,22 @@ TEST_F(MeetingCourseTest, SpeedTestAndStatisticsOverTheProgramsOwnConnection)
     ASSERT_EQ(recording.size(), 3);
     EXPECT_EQ(recording.at(1), amf::Value(true)); // the demo meeting has the service's demo recording
     EXPECT_EQ(recording.at(2), amf::Value(false));
+
+    // The log viewer's send: a text is kept in the service's log under the sender's name; anything else is refused.
+    std::vector<std::pair<bool, amf::Value>> stored;
+    for (const amf::Value &log : {amf::Value(u"first line\nsecond line\n"_s), amf::Value(42.0)})
+        connection.call(
+            u"client_storeLog"_s,
+            &context,
+            [&](const amf::Value &result) { stored.emplace_back(true, result); },
+            [&](const amf::Value &info) { stored.emplace_back(false, info); },
+            {log});
+    ASSERT_TRUE(waitFor([&] { return stored.size() == 2; }, 10'000));
+    EXPECT_EQ(stored[0], std::make_pair(true, amf::Value(true)));
+    EXPECT_FALSE(stored[1].first);
+    ASSERT_TRUE(waitFor([&] { return service.log().contains(u"| second line"_s); }, 10'000))
+        << service.log().toStdString();
+    EXPECT_TRUE(service.log().contains(u"application log of Ann <ann@example.org> with 2 lines"_s));
 }
 
 struct Ending

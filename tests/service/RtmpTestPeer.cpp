@@ -26,8 +26,14 @@ RtmpTestPeer::RtmpTestPeer(bool amf3, QObject *parent)
         }
     });
     connect(&m_socket, &QTcpSocket::readyRead, this, [this] { m_endpoint.receive(m_socket.readAll()); });
-    connect(&m_socket, &QTcpSocket::disconnected, this, [this] { m_closed = true; });
-    connect(&m_socket, &QTcpSocket::errorOccurred, this, [this] { m_closed = true; });
+    // What the server said last is taken before the line counts as closed.
+    const auto closed = [this] {
+        if (m_socket.bytesAvailable() > 0)
+            m_endpoint.receive(m_socket.readAll());
+        m_closed = true;
+    };
+    connect(&m_socket, &QTcpSocket::disconnected, this, closed);
+    connect(&m_socket, &QTcpSocket::errorOccurred, this, closed);
 }
 
 bool RtmpTestPeer::connectTcp(quint16 port)
@@ -97,7 +103,8 @@ std::optional<rtmp::Message> RtmpTestPeer::await(const std::function<bool(const 
                     return true;
                 }
             }
-            return m_closed && m_inbox.empty();
+            // Closed, and nothing that came matches: nothing more will come.
+            return m_closed;
         },
         timeoutMs);
     return found;

@@ -11,9 +11,7 @@
 
 namespace testing_support {
 
-namespace {
-
-QQuickItem *findIn(QQuickItem *item, const QString &name)
+QQuickItem *QuickHarness::findIn(QQuickItem *item, const QString &name)
 {
     if (!item)
         return nullptr;
@@ -26,8 +24,6 @@ QQuickItem *findIn(QQuickItem *item, const QString &name)
     }
     return nullptr;
 }
-
-} // namespace
 
 QuickHarness::QuickHarness(QSize size) : m_view(std::make_unique<QQuickView>())
 {

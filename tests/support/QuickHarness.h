@@ -27,6 +27,8 @@ public:
 
     // The first item below the root whose objectName is `name`, visible or not.
     QQuickItem *find(const QString &name) const;
+    // The same below `item`, itself included.
+    static QQuickItem *findIn(QQuickItem *item, const QString &name);
     // A touch press and release at the centre of the named item; false when it is not found or not visible.
     bool tap(const QString &name);
     bool tapAt(QPointF scenePoint);

@@ -36,6 +36,8 @@ public:
     // What the service logged so far.
     QString log();
     QString error() const { return m_error; }
+    // The service's process, for a test that holds it up.
+    qint64 processId() const { return m_process.processId(); }
 
     // POSTs to the control endpoint ("drop", "refuse", "stall", "rubbish", "normal");
     // true when the service said yes.

@@ -150,11 +150,7 @@ bool ConferenceCallManager::welcomeCondition() const
     return !(finished.isBool() && finished.boolValue());
 }
 
-void ConferenceCallManager::openWelcome()
-{
-    Q_EMIT welcomeRequested();
-    WelcomeScreen::open();
-}
+void ConferenceCallManager::openWelcome() { WelcomeScreen::open(); }
 
 void ConferenceCallManager::firstAudioChoice()
 {

@@ -62,8 +62,6 @@ Q_SIGNALS:
     void onPresenterPassCode();
     void onAttendeePassCode();
     void isConferenceCallingAssignedToAccountChanged();
-    // The welcome dialog is due; the manager opens it on the main pop-up layer too.
-    void welcomeRequested();
 
 private:
     void readAssigned();

@@ -14,16 +14,13 @@ class FreeSwitchConnectionIndicator : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the control bar")
-    Q_PROPERTY(bool connected READ connected NOTIFY connectedChanged)
+    Q_PROPERTY(bool connected READ connected CONSTANT)
 
 public:
     explicit FreeSwitchConnectionIndicator(QObject *parent = nullptr);
 
     bool connected() const;
     Q_INVOKABLE void press();
-
-Q_SIGNALS:
-    void connectedChanged();
 };
 
 } // namespace audio

@@ -43,8 +43,7 @@ Rectangle {
                 kind: TouchButton.Kind.Quiet; overDark: true
                 iconName: root.host.chatOpen ? "visibility" : "visibility_off"
                 Accessible.name: root.host.audienceViewHint
-                Basic.ToolTip.text: root.host.audienceViewHint
-                Basic.ToolTip.visible: hovered || pressed
+                TooltipArea { text: root.host.audienceViewHint }
                 onClicked: root.host.pressAudienceView()
             }
             TouchButton {
@@ -53,8 +52,7 @@ Rectangle {
                 checkable: true; checked: root.host.presentersOnly
                 iconName: checked ? "lock" : "lock_open"
                 Accessible.name: root.host.presenterOnlyHint
-                Basic.ToolTip.text: root.host.presenterOnlyHint
-                Basic.ToolTip.visible: hovered || pressed
+                TooltipArea { text: root.host.presenterOnlyHint }
                 onToggled: root.host.togglePresenterOnly(checked)
             }
             TouchButton {
@@ -63,8 +61,7 @@ Rectangle {
                 checkable: true; checked: root.host.groupChat
                 iconName: checked ? "forum" : "chat_bubble_outline"
                 Accessible.name: root.host.groupChatHint
-                Basic.ToolTip.text: root.host.groupChatHint
-                Basic.ToolTip.visible: hovered || pressed
+                TooltipArea { text: root.host.groupChatHint }
                 onToggled: root.host.toggleGroupChat(checked)
             }
             TouchButton {
@@ -72,8 +69,7 @@ Rectangle {
                 kind: TouchButton.Kind.Quiet; overDark: true
                 iconName: "delete_sweep"
                 Accessible.name: root.host.clearHint
-                Basic.ToolTip.text: root.host.clearHint
-                Basic.ToolTip.visible: hovered || pressed
+                TooltipArea { text: root.host.clearHint }
                 onClicked: root.host.pressClear()
             }
             TouchButton {
@@ -198,34 +194,28 @@ Rectangle {
                     }
                 }
             }
-            Basic.TextField {
+            // The message input shows its prompt only while empty and away from the keyboard.
+            PromptingTextInput {
+                id: messageInput
+                prompt: root.host.mayWrite ? qsTr("Type a message") : qsTr("Chat is closed")
+                onTextChanged: root.host.draft = text
+            }
+            Binding { target: messageInput; property: "text"; value: root.host.draft }
+            PromptingTextInputSkin {
                 id: txtMessage
-                objectName: "txt_message"
+                host: messageInput
+                overDark: true
+                textInput.objectName: "txt_message"
+                accessibleName: qsTr("Message to %1").arg(root.host.chosenRecipientName)
                 Layout.fillWidth: true
                 implicitHeight: Theme.touchTarget
-                placeholderText: root.host.mayWrite ? qsTr("Type a message") : qsTr("Chat is closed")
-                placeholderTextColor: Theme.textMutedOnDark
-                color: Theme.textOnDark
-                background: Rectangle {
-                    color: Theme.surfaceRaised
-                    radius: Theme.radiusSmall
-                    border.color: txtMessage.activeFocus ? Theme.accent : Theme.divider
-                }
-                text: root.host.draft
-                // A steady caret: a blinking one would redraw an idle meeting screen for ever.
-                cursorDelegate: Rectangle {
-                    width: 2
-                    color: Theme.textOnDark
-                    visible: txtMessage.cursorVisible
-                }
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.fontBody
-                Accessible.name: qsTr("Message to %1").arg(root.host.chosenRecipientName)
-                onTextEdited: root.host.draft = text
                 onAccepted: root.host.send()
                 Connections {
                     target: root.host
-                    function onFocusInput() { txtMessage.forceActiveFocus(); txtMessage.cursorPosition = txtMessage.length }
+                    function onFocusInput() {
+                        txtMessage.textInput.forceActiveFocus()
+                        txtMessage.textInput.cursorPosition = txtMessage.textInput.length
+                    }
                 }
             }
             TouchButton {

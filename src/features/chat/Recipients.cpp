@@ -22,16 +22,6 @@ std::vector<Recipient> recipientsFor(const ChatSwitches &switches, bool isPresen
     return entries;
 }
 
-int chosenRow(const std::vector<Recipient> &entries, double rememberedId)
-{
-    int row = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].uniqueID == rememberedId)
-            row = int(i);
-    }
-    return row;
-}
-
 int RecipientModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : count(); }
 
 int RecipientModel::count() const

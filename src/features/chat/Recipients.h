@@ -42,9 +42,6 @@ struct ChatSwitches
 std::vector<Recipient> recipientsFor(const ChatSwitches &switches, bool isPresenter,
                                      const std::vector<Attendee> &attendees, double self);
 
-// The row to choose after a rebuild: the last entry with the remembered id, else the first.
-int chosenRow(const std::vector<Recipient> &entries, double rememberedId);
-
 class RecipientModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -78,7 +75,6 @@ public:
     // `to` is the person's place once it has moved.
     void movePerson(int from, int to);
     void changePerson(int position, const Attendee &attendee);
-    int peopleCount() const { return int(m_people.size()); }
 
     // What the switches list: the Everyone and Presenters entries to head the
     // list, whether the people follow them, and who the participant is.

@@ -3,6 +3,7 @@
 #include "features/devices/Logging.h"
 #include "platform/device/LocalStore.h"
 #include "platform/media/Camera.h"
+#include "session/LocalSharedObjectManager.h"
 #include "session/PL_ModelLocator.h"
 
 #include <stdexcept>
@@ -13,9 +14,12 @@ namespace devices {
 
 namespace {
 WebcamManager *s_instance = nullptr;
-}
+// The camera last chosen, as the quality presets store it.
+const QString kCamIndex = session::LocalSharedObjectManager::CAM_INDEX.toString();
+const QString kCamName = session::LocalSharedObjectManager::CAM_NAME.toString();
+} // namespace
 
-WebcamManager::WebcamManager(const CameraDevices &devices, QObject *parent) : QObject(parent), m_devices(devices)
+WebcamManager::WebcamManager(const media::CameraDevices &devices, QObject *parent) : QObject(parent), m_devices(devices)
 {
     if (s_instance)
         throw std::logic_error(kSecondInstance.toString().toStdString());
@@ -50,11 +54,11 @@ void WebcamManager::tryStoredChoice()
     m_storedChoiceTried = true;
     auto *model = session::PL_ModelLocator::getInstance();
     const auto &store = model ? model->plLocalSharedObject() : nullptr;
-    if (!store || !store->contains(u"CAM_INDEX"_s))
+    if (!store || !store->contains(kCamIndex))
         return;
-    const QString storedName = store->value(u"CAM_NAME"_s).toString();
+    const QString storedName = store->value(kCamName).toString();
     int index = -1;
-    auto camera = openByText(store->value(u"CAM_INDEX"_s).toString(), &index);
+    auto camera = openByText(store->value(kCamIndex).toString(), &index);
     if (camera && camera->name() == storedName)
         hold(index, std::move(camera));
 }
@@ -80,12 +84,11 @@ int WebcamManager::storedIndex(const QStringList &names) const
 {
     auto *model = session::PL_ModelLocator::getInstance();
     const auto &store = model ? model->plLocalSharedObject() : nullptr;
-    if (m_storedChoiceTried || !store || !store->contains(u"CAM_INDEX"_s))
+    if (m_storedChoiceTried || !store || !store->contains(kCamIndex))
         return -1;
     bool ok = false;
-    const int index = store->value(u"CAM_INDEX"_s).toString().trimmed().toInt(&ok);
-    const bool named =
-        ok && index >= 0 && index < names.size() && names.at(index) == store->value(u"CAM_NAME"_s).toString();
+    const int index = store->value(kCamIndex).toString().trimmed().toInt(&ok);
+    const bool named = ok && index >= 0 && index < names.size() && names.at(index) == store->value(kCamName).toString();
     return named ? index : -1;
 }
 

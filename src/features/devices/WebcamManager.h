@@ -7,9 +7,9 @@
 // the own camera reaches it through here.
 
 #include "features/devices/CameraAccess.h"
-#include "features/devices/CameraDevices.h"
 #include "features/devices/LocalCamera.h"
 #include "features/devices/WebcamNames.h"
+#include "platform/media/CameraDevices.h"
 #include "session/SettingsManager.h"
 
 #include <QObject>
@@ -32,7 +32,7 @@ public:
     static constexpr QSize kCaptureSize{324, 243};
 
     // The one manager of the run; a second construction throws std::logic_error.
-    explicit WebcamManager(const CameraDevices &devices, QObject *parent = nullptr);
+    explicit WebcamManager(const media::CameraDevices &devices, QObject *parent = nullptr);
     ~WebcamManager() override;
     static WebcamManager *getInstance();
 
@@ -83,7 +83,7 @@ private:
     int storedIndex(const QStringList &names) const;
     static int ruleIndex(const QStringList &names);
 
-    const CameraDevices &m_devices;
+    const media::CameraDevices &m_devices;
     CameraAccess m_access;
     std::unique_ptr<LocalCamera> m_held;
     WebcamNames m_names;

@@ -46,11 +46,6 @@ void WebcamNames::fill(const QStringList &names)
         Q_EMIT countChanged();
 }
 
-QString WebcamNames::nameAt(int row) const
-{
-    return row >= 0 && row < rowCount() ? m_rows[size_t(row)].name : QString();
-}
-
 int WebcamNames::cameraIndexAt(int row) const
 {
     return row >= 0 && row < rowCount() ? m_rows[size_t(row)].cameraIndex : -1;

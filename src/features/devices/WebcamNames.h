@@ -28,7 +28,6 @@ public:
 
     // All the platform's names; the hidden ones are left out of the rows.
     void fill(const QStringList &names);
-    QString nameAt(int row) const;
     // The camera that a row names; -1 for no camera (the "No Webcam Found" row).
     Q_INVOKABLE int cameraIndexAt(int row) const;
     // The row that names a camera, or -1 when it is hidden or absent.

@@ -112,6 +112,7 @@ InviteModal::InviteModal(Invite::Settings settings, QObject *parent)
 {
     connect(&m_invite, &Invite::inviteSuccess, this, &InviteModal::close);
     connect(&m_invite, &Invite::copiedToClipboard, this, &InviteModal::close);
+    closeOnDemotion();
 }
 
 InviteModal *InviteModal::open(Invite::Settings settings, controls::PopUpLayer *layer)

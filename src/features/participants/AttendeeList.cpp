@@ -117,7 +117,7 @@ void AttendeeList::count()
     int presenters = 0, telephones = 0;
     for (int row = 0; row < m_rows.rowCount(); ++row) {
         const session::User &u = *m_rows.at(row);
-        presenters += u.priority() == 1 || u.priority() == 2;
+        presenters += u.isUserAPresenter();
         telephones += u.hasSelectedPhone() && u.isPaired();
     }
     if (presenters == m_presenters && telephones == m_telephones && m_rows.rowCount() == m_counted)
@@ -215,12 +215,15 @@ void AttendeeList::merge(const std::vector<rtmp::SharedObject::Change> &changes)
         } else if (change.code == u"delete") {
             if (m_model->isAttendeeListSoundNotificationOn())
                 Q_EMIT notifySound();
-            m_rows.remove(UserSlot::idOfSlot(change.name));
+            const double id = UserSlot::idOfSlot(change.name);
+            if (m_rows.remove(id) && id == m_selected)
+                select(0);
             deleted = true;
         }
     }
     m_rows.endBatch();
     count();
+    placeSelected();
 
     if (m_model->isPresenter()) {
         m_model->scheduler().nextFrame(this, [this] {
@@ -287,7 +290,7 @@ void AttendeeList::pressMute(double uniqueID)
             devices::PrivacyPermissionsModalManager::getInstance()->showPermissionDialogUsingSecurityPanel();
             return;
         }
-        session::KissMetrics::recordEvent(u"Meeting - Talk");
+        session::KissMetrics::recordEvent(session::KissMetricsEvents::CLICKED_TALK);
     }
     MuteActions::toggleMute(*u);
 }
@@ -306,6 +309,29 @@ void AttendeeList::pressPromote(double uniqueID)
         dispatch(MAKE_PRESENTER, uniqueID);
     else if (uniqueID != m_model->currentUser()->uniqueID())
         dispatch(MAKE_VIEWER, uniqueID);
+}
+
+void AttendeeList::pressRow(double uniqueID)
+{
+    select(uniqueID == m_selected || !m_rows.find(uniqueID) ? 0 : uniqueID);
+}
+
+void AttendeeList::select(double uniqueID)
+{
+    if (m_selected == uniqueID)
+        return;
+    m_selected = uniqueID;
+    Q_EMIT selectedChanged();
+    placeSelected();
+}
+
+void AttendeeList::placeSelected()
+{
+    const int index = m_selected == 0 ? -1 : m_rows.indexOf(m_selected);
+    if (index == m_selectedIndex)
+        return;
+    m_selectedIndex = index;
+    Q_EMIT selectedIndexChanged();
 }
 
 void AttendeeList::pressResetMood(double uniqueID) { dispatch(CLEAR_STATUS, uniqueID); }

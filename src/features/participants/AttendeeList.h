@@ -39,6 +39,12 @@ class AttendeeList : public QObject
     Q_PROPERTY(int telephoneCount READ telephoneCount NOTIFY countsChanged)
     // The meeting's audio mode (1 everyone unmuted, 2 questions and answers, 3 listen only).
     Q_PROPERTY(int audioMode READ audioMode NOTIFY audioModeChanged)
+    // The participant whose row is selected, 0 for none. The selection belongs to
+    // the participant, not to a place in the list, so it follows the row as the
+    // list re-sorts and goes when the participant leaves.
+    Q_PROPERTY(double selectedID READ selectedID NOTIFY selectedChanged)
+    // Where the selected participant's row stands, -1 for none; it changes as the list re-sorts.
+    Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
 
 public:
     static constexpr QStringView CONNECT_CALL = u"PLPeopleList.peoplelist_mc.connect";
@@ -66,6 +72,8 @@ public:
     int attendeeCount() const { return m_rows.rowCount() - m_presenters; }
     int telephoneCount() const { return m_telephones; }
     int audioMode() const;
+    double selectedID() const { return m_selected; }
+    int selectedIndex() const { return m_selectedIndex; }
 
     // The connect step: the connect call, then the shared object.
     void onConnect();
@@ -74,7 +82,10 @@ public:
     // Applies the main shared object's "attendance_private".
     void togglePrivate();
 
-    // The rows' and the panel's gestures.
+    // The rows' and the panel's gestures, each naming the participant under the finger when it went down.
+    Q_INVOKABLE void pressRow(double uniqueID);
+    // The list was scrolled: a row's options close, as they would if tapped away.
+    Q_INVOKABLE void clearSelection() { select(0); }
     Q_INVOKABLE void pressMute(double uniqueID);
     Q_INVOKABLE void pressPromote(double uniqueID);
     Q_INVOKABLE void pressResetMood(double uniqueID);
@@ -96,6 +107,8 @@ Q_SIGNALS:
     void dockedChanged();
     void countsChanged();
     void audioModeChanged();
+    void selectedChanged();
+    void selectedIndexChanged();
     // Each upsert and delete entry, while the sound is on; plays overlap.
     void notifySound();
 
@@ -108,6 +121,8 @@ private:
     void dispatch(QStringView type, const amf::Value &data = amf::Value::null());
     void listen(QStringView type, std::function<void()> handler);
     void count();
+    void select(double uniqueID);
+    void placeSelected();
 
     QPointer<session::PL_ModelLocator> m_model;
     Opener m_opener;
@@ -118,6 +133,8 @@ private:
     int m_presenters = 0;
     int m_telephones = 0;
     int m_counted = 0;
+    double m_selected = 0;
+    int m_selectedIndex = -1;
 };
 
 } // namespace participants

@@ -113,7 +113,7 @@ Rectangle {
         }
 
         ListView {
-            id: list
+            id: userList
             objectName: "plUserList"
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -121,9 +121,56 @@ Rectangle {
             model: skin.host.rows
             reuseItems: true
             delegate: AttendeeRowSkin {
+                id: row
                 width: ListView.view.width
                 list: skin.host
+                // Only a row the person is looking at is held in place.
+                onShifted: (by) => {
+                    const before = row.y - by
+                    if (before + row.height > userList.contentY && before < userList.contentY + userList.height)
+                        userList.scrollBy(by)
+                }
+                onOptionsShown: userList.revealSelected()
+                // Taken back into use, maybe for the same participant: where it stood before says nothing.
+                ListView.onReused: row.placedAt = NaN
             }
+
+            // What the rows ask for is done once they are laid out, never from inside that.
+            property real scrollPending: 0
+            property bool revealPending: false
+            function scrollBy(by) {
+                scrollPending += by
+                settle.restart()
+            }
+            // Open options stay on view: when they open below the last row, and
+            // when their participant's row moves as the list re-sorts.
+            function revealSelected() {
+                revealPending = true
+                settle.restart()
+            }
+            Timer {
+                id: settle
+                interval: 0
+                onTriggered: {
+                    if (userList.scrollPending !== 0) {
+                        const last = Math.max(userList.originY, userList.originY + userList.contentHeight - userList.height)
+                        userList.contentY = Math.min(last, Math.max(userList.originY, userList.contentY + userList.scrollPending))
+                        userList.scrollPending = 0
+                    }
+                    if (userList.revealPending && skin.host.selectedIndex >= 0) {
+                        // Measured with the rows as they now are, the options' row included.
+                        userList.forceLayout()
+                        userList.positionViewAtIndex(skin.host.selectedIndex, ListView.Contain)
+                    }
+                    userList.revealPending = false
+                }
+            }
+            Connections {
+                target: skin.host
+                function onSelectedIndexChanged() { userList.revealSelected() }
+            }
+            // Scrolling the list away closes them, as a tap elsewhere would.
+            onMovementStarted: skin.host.clearSelection()
         }
     }
 }

@@ -5,6 +5,8 @@ import Velmora.Participants
 
 // One participant: name, mood, marks and the mute button; a tap on the row
 // reveals the presenter's options (promote or demote, reset the mood, remove).
+// A gesture acts on the participant who was under the finger when it went
+// down, and that row holds its place on screen while the list re-sorts.
 Rectangle {
     id: row
     required property AttendeeList list
@@ -20,7 +22,16 @@ Rectangle {
     required property string muteIcon
     required property string muteToolTip
     required property bool muteEnabled
-    property bool selected: false
+    readonly property bool selected: uniqueID !== 0 && list.selectedID === uniqueID
+    // The participant under the finger when it went down, 0 before any.
+    property double pressedID: 0
+    // Where the row last stood in the list; NaN until it has been placed.
+    property real placedAt: NaN
+
+    function target() { return pressedID !== 0 ? pressedID : uniqueID }
+    // The row was laid out `by` pixels lower than it stood, while held.
+    signal shifted(real by)
+    signal optionsShown()
 
     objectName: "attendeeRow_" + index
     implicitHeight: Theme.touchTarget + (options.visible ? Theme.touchTarget : 0)
@@ -30,7 +41,27 @@ Rectangle {
     Accessible.name: displayName
 
     HoverHandler { id: hover }
-    TapHandler { onTapped: row.selected = !row.selected }
+    TapHandler { onTapped: row.list.pressRow(row.target()) }
+    // Sees every press on the row, its buttons' included, without taking it from them.
+    PointHandler {
+        id: finger
+        onActiveChanged: if (active) row.pressedID = row.uniqueID
+    }
+    onUniqueIDChanged: {
+        if (!finger.active)
+            pressedID = 0
+        placedAt = NaN
+    }
+    // A row with a finger on it or its options open asks the list to keep it
+    // where the person sees it when rows come, go or move above it.
+    onYChanged: {
+        const moved = y - placedAt
+        placedAt = y
+        if (!isNaN(moved) && moved !== 0 && (finger.active || selected))
+            shifted(moved)
+    }
+    // Options that open below the last row on view push it past the list's end.
+    onHeightChanged: if (selected) optionsShown()
 
     ColumnLayout {
         anchors.fill: parent
@@ -67,9 +98,9 @@ Rectangle {
                 enabled: row.muteEnabled
                 iconName: row.muteIcon
                 Accessible.name: row.muteToolTip.replace(/<[^>]*>/g, " ")
-                onClicked: row.list.pressMute(row.uniqueID)
+                onClicked: row.list.pressMute(row.target())
                 // What the muting state is and what a tap does.
-                TooltipArea { text: row.muteToolTip }
+                TooltipArea { text: row.muteToolTip; direction: "top left"; offsetX: -8; offsetY: 28 }
             }
         }
         RowLayout {
@@ -81,17 +112,17 @@ Rectangle {
             TouchButton {
                 objectName: "btnPromote"; kind: TouchButton.Kind.Quiet; overDark: true; iconName: "person"
                 Accessible.name: qsTr("Make presenter or attendee")
-                onClicked: row.list.pressPromote(row.uniqueID)
+                onClicked: row.list.pressPromote(row.target())
             }
             TouchButton {
                 objectName: "btnResetMood"; kind: TouchButton.Kind.Quiet; overDark: true; iconName: "sentiment_neutral"
                 Accessible.name: qsTr("Reset mood")
-                onClicked: row.list.pressResetMood(row.uniqueID)
+                onClicked: row.list.pressResetMood(row.target())
             }
             TouchButton {
                 objectName: "btnDisconnect"; kind: TouchButton.Kind.Quiet; overDark: true; iconName: "person_remove"
                 Accessible.name: qsTr("Remove from the meeting")
-                onClicked: row.list.pressDisconnect(row.uniqueID)
+                onClicked: row.list.pressDisconnect(row.target())
             }
         }
     }

@@ -19,6 +19,7 @@ session::PL_ModelLocator &model() { return *session::PL_ModelLocator::getInstanc
 
 MeetingAudioMutingStates::MeetingAudioMutingStates(QObject *parent) : PL_ModalDialogPanel(u"Meeting Options"_s, parent)
 {
+    closeOnDemotion();
     showMode();
     model().messageTarget()->listen(
         session::MeetingEvent::MEETING_AUDIO_MUTING_STATE, this, [this](const auto &) { showMode(); });
@@ -80,8 +81,9 @@ void MeetingAudioMutingStates::chooseMode(int index)
     const unsigned mode = unsigned(index) + 1;
     if (auto *calls = model().serverCalls())
         calls->call(SET_MEETING_AUDIO_STATE.toString(), nullptr, {}, {}, {amf::Value(double(mode))});
+    using session::KissMetricsEvents;
     static constexpr QStringView events[] = {
-        u"Meeting - Muting Unmuted", u"Meeting - Muting QA", u"Meeting - Muting Presentation"};
+        KissMetricsEvents::MUTING_UNMUTED, KissMetricsEvents::MUTING_QA, KissMetricsEvents::MUTING_PRESENTATION};
     session::KissMetrics::recordEvent(events[index]);
 }
 
@@ -95,20 +97,21 @@ void MeetingAudioMutingStates::setLocked(bool checked)
 {
     writeSlot(u"session_locked", checked);
     if (checked)
-        session::KissMetrics::recordEvent(u"Meeting - Locked room");
+        session::KissMetrics::recordEvent(session::KissMetricsEvents::CLICKED_LOCK);
 }
 
 void MeetingAudioMutingStates::setChimes(bool checked)
 {
     writeSlot(u"entry_chimes", checked);
-    session::KissMetrics::recordEvent(checked ? u"Meeting - Chimes Enabled" : u"Meeting - Chimes Disabled");
+    session::KissMetrics::recordEvent(checked ? session::KissMetricsEvents::CHIMES_ENABLED
+                                              : session::KissMetricsEvents::CHIMES_DISABLED);
 }
 
 void MeetingAudioMutingStates::setPresenterPrivacy(bool checked)
 {
     writeSlot(u"presenter_privacy", checked);
-    session::KissMetrics::recordEvent(checked ? u"Meeting - Presenter Privacy Enabled"
-                                              : u"Meeting - Presenter Privacy Disabled");
+    session::KissMetrics::recordEvent(checked ? session::KissMetricsEvents::PRESENTER_PRIVACY_ENABLED
+                                              : session::KissMetricsEvents::PRESENTER_PRIVACY_DISABLED);
 }
 
 void MeetingAudioMutingStates::pressClose()

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Window
 import QtQuick.Layouts
-import QtQuick.Controls.Basic as Basic
 import Velmora.Controls
 import Velmora.Participants
 
@@ -37,20 +36,30 @@ ModalDialogFrame {
         }
     }
     PlainText { objectName: "modeDescription"; text: skin.host.description; Layout.fillWidth: true }
-    Basic.CheckBox {
-        objectName: "chkLock"; text: qsTr("Lock the room"); checked: skin.host.locked
-        implicitHeight: Theme.touchTarget
-        onToggled: skin.host.setLocked(checked)
+    // The room's switches, each a check box whose box alone takes the focus ring.
+    component OptionBox: MeetingOptionsCheckbox {
+        id: box
+        required property string text
+        required property bool on
+        signal switched(bool on)
+        host: ControlButton {
+            toggles: true
+            label: box.text
+            selected: box.on
+            onClicked: box.switched(selected)
+        }
     }
-    Basic.CheckBox {
-        objectName: "chkChimes"; text: qsTr("Play a chime when someone joins"); checked: skin.host.chimes
-        implicitHeight: Theme.touchTarget
-        onToggled: skin.host.setChimes(checked)
+    OptionBox {
+        objectName: "chkLock"; text: qsTr("Lock the room"); on: skin.host.locked
+        onSwitched: (on) => skin.host.setLocked(on)
     }
-    Basic.CheckBox {
-        objectName: "chkPresenterPrivacy"; text: qsTr("Presenter privacy"); checked: skin.host.presenterPrivacy
-        implicitHeight: Theme.touchTarget
-        onToggled: skin.host.setPresenterPrivacy(checked)
+    OptionBox {
+        objectName: "chkChimes"; text: qsTr("Play a chime when someone joins"); on: skin.host.chimes
+        onSwitched: (on) => skin.host.setChimes(on)
+    }
+    OptionBox {
+        objectName: "chkPresenterPrivacy"; text: qsTr("Presenter privacy"); on: skin.host.presenterPrivacy
+        onSwitched: (on) => skin.host.setPresenterPrivacy(on)
     }
     TouchButton {
         objectName: "btnClose"; text: qsTr("Close"); Layout.alignment: Qt.AlignRight

@@ -121,6 +121,13 @@ ModalDialogFrame {
                             }
                         }
                         TapHandler { onTapped: skin.list.select(pollRow.index) }
+                        // Each row ends in a thin line.
+                        BlackLine {
+                            objectName: "rowSeparator"
+                            strokeColor: Theme.dialogBorder
+                            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                            height: 1
+                        }
                     }
                 }
                 Row {

@@ -46,7 +46,6 @@ public:
     void onPlayerStopped();
 
     qsizetype nextIndex() const { return m_next; }
-    double stopTime() const { return m_stopTime; }
     bool isSeeking() const { return m_seeking; }
 
 private:

@@ -23,7 +23,9 @@ void raise(QStringView type, const amf::Value &data = amf::Value::null())
 
 RecordingModal::RecordingModal(QObject *parent)
     : PL_ModalDialogPanel(u"Record This Meeting"_s, parent), m_main(WAIT.toString()), m_status(TEXT_ASKING.toString())
-{}
+{
+    closeOnDemotion();
+}
 
 RecordingModal *RecordingModal::open(controls::PopUpLayer *layer)
 {

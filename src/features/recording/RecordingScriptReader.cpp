@@ -1,6 +1,7 @@
 #include "RecordingScriptReader.h"
 
 #include "platform/amf/PercentEscape.h"
+#include "session/MeetingEventTypes.h"
 
 namespace recording {
 
@@ -8,7 +9,9 @@ QString RecordingScriptReader::unescape(QStringView text) { return amf::percentU
 
 ScriptReading RecordingScriptReader::read(const QByteArray &document)
 {
-    amf::script::Reading reading = amf::script::read(document);
+    // The meeting's links are the one list of records a meeting records.
+    amf::script::Reading reading =
+        amf::script::read(document, {session::MeetingEventTypes::MEETING_LINKS_STRING.toString()});
     ScriptReading out{{}, reading.ok, reading.otherRoot, std::move(reading.error), reading.skipped};
     out.commands.reserve(reading.commands.size());
     for (amf::script::Command &c : reading.commands)

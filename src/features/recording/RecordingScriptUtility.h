@@ -28,8 +28,6 @@ public:
     RecordingScriptUtility(const QString &host, const QString &eventKey, double sessionId, web::HttpClient &http,
                            QObject *parent = nullptr);
 
-    QUrl customisedAddress() const { return m_addresses[0]; }
-    QUrl recordedAddress() const { return m_addresses[1]; }
     const RecordingScript &recordingScriptArray() const { return m_script; }
 
 Q_SIGNALS:

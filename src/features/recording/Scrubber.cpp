@@ -6,6 +6,7 @@
 #include "controls/CustomAlert.h"
 #include "platform/composition/Player.h"
 #include "platform/device/Scheduler.h"
+#include "session/Formatter.h"
 #include "session/MeetingEvent.h"
 #include "session/PL_ModelLocator.h"
 
@@ -29,14 +30,6 @@ session::PL_ModelLocator &model() { return *session::PL_ModelLocator::getInstanc
 bool editorView() { return model().rootVariableVO()->showAgenda(); }
 
 qint64 toMs(double seconds) { return qint64(std::llround(seconds * 1000)); }
-
-QString clock(double seconds)
-{
-    const qint64 s = std::isfinite(seconds) ? qint64(std::max(0.0, std::floor(seconds))) : 0;
-    const QString minutes = QString::number(s / 60 % 60).rightJustified(s >= 3600 ? 2 : 1, u'0');
-    const QString rest = minutes + u':' + QString::number(s % 60).rightJustified(2, u'0');
-    return s >= 3600 ? QString::number(s / 3600) + u':' + rest : rest;
-}
 
 // The marker a command gets, if any.
 using Marker = Scrubber::Marker;
@@ -111,7 +104,10 @@ void Scrubber::init()
     model().messageTarget()->listen(MeetingEvent::ON_RECORDING_INIT, this, [this](const BusEvent &) { setUp(); });
 }
 
-QString Scrubber::timeLabel() const { return clock(m_value) + u" / "_s + clock(m_maximum); }
+QString Scrubber::timeLabel() const
+{
+    return session::Formatter::formatTimeValue(m_value) + u" / "_s + session::Formatter::formatTimeValue(m_maximum);
+}
 
 QString Scrubber::playToolTip() const { return m_playing ? u"Pause"_s : u"Play"_s; }
 

@@ -1,7 +1,7 @@
 #include "TrackBuild.h"
 
 #include "features/recording/tracks/ITrackFactory.h"
-#include "features/recording/tracks/TrackUtilities.h"
+#include "features/recording/tracks/TrackCommands.h"
 #include "features/recording/tracks/factories/TrackFactories.h"
 
 #include "platform/composition/MediaContainer.h"
@@ -13,7 +13,7 @@ TrackBuild TrackBuild::registered()
 {
     TrackBuild tracks;
     tracks.isTrackCommand = [](const RecordingCommand &c, int version) {
-        return TrackUtilities::isTrackCommand(c, version);
+        return recording::isTrackCommand(c, version);
     };
     tracks.build = [](int version, const RecordingScript &items) {
         std::unique_ptr<ITrackFactory> factory = createTrackFactory(version);
@@ -22,7 +22,7 @@ TrackBuild TrackBuild::registered()
         session::PL_ModelLocator &m = *session::PL_ModelLocator::getInstance();
         ITrackFactory *made = factory.get();
         m.setTrackFactory(factory.release());
-        TrackUtilities::trackItemsArray() = items;
+        trackItemsArray() = items;
         made->processTrackArray(items);
         return true;
     };

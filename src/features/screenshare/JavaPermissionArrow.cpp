@@ -11,6 +11,7 @@ namespace screenshare {
 JavaPermissionArrow::JavaPermissionArrow(QObject *parent) : PL_ModalDialogPanel(TITLE.toString(), parent)
 {
     setObjectName(u"JavaPermissionArrow"_s);
+    closeOnDemotion();
 }
 
 JavaPermissionArrow *JavaPermissionArrow::open()

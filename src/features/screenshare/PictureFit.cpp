@@ -1,7 +1,5 @@
 #include "PictureFit.h"
 
-#include "ScreenSharingVO.h"
-
 #include <cmath>
 
 namespace screenshare {

@@ -8,6 +8,12 @@
 
 namespace screenshare {
 
+// How the shared-screen display shows the picture.
+namespace ScreenSharingZoomDisplayTypes {
+inline constexpr int FIT_TO_SCREEN = 1;
+inline constexpr int ACTUAL_SIZE = 2;
+} // namespace ScreenSharingZoomDisplayTypes
+
 struct PicturePlacement
 {
     QRectF picture;  // the picture within the drawing area

@@ -56,7 +56,8 @@ void PresenterDisplay::hideScreenSharingOptions(const amf::Value &shareOn)
 
 void PresenterDisplay::makeViewerScreen(const session::BusEvent *)
 {
-    if (m_model->isScreenSharing())
+    // A share still starting would go on air for an attendee once the capture program connects.
+    if (m_model->isScreenSharing() || (m_model->isStartingScreenSharing() && !m_model->isPresenter()))
         stopScreenSharing();
 }
 

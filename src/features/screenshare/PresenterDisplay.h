@@ -42,7 +42,8 @@ public:
     void showScreenSharingOptions();
     // Closes the share-options dialog once the share is on ("PLScreenShare_on" true).
     void hideScreenSharingOptions(const amf::Value &shareOn);
-    // Demotion ends the own share; a display has no view state of its own.
+    // Demotion ends the own share, and one still starting for who is no presenter now; a display has no
+    // view state of its own.
     void makeViewerScreen(const session::BusEvent *event = nullptr) override;
     void setStateDescription(const QString &text);
 

@@ -2,7 +2,6 @@
 
 #include "CaptureMessages.h"
 #include "JavaPermissionArrow.h"
-#include "ScreenSharingVO.h"
 #include "controls/CustomAlert.h"
 #include "platform/device/HostBridge.h"
 #include "platform/device/LocalStore.h"
@@ -37,7 +36,8 @@ amf::Value slot(session::PL_ModelLocator *model, QStringView name)
 double PresenterDisplayJava::screenShareVersion = 2;
 QString PresenterDisplayJava::screenShareFileType;
 
-PresenterDisplayJava::PresenterDisplayJava(QObject *parent) : PresenterDisplay(category, parent)
+PresenterDisplayJava::PresenterDisplayJava(QObject *parent)
+    : PresenterDisplay(category, parent), m_host(m_model->hostCommandHook())
 {
     setObjectName(u"presenterDisplayJava"_s);
     // The content panel's hooks first.
@@ -60,7 +60,11 @@ PresenterDisplayJava::PresenterDisplayJava(QObject *parent) : PresenterDisplay(c
     init();
 }
 
-PresenterDisplayJava::~PresenterDisplayJava() = default;
+PresenterDisplayJava::~PresenterDisplayJava()
+{
+    if (m_appletAsked && m_host)
+        m_host->command(u"stopScreenShare"_s, {u"stopScreenShare"_s});
+}
 
 void PresenterDisplayJava::registerPageCallbacks()
 {
@@ -202,6 +206,7 @@ void PresenterDisplayJava::startScreenSharing()
     const QString argument = startArgument(m_model->isRecording(),
                                            slot(m_model, MeetingEvent::SCREEN_SHARING_SESSIONS_CONDUCTED).toNumber());
     m_connectionTries = 1;
+    m_appletAsked = true;
     m_model->setIsStartingScreenSharing(true);
     m_model->hostCommand(m_blnRequiresRestart ? u"startScreenShareAfterSelectedOptions"_s : u"startScreenShare"_s,
                          {argument});
@@ -311,6 +316,7 @@ void PresenterDisplayJava::stopScreenSharing()
         giveNotice(Notice::Stopped);
     }
     m_connectionTries = 0;
+    m_appletAsked = false;
     m_model->hostCommand(u"stopScreenShare"_s, {u"stopScreenShare"_s});
     m_isFirstPauseOrUnpausedCall = true;
 }

@@ -14,7 +14,22 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
+namespace session {
+class HostCommandHook;
+}
+
 namespace screenshare {
+
+// The results of the capture applet's system test.
+namespace JavaStatus {
+inline constexpr QStringView NOT_TESTED = u"nottested";
+inline constexpr QStringView NOT_FOUND = u"notfound";
+inline constexpr QStringView OUT_OF_DATE = u"outofdate";
+inline constexpr QStringView NOT_ALLOWED = u"notallowed";
+inline constexpr QStringView PASS = u"pass";
+} // namespace JavaStatus
 
 class JavaPermissionArrow;
 
@@ -35,6 +50,8 @@ public:
     Q_ENUM(Notice)
 
     explicit PresenterDisplayJava(QObject *parent = nullptr);
+    // A share that the applet may still publish ends with the display: the
+    // meeting screen it belonged to has gone, after a dropped connection too.
     ~PresenterDisplayJava() override;
 
     // Shared by every display and outliving it: a display made after a
@@ -55,8 +72,6 @@ public:
 
     bool voiceNoticesSilenced() const;
     QString windowName() const { return m_windowName; }
-    double realWidth() const { return m_realWidth; }
-    double realHeight() const { return m_realHeight; }
     int screenSharingMode() const { return m_screenSharingMode; }
     bool requiresRestart() const { return m_blnRequiresRestart; }
 
@@ -95,6 +110,10 @@ private:
     int m_screenSharingMode = -1;
     QString m_windowName;
     QPointer<JavaPermissionArrow> m_permission;
+    // The applet has been asked to share and has not stopped since.
+    bool m_appletAsked = false;
+    // Outlives the model, which goes before the meeting screen after a reconnection.
+    std::shared_ptr<session::HostCommandHook> m_host;
     std::vector<device::Scheduler::TimerId> m_restarts;
 };
 

@@ -1,10 +1,8 @@
 #include "ScreenShareDisplay.h"
 
 #include "ScreenSharingDisplayControls.h"
-#include "ScreenSharingManager.h"
 #include "WebcamScreenSharingControls.h"
 #include "controls/CustomAlert.h"
-#include "features/recording/tracks/TrackUtilities.h"
 #include "platform/composition/MediaContainer.h"
 #include "platform/device/Scheduler.h"
 #include "platform/media/Camera.h"
@@ -16,6 +14,7 @@
 #include "session/PL_ModelLocator.h"
 #include "session/PL_NetConnection.h"
 #include "session/ServerCalls.h"
+#include "session/TrackUtilities.h"
 
 #include <QVideoFrame>
 
@@ -79,7 +78,7 @@ void ScreenShareDisplay::setViewerStarted(const session::BusEvent &event)
     const amf::Value &record = event.eventData();
     if (record.isMissing())
         return;
-    ScreenSharingVO vo;
+    session::ScreenSharingVO vo;
     vo.loadFromRecordingCommandArguments(record);
     m_screenSharingVO = vo;
     setSourceSize(vo.width, vo.height, "start record");
@@ -102,7 +101,7 @@ void ScreenShareDisplay::setViewerStarted(const session::BusEvent &event)
                                      .arg(vo.screenSharingSessionsConducted)
                                      .arg(vo.fileType, vo.userName),
                                  category);
-    m_streamName = ScreenSharingManager::determineStreamNameFromScreenSharingVO(vo);
+    m_streamName = session::determineStreamNameFromScreenSharingVO(vo);
 
     if (playback) {
         setUserName(vo.userName);
@@ -163,8 +162,8 @@ void ScreenShareDisplay::addMediaElement()
 {
     if (m_recordedContainer)
         return;
-    composition::MediaContainer *container =
-        recording::TrackUtilities::mediaContainer(recording::TrackUtilities::SCREEN_SHARING.toString());
+    composition::MediaContainer *container = session::TrackUtilities::mediaElement<composition::MediaContainer>(
+        session::TrackUtilities::SCREEN_SHARING.toString());
     if (!container)
         return;
     // Later starts reuse it; what it shows at any time is the composition's to decide.

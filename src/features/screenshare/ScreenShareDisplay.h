@@ -8,9 +8,9 @@
 
 #include "features/screenshare/PictureFit.h"
 #include "features/screenshare/ScreenSharingDisplayControls.h"
-#include "features/screenshare/ScreenSharingVO.h"
 #include "platform/amf/Value.h"
 #include "platform/composition/MediaContainer.h"
+#include "session/ScreenSharingVO.h"
 
 #include <QObject>
 #include <QPointer>
@@ -88,7 +88,7 @@ public:
     bool controlsShown() const { return m_controlsShown; }
     QRectF pictureRect() const { return m_placement.picture; }
     QSizeF drawAreaSize() const { return m_placement.drawArea; }
-    const std::optional<ScreenSharingVO> &screenSharingVO() const { return m_screenSharingVO; }
+    const std::optional<session::ScreenSharingVO> &screenSharingVO() const { return m_screenSharingVO; }
     QString streamName() const { return m_streamName; }
     QSizeF sourceSize() const { return m_sourceSize; }
     bool isPlaying() const { return m_stream != nullptr; }
@@ -136,7 +136,7 @@ private:
     std::unique_ptr<rtmp::Stream> m_stream;
     std::unique_ptr<media::VideoDecoder> m_decoder;
     QPointer<QVideoSink> m_sink;
-    std::optional<ScreenSharingVO> m_screenSharingVO;
+    std::optional<session::ScreenSharingVO> m_screenSharingVO;
     QString m_streamName;
     QString m_userName;
     QSizeF m_sourceSize{0, 0};

@@ -1,7 +1,7 @@
 #include "ScreenSharingDisplayControls.h"
 
+#include "PictureFit.h"
 #include "ScreenShareDisplay.h"
-#include "ScreenSharingVO.h"
 #include "session/MeetingEvent.h"
 #include "session/PL_ModelLocator.h"
 

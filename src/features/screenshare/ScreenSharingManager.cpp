@@ -9,8 +9,6 @@
 #include "session/PL_ModelLocator.h"
 #include "session/PL_NetConnection.h"
 
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 
 namespace screenshare {
@@ -40,20 +38,6 @@ void ScreenSharingManager::PL_CustomPanel_creationCompleteHandler()
 }
 
 ScreenSharingManager::~ScreenSharingManager() = default;
-
-QString ScreenSharingManager::determineStreamNameFromScreenSharingVO(const ScreenSharingVO &record)
-{
-    const double version = record.recordingPlaybackVersion;
-    if (version != 2 && version != 3)
-        return {};
-    const QString base =
-        u"Sharing"_s + session::PL_ModelLocator::getInstance()->rootVariableVO()->presentationSessionId();
-    const double n = record.screenSharingSessionsConducted;
-    const QString ordinal = std::isfinite(n) ? QString::number(n, 'g', 17) : u"NaN"_s;
-    if (record.fileType == u"mp4")
-        return u"mp4:"_s + base + u"_"_s + ordinal + u".mp4"_s;
-    return base + u"_"_s + ordinal;
-}
 
 void ScreenSharingManager::onConnect(const session::BusEvent *event)
 {

@@ -4,7 +4,6 @@
 // shared screen, or the presenter side for a participant who may share and
 // sees no other share. The content area creates it and places its skin.
 
-#include "features/screenshare/ScreenSharingVO.h"
 #include "features/screenshare/ViewerDisplay.h"
 #include "session/PL_CustomPanel.h"
 
@@ -38,9 +37,6 @@ public:
     // `connection`: where the shared screen is played; none means the model's meeting connection.
     explicit ScreenSharingManager(QObject *parent = nullptr, rtmp::Connection *connection = nullptr);
     ~ScreenSharingManager() override;
-
-    // The name of the stream a start record's share is published under; empty for versions that name none.
-    static QString determineStreamNameFromScreenSharingVO(const ScreenSharingVO &record);
 
     // Each role change checks again whether the participant sees a share or may share.
     void onConnect(const session::BusEvent *event = nullptr) override;

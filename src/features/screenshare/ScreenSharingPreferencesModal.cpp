@@ -74,6 +74,8 @@ ScreenSharingPreferencesModal::ScreenSharingPreferencesModal(QObject *parent)
 {
     setObjectName(u"screenSharingPreferencesModal"_s);
     m_monitorLabels = {u"Share Full Screen"_s, u"Share Monitor 2"_s, u"Share Monitor 3"_s};
+    // A choice made after the demotion would start a share for an attendee.
+    closeOnDemotion();
 }
 
 // A busy cursor left behind would stay over the whole client: a dialog that goes takes its own away.

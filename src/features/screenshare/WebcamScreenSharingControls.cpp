@@ -1,12 +1,9 @@
 #include "WebcamScreenSharingControls.h"
 
 #include "ScreenSharePublishEvent.h"
-
-#include "ScreenSharingManager.h"
-#include "ScreenSharingVO.h"
-#include "features/devices/CameraDevices.h"
 #include "platform/device/HostBridge.h"
 #include "platform/media/Camera.h"
+#include "platform/media/CameraDevices.h"
 #include "platform/media/VideoEncoder.h"
 #include "platform/rtmp/Connection.h"
 #include "platform/rtmp/Stream.h"
@@ -14,6 +11,7 @@
 #include "session/MeetingEvent.h"
 #include "session/PL_ModelLocator.h"
 #include "session/PL_NetConnection.h"
+#include "session/ScreenSharingVO.h"
 #include "session/ServerCalls.h"
 
 #include <QCoreApplication>
@@ -38,9 +36,9 @@ std::unique_ptr<WebcamScreenSharingControls> &instance()
     return controls;
 }
 
-const devices::CameraDevices *&cameraDevices()
+const media::CameraDevices *&cameraDevices()
 {
-    static const devices::CameraDevices *cameras = nullptr;
+    static const media::CameraDevices *cameras = nullptr;
     return cameras;
 }
 
@@ -67,7 +65,7 @@ WebcamScreenSharingControls &WebcamScreenSharingControls::getInstance()
     return *controls;
 }
 
-void WebcamScreenSharingControls::setCameraDevices(const devices::CameraDevices *cameras)
+void WebcamScreenSharingControls::setCameraDevices(const media::CameraDevices *cameras)
 {
     cameraDevices() = cameras;
     if (instance())
@@ -225,12 +223,12 @@ void WebcamScreenSharingControls::publish()
     if (!m_screenNS || !m_screenCamera)
         return;
     auto *slots = qobject_cast<session::SharedSlots *>(model()->plMainSharedObject());
-    ScreenSharingVO vo;
+    session::ScreenSharingVO vo;
     vo.recordingPlaybackVersion = screenShareVersion;
     vo.fileType = screenShareFileType.toString();
     vo.screenSharingSessionsConducted =
         slots ? slots->getProperty(MeetingEvent::SCREEN_SHARING_SESSIONS_CONDUCTED).toNumber() : 0;
-    m_publishedName = ScreenSharingManager::determineStreamNameFromScreenSharingVO(vo);
+    m_publishedName = session::determineStreamNameFromScreenSharingVO(vo);
     session::LogManager::infoLog(u"publishing the screen as "_s + m_publishedName, category);
     m_screenNS->publish(m_publishedName);
 

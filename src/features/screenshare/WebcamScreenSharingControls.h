@@ -14,11 +14,9 @@
 
 #include <memory>
 
-namespace devices {
-class CameraDevices;
-}
 namespace media {
 class Camera;
+class CameraDevices;
 class VideoEncoder;
 } // namespace media
 namespace rtmp {
@@ -42,7 +40,7 @@ public:
 
     static WebcamScreenSharingControls &getInstance();
     // The device's cameras; none means no driver can be found.
-    static void setCameraDevices(const devices::CameraDevices *cameras);
+    static void setCameraDevices(const media::CameraDevices *cameras);
     // Forgets the share and the driver's settings (between tests).
     static void reset();
 
@@ -62,8 +60,6 @@ public:
     int numMonitors() const { return m_numMonitors; }
     int selectedMonitorIndex() const { return m_selectedMonitorIndex; }
     bool waitingForInit() const { return m_waitingForInit; }
-    double maxKbps() const { return m_maxKbps; }
-    QString publishedName() const { return m_publishedName; }
     int picturesSent() const { return m_picturesSent; }
 
     // The page callback "VMCDPlugin_getSettings".
@@ -93,7 +89,7 @@ private:
     void fail(const QString &reason);
     rtmp::Connection *meetingConnection() const;
 
-    const devices::CameraDevices *m_cameras = nullptr;
+    const media::CameraDevices *m_cameras = nullptr;
     std::unique_ptr<media::Camera> m_screenCamera;
     std::unique_ptr<rtmp::Stream> m_screenNS;
     std::unique_ptr<media::VideoEncoder> m_encoder;

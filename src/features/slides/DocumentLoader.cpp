@@ -1,7 +1,7 @@
 #include "DocumentLoader.h"
 
 #include "FlexPaperManager.h"
-#include "Log.h"
+#include "Logging.h"
 #include "controls/CustomAlert.h"
 #include "session/KissMetrics.h"
 #include "session/MeetingEvent.h"

@@ -1,7 +1,7 @@
 #include "DocumentUpload.h"
 
 #include "FlexPaperManager.h"
-#include "Log.h"
+#include "Logging.h"
 #include "controls/CustomAlert.h"
 #include "platform/device/Scheduler.h"
 #include "session/KissMetrics.h"

@@ -1,7 +1,7 @@
 #include "FlexPaperManager.h"
 
 #include "DocumentLoaderModal.h"
-#include "Log.h"
+#include "Logging.h"
 #include "controls/CustomAlert.h"
 #include "controls/PopUpLayer.h"
 #include "platform/device/Scheduler.h"

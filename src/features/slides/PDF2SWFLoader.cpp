@@ -1,6 +1,6 @@
 #include "PDF2SWFLoader.h"
 
-#include "Log.h"
+#include "Logging.h"
 #include "platform/swf/BackgroundReader.h"
 #include "platform/swf/PageRenderer.h"
 #include "session/KissMetrics.h"
@@ -9,8 +9,6 @@
 #include <utility>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcSlides, "velmora.slides")
 
 namespace slides {
 

@@ -42,10 +42,8 @@ void CameraPublisher::follow(devices::LocalCamera &camera)
     connect(&camera.device(), &media::Camera::frameCaptured, this, [this](const QVideoFrame &frame) {
         // A slow uplink leaves what was sent piling up: the picture is skipped,
         // not queued behind it, and the next one is coded from the last one sent.
-        if (m_stream && m_stream->pendingBytes() > backlogLimit()) {
-            ++m_skipped;
+        if (m_stream && m_stream->pendingBytes() > backlogLimit())
             return;
-        }
         m_encoder->encode(frame);
     });
     camera.acquire();

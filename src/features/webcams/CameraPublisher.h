@@ -45,7 +45,6 @@ public:
     qint64 backlogLimit() const;
 
     int picturesSent() const { return m_sent; }
-    int picturesSkipped() const { return m_skipped; }
 
 private:
     void follow(devices::LocalCamera &camera);
@@ -54,7 +53,6 @@ private:
     QPointer<rtmp::Stream> m_stream;
     std::unique_ptr<media::VideoEncoder> m_encoder;
     int m_sent = 0;
-    int m_skipped = 0;
 };
 
 } // namespace webcams

@@ -2,7 +2,6 @@
 
 #include "controls/CustomAlert.h"
 #include "features/devices/WebcamManager.h"
-#include "features/recording/tracks/TrackUtilities.h"
 #include "features/webcams/CameraPublisher.h"
 #include "features/webcams/Logging.h"
 #include "platform/composition/MediaContainer.h"
@@ -16,6 +15,7 @@
 #include "session/PL_ModelLocator.h"
 #include "session/PL_RootVariableVO.h"
 #include "session/ServerCalls.h"
+#include "session/TrackUtilities.h"
 
 using namespace Qt::StringLiterals;
 using session::MeetingEvent;
@@ -244,7 +244,7 @@ void ParticipantDisplay::setRecordedSeatName(const amf::Value &record)
     setReceiveVideo(v.isBool() && v.boolValue());
     if (m_recordedContainer)
         m_recordedContainer->disconnect(this);
-    m_recordedContainer = recording::TrackUtilities::mediaContainer(m_seat);
+    m_recordedContainer = session::TrackUtilities::mediaElement<composition::MediaContainer>(m_seat);
     if (!m_recordedContainer) {
         qCDebug(lcWebcams) << "no recorded track for the seat" << m_seat;
         Q_EMIT isReceivingVideoChange();

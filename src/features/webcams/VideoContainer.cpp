@@ -191,12 +191,8 @@ QString VideoContainer::ownSeat() const
     return u"vidConf"_s + amf::Value(m ? m->uniqueUserId() : 0.0).toString() + u"_mc"_s;
 }
 
-void VideoContainer::setConnection(rtmp::Connection *connection) { m_connection = connection; }
-
 rtmp::Connection *VideoContainer::connection() const
 {
-    if (m_connection)
-        return m_connection;
     auto *net = model() ? qobject_cast<session::PL_NetConnection *>(model()->plNetConnection()) : nullptr;
     return net ? &net->rtmpConnection() : nullptr;
 }
@@ -377,7 +373,11 @@ void VideoContainer::showWebcamPreviewer()
     m_isVideoPreviewerBeingShown = true;
 }
 
-ParticipantDisplay *VideoContainer::myBroadcastingSeat() const { return m_own; }
+ParticipantDisplay *VideoContainer::myBroadcastingSeat() const
+{
+    // The own tile counts from the press of start, before the server puts it on air.
+    return m_own ? m_own.data() : m_ownWaiting.get();
+}
 
 VideoPreviewer *VideoContainer::videoPreviewer() const { return m_videoPreviewer; }
 

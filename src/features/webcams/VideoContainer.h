@@ -76,6 +76,7 @@ public:
     bool canPublish() const { return getNumberOfVideosShowing() < maxVideosShowing; }
     bool isBroadcasting() const;
     bool isMaxBroadcasters() const { return m_isMaxBroadcasters; }
+    // The own tile, from the press of start until the own webcam stops; null otherwise.
     ParticipantDisplay *myBroadcastingSeat() const;
     ParticipantDisplay *tileAt(int row) const;
     // The open preview dialog, or null.
@@ -92,9 +93,6 @@ public:
     SizeState sizeState() const { return m_sizeState; }
     void setSizeState(SizeState state);
     WebcamLayoutBase *layout() const { return m_layout.get(); }
-
-    // The meeting's RTMP connection for the tiles' streams; by default the model's.
-    void setConnection(rtmp::Connection *connection);
 
 Q_SIGNALS:
     void sizeStateChanged();
@@ -136,7 +134,6 @@ private:
     QPointer<VideoPreviewer> m_videoPreviewer;
     std::unique_ptr<VideoPreviewer> m_heldPreviewer; // while no pop-up layer shows it
     bool m_ended = false;
-    QPointer<rtmp::Connection> m_connection;
     QPointer<MultiCameraSelector> m_camSelect;
     QPointer<QObject> m_talkPreviewer;
     bool m_isTalkPreviewerBeingShown = false;

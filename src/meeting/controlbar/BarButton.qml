@@ -12,6 +12,8 @@ Loader {
     property int buttonWidth: 72
     // A skin of its own in place of the bar's usual one.
     property Component faceComponent: null
+    // What the button's tip says now; empty for no tip.
+    readonly property string toolTip: button ? button.toolTip : ""
 
     objectName: button ? button.objectName : ""
     active: button !== null

@@ -21,6 +21,16 @@ namespace {
 
 QPointer<PL_SessionControl> s_sessionHandler;
 
+// The webcam seat an event is about: the server's record carries it, a
+// tile's own event comes from the tile.
+QString seatOf(const session::BusEvent &event)
+{
+    if (event.eventData().isContainer())
+        return event.eventData()[u"seat"].toString();
+    const QObject *tile = event.intendedTarget();
+    return tile ? tile->property("seat").toString() : QString();
+}
+
 template <typename Button>
 std::unique_ptr<Button> makeButton(const QString &name, QStringView label, QStringView toolTip, const QString &icon)
 {
@@ -87,9 +97,9 @@ void PL_SessionControl::init()
                              MeetingEvent::CONFERENCE_CALL_MODE_CHANGED,
                              MeetingEvent::ON_BROADCAST_VIDEO_UNPAUSE,
                              MeetingEvent::SEND_BROADCAST_BUTTON_EVENT,
-                             MeetingEvent::ON_NO_MIC_FOUND,
-                             MeetingEvent::YOU_TUBE_CURRENT_STATE})
+                             MeetingEvent::ON_NO_MIC_FOUND})
         listen(type, &PL_SessionControl::onRefreshEvent);
+    // Refreshes the buttons too, then the talk button's level.
     listen(MeetingEvent::YOU_TUBE_CURRENT_STATE, &PL_SessionControl::onWebVideoState);
     listen(MeetingEvent::SESSION_STATUS_ID, &PL_SessionControl::onSessionStatus);
     listen(MeetingEvent::ON_END_MEETING_PRESSED, &PL_SessionControl::onEndMeetingPressed);
@@ -198,8 +208,8 @@ void PL_SessionControl::refresh(const session::BusEvent *event)
     if (!m_model->isBroadcastingVideo()) {
         m_btnWebcam->setLabel(bartext::webcamLabel.toString());
         m_btnWebcam->setToolTip(bartext::webcamOnTooltip.toString());
-    } else if (const amf::Value seat = m_peers.myBroadcastingSeat(); !seat.isUndefined() && event &&
-               event->eventData().isContainer() && event->eventData()[u"seat"] == seat) {
+    } else if (const amf::Value seat = m_peers.myBroadcastingSeat();
+               !seat.isUndefined() && event && seatOf(*event) == seat.toString()) {
         m_btnWebcam->setLabel(bartext::webcamLabel.toString());
         m_btnWebcam->setToolTip(QString());
     }

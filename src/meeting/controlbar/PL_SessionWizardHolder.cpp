@@ -11,6 +11,7 @@ namespace meeting {
 PL_SessionWizardHolder::PL_SessionWizardHolder(QObject *parent) : PL_ModalDialogPanel(dialogTitle(), parent)
 {
     setObjectName(u"endMeetingDialog"_s);
+    closeOnDemotion();
 }
 
 QString PL_SessionWizardHolder::dialogTitle() { return u"End Your Meeting"_s; }

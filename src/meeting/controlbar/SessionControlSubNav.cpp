@@ -11,11 +11,16 @@ SessionControlSubNav::SessionControlSubNav(SubNavPeers &peers, QObject *parent) 
 {
     setObjectName(u"subNavigation"_s);
     enter(Audio);
-    session::PL_ModelLocator::getInstance()->messageTarget()->listen(
-        session::MeetingEvent::SHOW_SUB_NAV_WITH_INDEX,
-        this,
-        // No data counts as 0, the share panel, as a number conversion makes it.
-        [this](const session::BusEvent &event) { setIndex(event.eventData().toNumber()); });
+    auto *bus = session::PL_ModelLocator::getInstance()->messageTarget();
+    bus->listen(session::MeetingEvent::SHOW_SUB_NAV_WITH_INDEX,
+                this,
+                // No data counts as 0, the share panel, as a number conversion makes it.
+                [this](const session::BusEvent &event) { setIndex(event.eventData().toNumber()); });
+    // A presenter made an attendee who may not share keeps no share tools in view.
+    bus->listen(session::MeetingEvent::MAKE_VIEWER_SCREEN, this, [this](const session::BusEvent &) {
+        if (m_state == Share && !session::PL_ModelLocator::getInstance()->canScreenShare())
+            enter(Audio);
+    });
 }
 
 SessionControlSubNav::~SessionControlSubNav() = default;

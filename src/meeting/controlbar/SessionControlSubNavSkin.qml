@@ -19,7 +19,8 @@ Rectangle {
                    : host.state === SessionControlSubNav.Mood ? qsTr("Mood") : qsTr("Audio")
 
     // Share
-    RowLayout {
+    SessionControlSubMenuSkin {
+        id: shareRow
         objectName: "sharingOptionsSmallContainer"
         readonly property SharingOptionsSmall panel: skin.host.sharingOptionsSmall
         visible: skin.host.state === SessionControlSubNav.Share && panel !== null
@@ -27,39 +28,44 @@ Rectangle {
         spacing: Theme.spacingSmall
         Item {
             objectName: "btnLoadingScreenSharing"
-            visible: parent.panel !== null && parent.panel.loadingShown
+            visible: shareRow.panel !== null && shareRow.panel.loadingShown
             implicitWidth: 100; implicitHeight: 80
             Accessible.name: qsTr("Preparing screen sharing")
             Icon { anchors.centerIn: parent; name: "hourglass_top"; size: 30; color: Theme.textMutedOnDark }
         }
         SubNavButton {
-            objectName: parent.panel && parent.panel.captureApplet ? "btnInstallScreenSharingMac" : "btnInstallScreenSharing"
-            visible: parent.panel !== null && parent.panel.installShown
+            objectName: shareRow.panel && shareRow.panel.captureApplet ? "btnInstallScreenSharingMac" : "btnInstallScreenSharing"
+            visible: shareRow.panel !== null && shareRow.panel.installShown
             iconName: "download"; label: qsTr("Install Sharing")
-            onTapped: parent.panel.shareScreen()
+            toolTip: qsTr("Install the program that shares your screen")
+            onTapped: shareRow.panel.shareScreen()
         }
         SubNavButton {
-            objectName: parent.panel && parent.panel.captureApplet ? "btnScreenMac" : "btnScreen"
-            visible: parent.panel !== null && parent.panel.shareShown
+            objectName: shareRow.panel && shareRow.panel.captureApplet ? "btnScreenMac" : "btnScreen"
+            visible: shareRow.panel !== null && shareRow.panel.shareShown
             iconName: "screen_share"; label: qsTr("Screen")
-            onTapped: parent.panel.shareScreen()
+            toolTip: qsTr("Share your screen")
+            onTapped: shareRow.panel.shareScreen()
         }
         SubNavButton {
             objectName: "btnFlexPaper"; iconName: "slideshow"; label: qsTr("Slides")
-            onTapped: parent.panel.shareSlides()
+            toolTip: qsTr("Show slides")
+            onTapped: shareRow.panel.shareSlides()
         }
         SubNavButton {
             objectName: "btnYouTube"; iconName: "smart_display"; label: qsTr("Video")
-            onTapped: parent.panel.shareWebVideo()
+            toolTip: qsTr("Share a web video")
+            onTapped: shareRow.panel.shareWebVideo()
         }
         SubNavButton {
             objectName: "btnPolls"; iconName: "poll"; label: qsTr("Polls")
-            onTapped: parent.panel.togglePolls()
+            toolTip: qsTr("Show or hide the polls")
+            onTapped: shareRow.panel.togglePolls()
         }
     }
 
     // Audio
-    RowLayout {
+    SessionControlSubMenuSkin {
         id: audioRow
         objectName: "audioOptionSubnav"
         readonly property AudioOptionsSubnav panel: skin.host.audioOptionsSubnav
@@ -67,6 +73,7 @@ Rectangle {
         anchors.centerIn: parent
         spacing: Theme.spacingSmall
         Rectangle {
+            anchors.verticalCenter: parent.verticalCenter
             implicitWidth: volumeRow.implicitWidth + 2 * Theme.spacing
             implicitHeight: 56
             radius: Theme.radius
@@ -91,30 +98,31 @@ Rectangle {
         }
         SubNavButton {
             objectName: "btnAudioOptions"; iconName: "settings_voice"; label: qsTr("Audio Setup")
-            onTapped: parent.panel.openAudioOptions()
+            onTapped: audioRow.panel.openAudioOptions()
         }
         SubNavButton {
             objectName: "btnSwitchToTelephone"; iconName: "phone"; label: qsTr("Use Phone")
-            current: parent.panel !== null && parent.panel.onTelephone
-            onTapped: parent.panel.switchToTelephone()
+            current: audioRow.panel !== null && audioRow.panel.onTelephone
+            onTapped: audioRow.panel.switchToTelephone()
         }
         SubNavButton {
             objectName: "btnSwitchToMicrophone"; iconName: "headphones"; label: qsTr("Listen Online")
-            current: parent.panel !== null && !parent.panel.onTelephone
-            onTapped: parent.panel.switchToMicrophone()
+            current: audioRow.panel !== null && !audioRow.panel.onTelephone
+            onTapped: audioRow.panel.switchToMicrophone()
         }
     }
 
     // Mood
-    RowLayout {
+    SessionControlSubMenuSkin {
+        id: moodRow
         objectName: "raiseHandSubnav"
         readonly property RaiseHandSubnav panel: skin.host.raiseHandSubnav
         visible: skin.host.state === SessionControlSubNav.Mood && panel !== null
         anchors.centerIn: parent
         spacing: Theme.spacingSmall
-        SubNavButton { objectName: "btnFine"; iconName: "sentiment_satisfied"; label: qsTr("Fine"); onTapped: parent.panel.setMood(0) }
-        SubNavButton { objectName: "btnQuestion"; iconName: "pan_tool"; label: qsTr("Question"); onTapped: parent.panel.setMood(1) }
-        SubNavButton { objectName: "btnYes"; iconName: "thumb_up"; label: qsTr("Yes"); onTapped: parent.panel.setMood(4) }
-        SubNavButton { objectName: "btnNo"; iconName: "thumb_down"; label: qsTr("No"); onTapped: parent.panel.setMood(5) }
+        SubNavButton { objectName: "btnFine"; iconName: "sentiment_satisfied"; label: qsTr("Fine"); onTapped: moodRow.panel.setMood(0) }
+        SubNavButton { objectName: "btnQuestion"; iconName: "pan_tool"; label: qsTr("Question"); onTapped: moodRow.panel.setMood(1) }
+        SubNavButton { objectName: "btnYes"; iconName: "thumb_up"; label: qsTr("Yes"); onTapped: moodRow.panel.setMood(4) }
+        SubNavButton { objectName: "btnNo"; iconName: "thumb_down"; label: qsTr("No"); onTapped: moodRow.panel.setMood(5) }
     }
 }

@@ -2,10 +2,13 @@ import QtQuick
 import Velmora.Controls
 
 // A large button of a sub-navigation panel: 100 by 80, an icon over a label.
+// With a tip, the tip hangs just below the button, and a press on it presses
+// the button.
 Rectangle {
     id: button
     property string iconName
     property string label
+    property string toolTip
     property bool current: false
     signal tapped()
 
@@ -30,5 +33,26 @@ Rectangle {
         }
     }
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
-    TapHandler { id: tap; onTapped: button.tapped() }
+    TapHandler {
+        id: tap
+        // A finger held long enough to bring up the tip is no tap.
+        property bool heldForTip: false
+        longPressThreshold: Theme.longPress / 1000
+        onPressedChanged: if (pressed) heldForTip = false
+        onLongPressed: {
+            heldForTip = true
+            tipArea.showAt(point.position)
+        }
+        onTapped: if (!heldForTip) button.tapped()
+    }
+    TooltipArea {
+        id: tipArea
+        // The button's own tap handling reports its long presses.
+        showOnLongPress: false
+        active: button.toolTip.length > 0
+        text: button.toolTip
+        offsetY: 85
+        fullForm: true
+        onTipClicked: button.tapped()
+    }
 }

@@ -1,7 +1,6 @@
 #include "meeting/controlbar/SubNavPanels.h"
 
 #include "controls/CustomAlert.h"
-#include "meeting/controlbar/Logging.h"
 #include "meeting/controlbar/SubNavPeers.h"
 #include "session/KissMetrics.h"
 #include "session/MeetingEvent.h"
@@ -44,8 +43,7 @@ void AudioOptionsSubnav::setVolume(double volume)
     m_volume = volume;
     dispatch(m_model, MeetingEvent::ON_BROADCAST_AUDIO_VOL, false, amf::Value(volume));
     m_model->setMIC_GAIN(volume);
-    // There is no microphone to apply it to: the value lives in the model only.
-    qCDebug(lcControlBar) << "volume" << volume;
+    m_peers.updateMicrophoneSettings();
     Q_EMIT volumeChanged();
 }
 

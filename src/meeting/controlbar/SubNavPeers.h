@@ -14,6 +14,8 @@ public:
 
     virtual void useTelephone() = 0;
     virtual void useMicrophone() = 0;
+    // Hands the microphone manager's microphone the model's volume.
+    virtual void updateMicrophoneSettings() = 0;
 
     // Opens a new loader dialog of that kind over the meeting screen,
     // replacing the one opened before.

@@ -26,7 +26,8 @@ Value scalar(const QString &text)
 class Reader
 {
 public:
-    explicit Reader(const QByteArray &document) : m_xml(document) {}
+    Reader(const QByteArray &document, const QSet<QString> &recordLists) : m_xml(document), m_recordLists(recordLists)
+    {}
 
     Reading read()
     {
@@ -102,8 +103,8 @@ private:
         const bool timed = isNumber && std::isfinite(c.time);
         c.label = a.value(u"commandNameCustom"_s).toString();
         const QString text = percentUnescape(a.value(u"commandArguments"_s));
-        const bool isRecord =
-            text == u"[object Object]" || (c.name == u"meeting_links_string" && text.contains(u"[object Object]"_s));
+        const bool isRecord = text == u"[object Object]" ||
+            (c.name && m_recordLists.contains(*c.name) && text.contains(u"[object Object]"_s));
         c.arguments = isRecord ? Value::object() : scalar(text);
         bool first = true;
         while (next() && m_xml.tokenType() == QXmlStreamReader::StartElement) {
@@ -147,20 +148,21 @@ private:
     }
 
     QXmlStreamReader m_xml;
+    const QSet<QString> &m_recordLists;
     int m_depth = 0;
     QString m_problem;
 };
 
 } // namespace
 
-Reading read(const QByteArray &document)
+Reading read(const QByteArray &document, const QSet<QString> &recordLists)
 {
     if (document.size() > kMaxBytes) {
         Reading out;
         out.error = u"the script is larger than %1 bytes"_s.arg(kMaxBytes);
         return out;
     }
-    return Reader(document).read();
+    return Reader(document, recordLists).read();
 }
 
 } // namespace amf::script

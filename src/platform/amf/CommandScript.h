@@ -3,7 +3,8 @@
 // Reads a command script, the XML document "recordedCommands" that lists
 // timed, named values in document order. Arguments come back as texts,
 // Booleans ("true" or "false" in any case) and records (nested "object" and
-// "property" elements); numbers stay texts. A document that is too big, cut
+// "property" elements, behind the text "[object Object]"); numbers stay
+// texts. A document that is too big, cut
 // off, declares entities, nests too deeply or holds too many commands is
 // refused with the reason; a command whose time is no number is logged and
 // left out, so that it holds up none after it.
@@ -11,6 +12,7 @@
 #include "platform/amf/Value.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -40,6 +42,8 @@ struct Reading
     int skipped = 0;        // commands left out for a time that is no number
 };
 
-Reading read(const QByteArray &document);
+// `recordLists` names the commands whose argument is a list of records: its
+// text holds "[object Object]" once a record, joined by commas.
+Reading read(const QByteArray &document, const QSet<QString> &recordLists = {});
 
 } // namespace amf::script

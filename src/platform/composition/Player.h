@@ -61,8 +61,6 @@ public:
 
     bool canPlay() const;
     bool canPause() const;
-    bool canLoad() const { return m_root->has(Capability::Load); }
-    bool canBuffer() const { return m_root->has(Capability::Buffer); }
     // Whether a seek to `ms` would be taken now.
     bool canSeekTo(qint64 ms) const;
 

@@ -30,7 +30,6 @@ void ProxyElement::setElement(std::unique_ptr<Element> element)
             m_element->load();
     }
     changed(before);
-    Q_EMIT elementChanged();
 }
 
 void ProxyElement::setLoadTrait(std::unique_ptr<LoadTrait> trait)

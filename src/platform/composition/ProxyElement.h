@@ -45,10 +45,6 @@ public:
     void setMuted(bool muted) override;
     void setBufferTime(quint32 ms) override;
 
-Q_SIGNALS:
-    // The real element has been set, or replaced.
-    void elementChanged();
-
 private:
     bool passes(Capability capability) const { return m_element && !m_blocked.testFlag(capability); }
     void changed(LoadState before);

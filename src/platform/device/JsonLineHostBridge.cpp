@@ -72,21 +72,25 @@ void JsonLineHostBridge::readable()
             m_notifier->setEnabled(false);
             return;
         }
-        for (ssize_t i = 0; i < n; ++i) {
-            const char c = buffer[i];
-            if (c == '\n') {
-                if (!m_skippingLongLine)
-                    takeLine(m_pending);
+        takeBytes(QByteArrayView(buffer, n));
+    }
+}
+
+void JsonLineHostBridge::takeBytes(QByteArrayView bytes)
+{
+    for (const char c : bytes) {
+        if (c == '\n') {
+            if (!m_skippingLongLine)
+                takeLine(m_pending);
+            m_pending.clear();
+            m_skippingLongLine = false;
+        } else if (!m_skippingLongLine) {
+            if (m_pending.size() >= kMaxLine) {
+                qCWarning(lcHostBridge) << "skipping a host line longer than" << kMaxLine << "bytes";
                 m_pending.clear();
-                m_skippingLongLine = false;
-            } else if (!m_skippingLongLine) {
-                if (m_pending.size() >= kMaxLine) {
-                    qCWarning(lcHostBridge) << "skipping a host line longer than" << kMaxLine << "bytes";
-                    m_pending.clear();
-                    m_skippingLongLine = true;
-                } else {
-                    m_pending.append(c);
-                }
+                m_skippingLongLine = true;
+            } else {
+                m_pending.append(c);
             }
         }
     }

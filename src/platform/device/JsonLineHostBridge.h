@@ -8,6 +8,7 @@
 #include "platform/device/HostBridge.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonValue>
 #include <QObject>
 
@@ -30,6 +31,8 @@ public:
     void command(const QString &name, const amf::Elements &args) override;
     void callPage(const QString &name, const amf::Elements &args) override;
 
+    // Bytes from the host as they came, cut anywhere: each whole line counts.
+    void takeBytes(QByteArrayView bytes);
     // One line from the host, without its line end.
     void takeLine(const QByteArray &line);
 

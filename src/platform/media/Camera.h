@@ -30,7 +30,6 @@ public:
 
     // Also shows the pictures on `sink`; null shows them nowhere.
     void setPreviewSink(QVideoSink *sink) { m_preview = sink; }
-    QVideoSink *previewSink() const { return m_preview; }
 
 Q_SIGNALS:
     void frameCaptured(const QVideoFrame &frame);

@@ -26,13 +26,13 @@ QStringList CameraSource::names() const
     return names;
 }
 
-std::unique_ptr<Camera> CameraSource::open(int index, QObject *parent) const
+std::unique_ptr<Camera> CameraSource::open(int index) const
 {
     const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
     if (index >= 0 && index < cameras.size())
-        return std::make_unique<QtCamera>(cameras.at(index), parent);
+        return std::make_unique<QtCamera>(cameras.at(index));
     if (m_withTestPicture && index == cameras.size())
-        return std::make_unique<TestPictureCamera>(m_scheduler, parent);
+        return std::make_unique<TestPictureCamera>(m_scheduler);
     return nullptr;
 }
 

@@ -4,11 +4,11 @@
 // its index. The test picture, a generated moving picture for machines without
 // a camera, comes last when it is switched on.
 
+#include "platform/media/CameraDevices.h"
+
 #include <QStringList>
 
 #include <memory>
-
-class QObject;
 
 namespace device {
 class Scheduler;
@@ -16,9 +16,7 @@ class Scheduler;
 
 namespace media {
 
-class Camera;
-
-class CameraSource
+class CameraSource final : public CameraDevices
 {
 public:
     // `testPictureLabel` lists the test picture under another name (as the
@@ -27,9 +25,8 @@ public:
 
     static QString testPictureName();
 
-    QStringList names() const;
-    // Nothing when no camera has that index.
-    std::unique_ptr<Camera> open(int index, QObject *parent = nullptr) const;
+    QStringList names() const override;
+    std::unique_ptr<Camera> open(int index) const override;
 
 private:
     device::Scheduler &m_scheduler;

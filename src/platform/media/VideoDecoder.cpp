@@ -25,6 +25,22 @@ struct Job
     qint64 ms = 0;
     QByteArray payload;
     bool show = true;
+    // The stream the tag belongs to: each reset starts another.
+    quint64 stream = 0;
+};
+
+// A job that tells the worker what to do with the stream rather than bringing a tag.
+Job control(Job::Kind kind)
+{
+    Job job;
+    job.kind = kind;
+    return job;
+}
+
+struct Picture
+{
+    quint64 stream = 0;
+    QVideoFrame frame;
 };
 
 } // namespace
@@ -47,25 +63,32 @@ public:
 
     void feed(qint64 ms, const QByteArray &payload, bool show)
     {
-        if (m_jobs.tryPush({Job::Tag, ms, payload, show}))
+        if (m_jobs.tryPush({Job::Tag, ms, payload, show, m_stream}))
             return;
         // The worker has fallen behind by seconds: what waits is stale, and
         // without its predecessors the next inter picture would be garbage.
         qCWarning(lcMedia) << "Video decoding fell behind; skipping to the next key frame";
-        m_jobs.replaceAll({Job::Resync, 0, {}});
-        m_jobs.tryPush({Job::Tag, ms, payload, show});
+        m_jobs.replaceAll(control(Job::Resync));
+        m_jobs.tryPush({Job::Tag, ms, payload, show, m_stream});
     }
 
     void reset()
     {
-        m_jobs.replaceAll({Job::Reset, 0, {}});
+        ++m_stream;
+        m_jobs.replaceAll(control(Job::Reset));
         m_pictures.takeAll();
     }
 
-    std::deque<QVideoFrame> takePictures()
+    // The newest picture of the current stream, if one has come since the last call.
+    std::optional<QVideoFrame> takeNewest()
     {
         m_notified.store(false);
-        return m_pictures.takeAll();
+        std::deque<Picture> pictures = m_pictures.takeAll();
+        // A tag that was being decoded while the stream was reset still
+        // delivers its picture afterwards, before any of the new stream's.
+        if (pictures.empty() || pictures.back().stream != m_stream)
+            return std::nullopt;
+        return std::move(pictures.back().frame);
     }
 
 private:
@@ -92,6 +115,7 @@ private:
             }
             const qint64 ms = job->ms;
             const bool show = job->show;
+            const quint64 stream = job->stream;
             codec.decode(*tag, [&](const AVFrame &picture) {
                 if (!show)
                     return;
@@ -99,7 +123,7 @@ private:
                 if (!frame.isValid())
                     return;
                 frame.setStartTime(ms * 1000);
-                m_pictures.pushDroppingOldest(std::move(frame));
+                m_pictures.pushDroppingOldest({stream, std::move(frame)});
                 if (!m_notified.exchange(true))
                     QMetaObject::invokeMethod(
                         m_owner, [owner = m_owner] { owner->showNewest(); }, Qt::QueuedConnection);
@@ -111,7 +135,9 @@ private:
     // and Qt drops the calls still posted to it when it goes.
     VideoDecoder *const m_owner;
     BoundedQueue<Job> m_jobs{kPendingTags};
-    BoundedQueue<QVideoFrame> m_pictures{kPendingPictures};
+    BoundedQueue<Picture> m_pictures{kPendingPictures};
+    // Read and written on the interface thread only, like feed() and reset().
+    quint64 m_stream = 0;
     std::atomic<bool> m_notified = false;
     std::unique_ptr<QThread> m_thread;
 };
@@ -130,14 +156,13 @@ void VideoDecoder::setVideoSink(QVideoSink *sink) { m_sink = sink; }
 
 void VideoDecoder::showNewest()
 {
-    std::deque<QVideoFrame> pictures = m_worker->takePictures();
-    if (pictures.empty())
+    const std::optional<QVideoFrame> newest = m_worker->takeNewest();
+    if (!newest)
         return;
-    const QVideoFrame &newest = pictures.back();
     if (m_sink)
-        m_sink->setVideoFrame(newest);
-    if (newest.size() != m_pictureSize) {
-        m_pictureSize = newest.size();
+        m_sink->setVideoFrame(*newest);
+    if (newest->size() != m_pictureSize) {
+        m_pictureSize = newest->size();
         Q_EMIT pictureSizeChanged(m_pictureSize);
     }
     Q_EMIT pictureShown();

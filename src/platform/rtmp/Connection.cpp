@@ -1,6 +1,6 @@
 #include "platform/rtmp/Connection.h"
 
-#include "platform/rtmp/RtmpLog.h"
+#include "platform/rtmp/Logging.h"
 #include "platform/rtmp/SharedObject.h"
 #include "platform/rtmp/SharedObjectMessage.h"
 #include "platform/rtmp/SocketTransport.h"

@@ -4,7 +4,7 @@
 
 #include "platform/rtmp/Connection.h"
 
-#include "platform/rtmp/RtmpLog.h"
+#include "platform/rtmp/Logging.h"
 #include "platform/rtmp/SharedObject.h"
 #include "platform/rtmp/SharedObjectMessage.h"
 #include "platform/rtmp/Stream.h"

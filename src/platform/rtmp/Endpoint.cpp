@@ -1,7 +1,7 @@
 #include "platform/rtmp/Endpoint.h"
 
+#include "platform/rtmp/Logging.h"
 #include "platform/rtmp/Protocol.h"
-#include "platform/rtmp/RtmpLog.h"
 
 #include <QPointer>
 #include <QtEndian>

@@ -1,7 +1,7 @@
 #include "platform/rtmp/SharedObject.h"
 
 #include "platform/rtmp/Connection.h"
-#include "platform/rtmp/RtmpLog.h"
+#include "platform/rtmp/Logging.h"
 
 using namespace Qt::StringLiterals;
 

@@ -37,7 +37,6 @@ public:
     ~SharedObject() override;
 
     QString name() const { return m_name; }
-    bool isPersistent() const { return m_persistent; }
     bool isConnected() const { return m_connected; }
 
     // Asks the server for the object; false when the connection is not up.

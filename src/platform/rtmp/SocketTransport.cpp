@@ -1,6 +1,6 @@
 #include "platform/rtmp/SocketTransport.h"
 
-#include "platform/rtmp/RtmpLog.h"
+#include "platform/rtmp/Logging.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #include "platform/rtmp/Stream.h"
 
 #include "platform/rtmp/Connection.h"
-#include "platform/rtmp/RtmpLog.h"
+#include "platform/rtmp/Logging.h"
 
 #include <QPointer>
 #include <QtEndian>

@@ -3,9 +3,7 @@
 #include "platform/swf/BitReader.h"
 #include "platform/swf/DocumentReader.h"
 #include "platform/swf/Inflate.h"
-#include "platform/swf/Log.h"
-
-Q_LOGGING_CATEGORY(lcSwf, "velmora.swf", QtInfoMsg)
+#include "platform/swf/Logging.h"
 
 using namespace Qt::StringLiterals;
 

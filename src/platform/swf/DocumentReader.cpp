@@ -1,7 +1,7 @@
 #include "platform/swf/DocumentReader.h"
 
 #include "platform/swf/Bitmaps.h"
-#include "platform/swf/Log.h"
+#include "platform/swf/Logging.h"
 #include "platform/swf/ShapeReader.h"
 
 #include <QPainter>

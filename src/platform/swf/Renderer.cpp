@@ -1,6 +1,6 @@
 #include "platform/swf/Renderer.h"
 
-#include "platform/swf/Log.h"
+#include "platform/swf/Logging.h"
 
 #include <cmath>
 

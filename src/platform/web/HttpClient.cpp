@@ -1,6 +1,6 @@
 #include "platform/web/HttpClient.h"
 
-#include "platform/web/Log.h"
+#include "platform/web/Logging.h"
 #include "platform/web/Tls.h"
 #include "platform/web/TransferWatch.h"
 

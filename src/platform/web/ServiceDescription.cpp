@@ -1,6 +1,6 @@
 #include "platform/web/ServiceDescription.h"
 
-#include "platform/web/Log.h"
+#include "platform/web/Logging.h"
 
 #include <QHash>
 #include <QXmlStreamReader>

@@ -1,7 +1,7 @@
 #include "platform/web/SoapClient.h"
 
 #include "platform/device/Scheduler.h"
-#include "platform/web/Log.h"
+#include "platform/web/Logging.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "platform/web/TransferWatch.h"
 
-#include "platform/web/Log.h"
+#include "platform/web/Logging.h"
 
 #include <QNetworkReply>
 #include <QSslError>

@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Velmora_ControlsPlugin)
@@ -85,6 +86,22 @@ TEST_F(ChatSkin, ShowsLinesAsTypedAndSendsByTouch)
         EXPECT_EQ(sent[0][u"mesg"].toString(), u"hello"_s);
         EXPECT_TRUE(harness.find(u"presenterControls"_s)->isVisible());
         harness.screenshot(u"chat-"_s + QString::number(size.width()));
+
+        // The emptied input prompts until it is tapped; typed text and Enter send.
+        const auto prompting = [&] {
+            QQuickItem *prompt = harness.find(u"myPromptDisplay"_s);
+            return prompt && prompt->isVisible();
+        };
+        EXPECT_TRUE(harness.waitFor(prompting));
+        ASSERT_TRUE(harness.tap(u"txt_message"_s));
+        EXPECT_TRUE(harness.waitFor([&] { return !prompting(); }));
+        for (const QChar ch : u"again"_s)
+            QTest::sendKeyEvent(QTest::Click, &harness.view(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        EXPECT_EQ(panel.draft(), u"again"_s);
+        QTest::keyClick(&harness.view(), Qt::Key_Return);
+        ASSERT_EQ(sent.size(), 2u);
+        EXPECT_EQ(sent[1][u"mesg"].toString(), u"again"_s);
+        EXPECT_TRUE(panel.draft().isEmpty());
         sent.clear();
     }
 }

@@ -26,7 +26,7 @@ public:
     bool active = false;
 };
 
-struct Devices final : devices::CameraDevices
+struct Devices final : media::CameraDevices
 {
     QStringList names() const override { return present ? QStringList{u"cam"_s} : QStringList{}; }
     std::unique_ptr<media::Camera> open(int index) const override

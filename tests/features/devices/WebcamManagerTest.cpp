@@ -32,7 +32,7 @@ private:
     QString m_name;
 };
 
-struct FakeDevices final : devices::CameraDevices
+struct FakeDevices final : media::CameraDevices
 {
     QStringList names() const override { return list; }
     std::unique_ptr<media::Camera> open(int index) const override

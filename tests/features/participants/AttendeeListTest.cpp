@@ -138,7 +138,7 @@ TEST_F(AttendeeListTest, TheFirstChangeSetFillsSortedRowsAndRaisesInitOnce)
 }
 
 // A camera list that counts how often a camera is opened.
-struct CountingCameras final : devices::CameraDevices
+struct CountingCameras final : media::CameraDevices
 {
     QStringList names() const override { return list; }
     std::unique_ptr<media::Camera> open(int) const override

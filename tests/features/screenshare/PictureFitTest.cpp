@@ -1,5 +1,4 @@
 #include "features/screenshare/PictureFit.h"
-#include "features/screenshare/ScreenSharingVO.h"
 
 #include <gtest/gtest.h>
 

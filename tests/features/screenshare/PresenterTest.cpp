@@ -2,7 +2,6 @@
 #include "FakeHostBridge.h"
 #include "controls/CustomAlert.h"
 #include "controls/PopUpLayer.h"
-#include "features/devices/CameraDevices.h"
 #include "features/screenshare/CaptureMessages.h"
 #include "features/screenshare/JavaPermissionArrow.h"
 #include "features/screenshare/PresenterDisplayJava.h"
@@ -13,6 +12,7 @@
 #include "features/screenshare/WebcamScreenSharingControls.h"
 #include "platform/device/LocalStore.h"
 #include "platform/media/Camera.h"
+#include "platform/media/CameraDevices.h"
 #include "session/LocalSharedObjectManager.h"
 #include "session/MeetingEvent.h"
 
@@ -269,6 +269,28 @@ TEST_F(PresenterTest, AnAppletShareFromStartToStop)
     EXPECT_EQ(published, expected);
 }
 
+TEST_F(PresenterTest, TheAppletStopsSharingWhenTheMeetingScreenGoesWithAShareOn)
+{
+    {
+        PresenterDisplayJava stopped;
+        stopped.startScreenSharing();
+        stopped.stopScreenSharing();
+        hostHook->commands.clear();
+    }
+    EXPECT_TRUE(commands().empty()) << "a share already stopped is not stopped again";
+
+    auto display = std::make_unique<PresenterDisplayJava>();
+    shareUntilPublishing(*display);
+    callback(u"Plugin_onStatus"_s, u"NetConnection.Connect.Success;up;2;flv"_s);
+    ASSERT_TRUE(model().isScreenSharing());
+    // The line drops: a fresh model takes over, and the old one goes before the old screen does.
+    session::PL_ModelLocator::resetModelAfterDisconnect();
+    session::PL_ModelLocator::releasePreviousModel();
+    hostHook->commands.clear();
+    display.reset();
+    EXPECT_EQ(commands(), std::vector<QString>{u"stopScreenShare"_s});
+}
+
 TEST_F(PresenterTest, ConnectionFailuresTellWhetherAShareWasRunning)
 {
     PresenterDisplayJava display;
@@ -426,8 +448,41 @@ TEST_F(PresenterTest, TheDialogsAreMeetingDialogsThatTakeTheirBusyCursorAlong)
     EXPECT_FALSE(QGuiApplication::overrideCursor());
 }
 
+TEST_F(PresenterTest, ADemotionEndsAShareStillStartingBeforeItGoesOnAir)
+{
+    PresenterDisplayJava display;
+    listenForPublications();
+    shareUntilPublishing(display);
+    ASSERT_TRUE(model().isStartingScreenSharing());
+    model().setIsPresenter(false);
+    send(MeetingEvent::MAKE_VIEWER_SCREEN);
+    EXPECT_EQ(commands().back(), u"stopScreenShare");
+    EXPECT_FALSE(model().isStartingScreenSharing());
+    EXPECT_EQ(serverCalls(u"client_PLScreenShare_Stop"_s).size(), 1u) << "the preliminary start is taken back";
+    callback(u"Plugin_onStatus"_s, u"NetConnection.Connect.Success;up;2;flv"_s);
+    EXPECT_FALSE(model().isScreenSharing());
+    EXPECT_TRUE(published.empty());
+}
+
+TEST_F(PresenterTest, ADemotionTakesTheSharingDialogsAwayBeforeTheyCanStartAShare)
+{
+    PresenterDisplayJava display;
+    callback(u"JavaSystemTest_Status"_s, u"pass"_s);
+    send(MeetingEvent::ON_BUTTON_SCREENSHARE);
+    callback(u"Plugin_resultHasPlugin"_s, u"false|||flv"_s);
+    display.showScreenSharingOptions();
+    ASSERT_EQ(layer.rowCount(), 2);
+
+    model().setIsPresenter(false);
+    send(MeetingEvent::MAKE_VIEWER_SCREEN);
+    EXPECT_EQ(layer.rowCount(), 0);
+    EXPECT_TRUE(serverCalls(MeetingEvent::SCREEN_SHARE_START.toString()).empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(QGuiApplication::overrideCursor());
+}
+
 // The device's cameras: a built-in one and, when installed, the capture driver's.
-class Cameras : public devices::CameraDevices
+class Cameras : public media::CameraDevices
 {
 public:
     QStringList names() const override { return list; }

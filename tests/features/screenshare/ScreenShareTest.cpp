@@ -1,5 +1,4 @@
 #include "../../session/SessionFixture.h"
-#include "features/recording/tracks/TrackUtilities.h"
 #include "features/screenshare/ScreenShareDisplay.h"
 #include "features/screenshare/ScreenSharingDisplayControls.h"
 #include "features/screenshare/ScreenSharingManager.h"
@@ -10,6 +9,8 @@
 #include "platform/media/VideoEncoder.h"
 #include "session/LogManager.h"
 #include "session/MeetingEvent.h"
+#include "session/ScreenSharingVO.h"
+#include "session/TrackUtilities.h"
 
 #include "Wait.h"
 
@@ -20,6 +21,7 @@
 using namespace Qt::StringLiterals;
 using namespace screenshare;
 using session::MeetingEvent;
+using session::ScreenSharingVO;
 
 namespace {
 
@@ -109,7 +111,7 @@ TEST_F(ScreenShareTest, StreamNameFollowsVersionAndFileType)
         SCOPED_TRACE(c.what);
         ScreenSharingVO vo;
         vo.loadFromRecordingCommandArguments(startRecord(c.record));
-        EXPECT_EQ(ScreenSharingManager::determineStreamNameFromScreenSharingVO(vo), c.name);
+        EXPECT_EQ(session::determineStreamNameFromScreenSharingVO(vo), c.name);
     }
 }
 
@@ -308,15 +310,15 @@ protected:
     {
         ScreenShareTest::SetUp();
         model().rootVariableVO()->setIsRecordingPlayback(true);
-        recording::TrackUtilities::mediaElementsArray().insert(recording::TrackUtilities::SCREEN_SHARING.toString(),
-                                                               &track);
+        session::TrackUtilities::mediaElementsArray().insert(session::TrackUtilities::SCREEN_SHARING.toString(),
+                                                             &track);
         display = std::make_unique<ScreenShareDisplay>();
         display->setVideoSink(&sink);
     }
     void TearDown() override
     {
         display.reset();
-        recording::TrackUtilities::mediaElementsArray().remove(recording::TrackUtilities::SCREEN_SHARING.toString());
+        session::TrackUtilities::mediaElementsArray().remove(session::TrackUtilities::SCREEN_SHARING.toString());
         ScreenShareTest::TearDown();
     }
 

@@ -29,7 +29,7 @@ public:
     bool active = false;
 };
 
-struct OneCamera final : devices::CameraDevices
+struct OneCamera final : media::CameraDevices
 {
     QStringList names() const override { return present ? QStringList{u"still"_s} : QStringList{}; }
     std::unique_ptr<media::Camera> open(int index) const override

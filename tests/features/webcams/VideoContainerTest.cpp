@@ -35,7 +35,7 @@ public:
     bool active = false;
 };
 
-struct Cameras final : devices::CameraDevices
+struct Cameras final : media::CameraDevices
 {
     QStringList names() const override { return present ? QStringList{u"cam"_s} : QStringList{}; }
     std::unique_ptr<media::Camera> open(int index) const override

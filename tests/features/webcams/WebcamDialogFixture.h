@@ -4,10 +4,10 @@
 // only names, a meeting with a model, and a record of the bus events a
 // dialog raises, written "type" or "type=data".
 
-#include "features/devices/CameraDevices.h"
 #include "features/devices/PrivacyPermissionsModalManager.h"
 #include "features/devices/WebcamManager.h"
 #include "platform/media/Camera.h"
+#include "platform/media/CameraDevices.h"
 
 #include "SessionFixture.h"
 #include "session/MeetingEvent.h"
@@ -33,7 +33,7 @@ private:
     QString m_name;
 };
 
-struct NamedCameras final : devices::CameraDevices
+struct NamedCameras final : media::CameraDevices
 {
     QStringList names() const override { return list; }
     std::unique_ptr<media::Camera> open(int index) const override

@@ -21,7 +21,7 @@ using webcams::VideoContainer;
 
 namespace {
 
-struct NoCameras final : devices::CameraDevices
+struct NoCameras final : media::CameraDevices
 {
     QStringList names() const override { return {}; }
     std::unique_ptr<media::Camera> open(int) const override { return nullptr; }

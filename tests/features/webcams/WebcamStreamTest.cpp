@@ -48,7 +48,7 @@ private:
 };
 
 // One test picture, or two where a test needs a second camera.
-struct TestPicture final : devices::CameraDevices
+struct TestPicture final : media::CameraDevices
 {
     explicit TestPicture(device::Scheduler &scheduler) : scheduler(scheduler) {}
     QStringList names() const override { return QStringList{u"Test picture"_s, u"Second picture"_s}.mid(0, count); }

@@ -23,6 +23,7 @@ struct FakeBarPeers : meeting::ControlBarPeers, meeting::SubNavPeers
     int micOrPhoneStates = 0;
     int telephoneSwitches = 0;
     int microphoneSwitches = 0;
+    QList<double> volumesApplied;
     bool chatShowing = false;
     bool listShowing = false;
     QStringList panelCalls;
@@ -42,6 +43,7 @@ struct FakeBarPeers : meeting::ControlBarPeers, meeting::SubNavPeers
     void setCurrentUserMicOrPhoneState(bool) override { ++micOrPhoneStates; }
     void useTelephone() override { ++telephoneSwitches; }
     void useMicrophone() override { ++microphoneSwitches; }
+    void updateMicrophoneSettings() override { volumesApplied << session::PL_ModelLocator::getInstance()->MIC_GAIN(); }
     bool isDockedAndShowing(Panel panel) const override { return panel == Panel::Chat ? chatShowing : listShowing; }
     void showListInControlBar(Panel panel) override
     {

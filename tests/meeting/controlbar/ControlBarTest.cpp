@@ -223,6 +223,17 @@ TEST_F(ControlBar, AudioAndWebcamButtons)
     EXPECT_EQ(bar->btnWebcam()->toolTip(), u"Turn on your webcam.");
     dispatch(MeetingEvent::VID_CONF_START_PUBLISH, amf::Value::object({{u"seat"_s, amf::Value(3)}}));
     EXPECT_EQ(bar->btnWebcam()->toolTip(), u"");
+    // Or the own tile's news of its start, when the server's came first.
+    model().setIsBroadcastingVideo(false);
+    dispatch(MeetingEvent::VID_CONF_STOP_PUBLISH, amf::Value::object({{u"seat"_s, amf::Value(3)}}));
+    ASSERT_EQ(bar->btnWebcam()->toolTip(), u"Turn on your webcam.");
+    model().setIsBroadcastingVideo(true);
+    QObject tile;
+    tile.setProperty("seat", u"3"_s);
+    session::MeetingEvent started(MeetingEvent::ON_VIDEO_CONFERENCE_PUBLISH_START);
+    started.setIntendedTarget(&tile);
+    model().messageTarget()->dispatchEvent(started);
+    EXPECT_EQ(bar->btnWebcam()->toolTip(), u"");
 }
 
 TEST_F(ControlBar, ChatBadgeCountsWhileTheChatIsClosedAndHidden)

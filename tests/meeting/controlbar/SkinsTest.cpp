@@ -1,9 +1,16 @@
 #include "ControlBarFixture.h"
 #include "QuickHarness.h"
+#include "controls/ToolTipManager.h"
 #include "meeting/controlbar/PL_SessionControl.h"
 #include "meeting/controlbar/PL_SessionWizardHolder.h"
 #include "meeting/controlbar/SessionControlSubNav.h"
+#include "platform/device/QtScheduler.h"
 #include "session/Constants.h"
+
+#include <QPointingDevice>
+#include <QTest>
+
+#include <functional>
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -111,6 +118,52 @@ TEST_F(BarSkins, APresenterEndsTheMeetingByTouch)
     ASSERT_TRUE(harness->tap(u"btnEndSession"_s));
     EXPECT_EQ(methods(), QStringList{u"client_SetSessionStatus"_s});
     EXPECT_EQ(bar->sessionTextFlow(), u"Finished");
+}
+
+TEST_F(BarSkins, ASharePanelButtonsTipHangsBelowItAndAPressOnTheTipPressesTheButton)
+{
+    device::QtScheduler tipTimes;
+    controls::ToolTipManager tips(tipTimes);
+    controls::ToolTipManager::setMain(&tips);
+    ASSERT_TRUE(showScene(true));
+    strip->setIndex(SessionControlSubNav::SUBNAV_SHARE);
+    QQuickItem *slides = nullptr;
+    ASSERT_TRUE(
+        QuickHarness::waitFor([&] { return (slides = harness->find(u"btnFlexPaper"_s)) && slides->isVisible(); }));
+    // Tips are drawn over the whole window, outside the scene; one is up at a time.
+    const std::function<QQuickItem *(QQuickItem *, const QString &)> findIn = [&](QQuickItem *item,
+                                                                                  const QString &name) -> QQuickItem * {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = findIn(child, name))
+                return found;
+        return nullptr;
+    };
+    const auto tip = [&] { return findIn(harness->view().contentItem(), u"customTooltip"_s); };
+    const auto tipText = [&] {
+        QQuickItem *text = tip() ? findIn(tip(), u"textContainer"_s) : nullptr;
+        return text ? text->property("text").toString() : QString();
+    };
+
+    // The pointer comes to rest on the button: its tip comes up below it, and nothing is pressed.
+    QTest::mouseMove(&harness->view(), slides->mapToScene({slides->width() / 2, slides->height() / 2}).toPoint());
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return tipText() == u"Show slides" && tip()->opacity() == 1; }))
+        << tipText().toStdString();
+    EXPECT_TRUE(peers.loaders.isEmpty());
+    const QPointF at = tip()->mapToScene({0, 0});
+    const QPointF button = slides->mapToScene({0, 0});
+    EXPECT_NEAR(at.x() + tip()->width() / 2, button.x() + slides->width() / 2, 0.5);
+    EXPECT_NEAR(at.y(), button.y() + 85, 0.5);
+    harness->screenshot(u"controlbar-share-tip"_s);
+
+    // The pointer moves on to the tip and presses it.
+    const QPoint onTip = tip()->mapToScene({tip()->width() / 2, tip()->height() / 2}).toPoint();
+    QTest::mouseMove(&harness->view(), onTip);
+    QTest::mouseClick(&harness->view(), Qt::LeftButton, {}, onTip);
+    EXPECT_TRUE(QuickHarness::waitFor([&] { return !tip(); })) << "a pressed tip goes";
+    EXPECT_EQ(peers.loaders, QList<meeting::SubNavPeers::Loader>{meeting::SubNavPeers::Loader::Document});
+    controls::ToolTipManager::setMain(nullptr);
 }
 
 TEST_F(BarSkins, AFlightLeavesNoSnapshotBehindAndTheIdleScreenDrawsNothing)

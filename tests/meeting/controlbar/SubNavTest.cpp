@@ -50,6 +50,13 @@ TEST_F(SubNav, WhoMayNotShareIsNeverShownTheSharePanel)
     model().setMyAllowSharing(true);
     dispatch(MeetingEvent::SHOW_SUB_NAV_WITH_INDEX, 0);
     EXPECT_EQ(strip->state(), SessionControlSubNav::Share);
+
+    // A demotion leaves the share tools to an attendee who may still share, and takes them from one who may not.
+    dispatch(MeetingEvent::MAKE_VIEWER_SCREEN);
+    EXPECT_EQ(strip->state(), SessionControlSubNav::Share);
+    model().setMyAllowSharing(false);
+    dispatch(MeetingEvent::MAKE_VIEWER_SCREEN);
+    EXPECT_EQ(strip->state(), SessionControlSubNav::Audio);
 }
 
 TEST_F(SubNav, TheSharePanelAnswersSlideRequestsOnceItExists)
@@ -79,6 +86,7 @@ TEST_F(SubNav, VolumeReachesTheOwnTileBeforeTheModel)
     EXPECT_EQ(gainSeenByTile, 70);
     EXPECT_EQ(model().MIC_GAIN(), 0);
     EXPECT_EQ(heard.last(), u"onBroadcastAudioVol 0");
+    EXPECT_EQ(peers.volumesApplied, QList<double>{0}) << "the microphone manager hears it after the model";
 }
 
 TEST_F(SubNav, AudioSwitches)

@@ -204,3 +204,37 @@ TEST_F(VideoDecoderTest, Vp6)
 }
 
 } // namespace
+
+TEST_F(VideoDecoderTest, APictureDecodedWhileTheStreamWasResetIsNeverShown)
+{
+    // Large pictures take the worker long enough that a reset often comes
+    // while one of the old stream is half decoded.
+    const Stream stream =
+        make("libx264", QSize(1280, 720), {u"-profile:v"_s, u"baseline"_s, u"-pix_fmt"_s, u"yuv420p"_s});
+    ASSERT_GE(stream.tags.size(), 20);
+    decoder.setVideoSink(&sink);
+    qint64 newStreamFrom = 0;
+    QList<qint64> staleShown;
+    QObject::connect(&sink, &QVideoSink::videoFrameChanged, &sink, [&](const QVideoFrame &frame) {
+        if (newStreamFrom && frame.startTime() / 1000 < newStreamFrom)
+            staleShown.append(frame.startTime() / 1000);
+    });
+    qint64 offset = 0;
+    for (int round = 0; round < 20; ++round) {
+        QList<FlvTag> tags = stream.tags;
+        for (FlvTag &tag : tags)
+            tag.ms += offset;
+        newStreamFrom = 0;
+        feed(tags, 0, 20);
+        // The worker is busy with the rest of the old stream when it is reset.
+        ASSERT_TRUE(waitFor([&] { return sink.videoFrame().startTime() >= tags.at(1).ms * 1000; }, 10000));
+        decoder.reset();
+        newStreamFrom = offset + 100000;
+        for (FlvTag &tag : tags)
+            tag.ms += 100000;
+        feed(tags, 0, 3);
+        ASSERT_TRUE(waitFor([&] { return sink.videoFrame().startTime() == tags.at(2).ms * 1000; }, 10000));
+        offset += 200000;
+    }
+    EXPECT_TRUE(staleShown.isEmpty()) << staleShown.size() << " pictures of a reset stream were shown";
+}

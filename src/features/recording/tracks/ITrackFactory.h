@@ -35,7 +35,7 @@ public:
     // Builds the screen-share track into the root composition and registers it under "screenSharing".
     virtual void createScreenSharingSerialElement(const RecordingScript &commands) = 0;
     // Builds the player (the model's trackPlayer), the root composition with every track, and the
-    // root container. Called once, with the commands for which TrackUtilities::isTrackCommand holds.
+    // root container. Called once, with the commands for which isTrackCommand holds.
     virtual void processTrackArray(const RecordingScript &commands) = 0;
 };
 

@@ -10,13 +10,14 @@
 #include "TrackScript.h"
 
 #include "features/recording/RecordingScriptReader.h"
-#include "features/recording/tracks/TrackUtilities.h"
+#include "features/recording/tracks/TrackCommands.h"
 #include "features/recording/tracks/factories/TrackFactories.h"
 #include "platform/composition/MediaSink.h"
 #include "platform/composition/Player.h"
 #include "platform/composition/StreamElement.h"
 #include "platform/device/QtScheduler.h"
 #include "session/PL_ModelLocator.h"
+#include "session/TrackUtilities.h"
 
 #include <QStandardPaths>
 
@@ -24,7 +25,7 @@
 
 using namespace Qt::StringLiterals;
 using composition::Player;
-using recording::TrackUtilities;
+using session::TrackUtilities;
 using testing_support::RecordedMeeting;
 using testing_support::waitFor;
 
@@ -114,7 +115,7 @@ protected:
         script = reading.commands;
         recording::RecordingScript relevant;
         for (const auto &command : script) {
-            if (TrackUtilities::isTrackCommand(*command, version))
+            if (recording::isTrackCommand(*command, version))
                 relevant.push_back(command);
         }
         factory = recording::createTrackFactory(version);

@@ -5,15 +5,16 @@
 #include "../../../session/SessionFixture.h"
 #include "TrackScript.h"
 
-#include "features/recording/tracks/TrackUtilities.h"
+#include "features/recording/tracks/TrackCommands.h"
 #include "features/recording/tracks/factories/TrackFactories.h"
 #include "features/recording/tracks/factories/TrackFactoryVersion2.h"
 #include "platform/composition/MediaContainer.h"
 #include "platform/composition/Player.h"
+#include "session/TrackUtilities.h"
 
 using namespace Qt::StringLiterals;
 using recording::RecordingScript;
-using recording::TrackUtilities;
+using session::TrackUtilities;
 using testing_support::command;
 using testing_support::describe;
 
@@ -69,7 +70,7 @@ protected:
     {
         RecordingScript relevant;
         for (const auto &c : script) {
-            if (TrackUtilities::isTrackCommand(*c, version))
+            if (recording::isTrackCommand(*c, version))
                 relevant.push_back(c);
         }
         factory = recording::createTrackFactory(version);
@@ -385,13 +386,13 @@ TEST_F(TrackFactoryTest, MakesAPlayerThatWaitsAndTheContainersTheViewsShow)
     EXPECT_EQ(player()->playState(), composition::Player::PlayState::Loading); // its streams preload first
     ASSERT_NE(factory->getRootContainer(), nullptr);
     EXPECT_EQ(factory->getRootContainer()->element(), &player()->root());
-    const composition::MediaContainer *webcam = TrackUtilities::mediaContainer(u"X"_s);
+    const composition::MediaContainer *webcam = TrackUtilities::mediaElement<composition::MediaContainer>(u"X"_s);
     ASSERT_NE(webcam, nullptr);
     EXPECT_EQ(webcam->size(), QSizeF(320, 240));
     EXPECT_TRUE(webcam->fillsParent());
-    EXPECT_TRUE(TrackUtilities::mediaContainer(u"screenSharing"_s)->fillsParent());
-    EXPECT_FALSE(TrackUtilities::mediaContainer(u"conferenceCall"_s)->fillsParent());
-    EXPECT_EQ(TrackUtilities::mediaContainer(u"nobody"_s), nullptr);
+    EXPECT_TRUE(TrackUtilities::mediaElement<composition::MediaContainer>(u"screenSharing"_s)->fillsParent());
+    EXPECT_FALSE(TrackUtilities::mediaElement<composition::MediaContainer>(u"conferenceCall"_s)->fillsParent());
+    EXPECT_EQ(TrackUtilities::mediaElement<composition::MediaContainer>(u"nobody"_s), nullptr);
 
     auto first = recording::createTrackFactory(1);
     EXPECT_EQ(qobject_cast<recording::TrackFactoryVersion2 *>(first.get()), nullptr);
@@ -413,10 +414,10 @@ TEST_F(TrackFactoryTest, AScriptOfVeryManySegmentsOpensNoMoreThanItsShareOfConne
     EXPECT_EQ(call.back(), u"gap 1000"_s);
 }
 
-TEST(TrackUtilities, TellsTheMediaCommandsOfEachVersion)
+TEST(TrackCommands, TellsTheMediaCommandsOfEachVersion)
 {
     const auto relevant = [](const QString &name, double version) {
-        return TrackUtilities::isTrackCommand(*command(0, name), version);
+        return recording::isTrackCommand(*command(0, name), version);
     };
     for (const QString &common : {u"client_PLScreenShare_Start"_s,
                                   u"FCAVPresence.SOVideoPlaying"_s,
@@ -432,8 +433,7 @@ TEST(TrackUtilities, TellsTheMediaCommandsOfEachVersion)
     EXPECT_TRUE(relevant(u"stopRecordingStream"_s, 2));
     EXPECT_FALSE(relevant(u"startRecordingStream"_s, 1));
     EXPECT_FALSE(relevant(u"chatMessage"_s, 1));
-    EXPECT_FALSE(
-        TrackUtilities::isTrackCommand(recording::RecordingCommand(0, std::nullopt, amf::Value(), QString()), 1));
+    EXPECT_FALSE(recording::isTrackCommand(recording::RecordingCommand(0, std::nullopt, amf::Value(), QString()), 1));
 
     EXPECT_NE(recording::createTrackFactory(2), nullptr);
     EXPECT_EQ(recording::createTrackFactory(3), nullptr);

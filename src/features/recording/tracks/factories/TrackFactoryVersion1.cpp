@@ -2,15 +2,14 @@
 
 #include "features/recording/tracks/Logging.h"
 #include "features/recording/tracks/PreloadingProxyElement.h"
-#include "features/recording/tracks/TrackUtilities.h"
 #include "features/recording/tracks/factories/TrackTime.h"
-#include "features/screenshare/ScreenSharingManager.h"
-#include "features/screenshare/ScreenSharingVO.h"
 #include "platform/composition/CompositeElement.h"
 #include "platform/composition/GapElement.h"
 #include "platform/composition/MediaContainer.h"
 #include "platform/composition/Player.h"
 #include "session/PL_ModelLocator.h"
+#include "session/ScreenSharingVO.h"
+#include "session/TrackUtilities.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +17,7 @@ namespace recording {
 
 using composition::SerialElement;
 using composition::StreamElement;
+using session::TrackUtilities;
 
 namespace {
 
@@ -223,9 +223,9 @@ void TrackFactoryVersion1::createScreenSharingSerialElement(const RecordingScrip
     TrackBuilder builder;
     const RecordingCommand *open = nullptr;
     const auto addShare = [&](double until) {
-        screenshare::ScreenSharingVO record;
+        session::ScreenSharingVO record;
         record.loadFromRecordingCommandArguments(open->commandArguments);
-        const QString name = screenshare::ScreenSharingManager::determineStreamNameFromScreenSharingVO(record);
+        const QString name = session::determineStreamNameFromScreenSharingVO(record);
         const QString bare = name.startsWith(u"mp4:") ? name.mid(4) : name;
         const QString path = bare.contains(u"mp4") ? QString(u"mp4:"_s + sessionFolder() + u"/"_s + bare)
                                                    : QString(sessionFolder() + u"/"_s + name);

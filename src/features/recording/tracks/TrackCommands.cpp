@@ -1,6 +1,4 @@
-#include "features/recording/tracks/TrackUtilities.h"
-
-#include "platform/composition/MediaContainer.h"
+#include "features/recording/tracks/TrackCommands.h"
 
 #include <QSet>
 
@@ -31,7 +29,7 @@ const QSet<QString> &commonTrackCommands()
 
 } // namespace
 
-bool TrackUtilities::isTrackCommand(const RecordingCommand &command, double version)
+bool isTrackCommand(const RecordingCommand &command, double version)
 {
     if (!command.commandName || (version != 1 && version != 2))
         return false;
@@ -43,22 +41,10 @@ bool TrackUtilities::isTrackCommand(const RecordingCommand &command, double vers
     return name == u"startRecordingStream" || name == u"stopRecordingStream";
 }
 
-RecordingScript &TrackUtilities::trackItemsArray()
+RecordingScript &trackItemsArray()
 {
     static RecordingScript items;
     return items;
-}
-
-QHash<QString, QPointer<QObject>> &TrackUtilities::mediaElementsArray()
-{
-    static QHash<QString, QPointer<QObject>> registry;
-    return registry;
-}
-
-composition::MediaContainer *TrackUtilities::mediaContainer(const QString &key)
-{
-    const auto found = mediaElementsArray().constFind(key);
-    return found == mediaElementsArray().constEnd() ? nullptr : qobject_cast<composition::MediaContainer *>(*found);
 }
 
 } // namespace recording

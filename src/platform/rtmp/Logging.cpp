@@ -1,4 +1,4 @@
-#include "platform/rtmp/RtmpLog.h"
+#include "platform/rtmp/Logging.h"
 
 namespace rtmp {
 Q_LOGGING_CATEGORY(lcRtmp, "velmora.rtmp")

@@ -1,3 +1,3 @@
-#include "platform/web/Log.h"
+#include "platform/web/Logging.h"
 
 Q_LOGGING_CATEGORY(lcWeb, "velmora.web")

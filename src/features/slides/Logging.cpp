@@ -1,0 +1,3 @@
+#include "features/slides/Logging.h"
+
+Q_LOGGING_CATEGORY(lcSlides, "velmora.slides")

@@ -1,0 +1,3 @@
+#include "platform/swf/Logging.h"
+
+Q_LOGGING_CATEGORY(lcSwf, "velmora.swf", QtInfoMsg)
