@@ -51,11 +51,14 @@ Item {
         selectionColor: Theme.accentSoft
         selectedTextColor: Theme.text
         activeFocusOnTab: true
-        // A steady caret: a blinking one would redraw an idle screen for ever.
+        // A steady caret: a blinking one would redraw an idle screen for ever. It
+        // reads the field it stands in, its parent, since this file stays unbound
+        // for the prompt's Loader below and so the caret cannot name the field.
         cursorDelegate: Rectangle {
+            readonly property TextInput field: parent as TextInput
             width: 2
-            color: textDisplay.color
-            visible: textDisplay.cursorVisible
+            color: field ? field.color : "transparent"
+            visible: field !== null && field.cursorVisible
         }
         Accessible.role: Accessible.EditableText
         Accessible.name: skin.accessibleName
@@ -63,11 +66,19 @@ Item {
         onAccepted: skin.accepted()
         onActiveFocusChanged: skin.host.focused = activeFocus
     }
-    // The display takes the prompt when it is made and at every change.
+    // The display takes the prompt and its colour when it is made and at every
+    // change. Qt 6.4's Loader refuses a component bound to its file, so the
+    // display cannot reach this skin's ids itself.
     Binding {
         target: promptLoader.item
         property: "text"
         value: skin.host.prompt
+        when: promptLoader.item !== null
+    }
+    Binding {
+        target: promptLoader.item
+        property: "color"
+        value: skin.overDark ? Theme.textMutedOnDark : Theme.textMuted
         when: promptLoader.item !== null
     }
     Loader {
@@ -87,7 +98,6 @@ Item {
             elide: Text.ElideRight
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontBody
-            color: skin.overDark ? Theme.textMutedOnDark : Theme.textMuted
         }
     }
 }
