@@ -15,12 +15,32 @@ function(velmora_strict target)
 endfunction()
 
 # velmora_library(NAME SOURCES ... DEPS ...): one folder, one static library.
+# Its classes are described to the QML modules that link it (a dialog's base,
+# say), so that the QML tools know what a skin's host derives from.
 function(velmora_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    qt_extract_metatypes(${name})
     velmora_strict(${name})
+endfunction()
+
+# The QML modules among `deps` and those Qt Quick ones whose types every module
+# names (colours, items), as DEPENDENCIES for qt_add_qml_module: the QML tools
+# follow a C++ type to its module only through these. A module is known here
+# once its folder has been added, so modules are added before those using them.
+function(velmora_qml_dependencies out)
+    set(uris QtQuick)
+    foreach(dep ${ARGN})
+        if(TARGET ${dep})
+            get_target_property(uri ${dep} QT_QML_MODULE_URI)
+            if(uri)
+                list(APPEND uris ${uri})
+            endif()
+        endif()
+    endforeach()
+    set(${out} ${uris} PARENT_SCOPE)
 endfunction()
 
 # velmora_qml_module(NAME URI uri QML_FILES ... SINGLETONS ... SOURCES ... DEPS ...):
@@ -35,6 +55,7 @@ function(velmora_qml_module name)
         set_source_files_properties(${ARG_SINGLETONS} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
     endif()
     string(REPLACE "." "/" modulePath ${ARG_URI})
+    velmora_qml_dependencies(dependencies ${ARG_DEPS})
     qt_add_qml_module(${name}
         URI ${ARG_URI}
         VERSION 1.0
@@ -43,6 +64,7 @@ function(velmora_qml_module name)
         # can turn their bindings into C++ instead of leaving them to the
         # interpreter at run time.
         IMPORT_PATH ${PROJECT_BINARY_DIR}/qml
+        DEPENDENCIES ${dependencies}
         QML_FILES ${ARG_SINGLETONS} ${ARG_QML_FILES}
         SOURCES ${ARG_SOURCES}
         RESOURCES ${ARG_RESOURCES})

@@ -21,21 +21,21 @@ StartupScreen {
     SparkProgressBarSkin {
         objectName: "connectingProgressBar"
         host: screen.host.connectingProgressBar
-        onDark: true
+        overDark: true
         visible: screen.host.state === Velmora.Connecting
         width: parent.width
     }
     SparkProgressBarSkin {
         objectName: "downloadBandwidthProgress"
         host: screen.host.downloadBandwidthProgress
-        onDark: true
+        overDark: true
         visible: screen.host.state === Velmora.BandwidthTest
         width: parent.width
     }
     SparkProgressBarSkin {
         objectName: "uploadBandwidthProgress"
         host: screen.host.uploadBandwidthProgress
-        onDark: true
+        overDark: true
         visible: screen.host.state === Velmora.BandwidthTest && screen.host.uploadBandwidthProgress.visible
         width: parent.width
     }

@@ -10,7 +10,8 @@ Item {
     required property LoginScreen host
     objectName: "loginScreen"
 
-    readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height / Screen.devicePixelRatio : 0
+    // Qt 6.4 describes Qt.inputMethod to its QML tools as a bare QObject.
+    readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height / Screen.devicePixelRatio : 0 // qmllint disable type
 
     // Only the panel on view is made. A focus asked for in a panel that is
     // still to come (the card is turning over) waits for it.
@@ -60,7 +61,7 @@ Item {
         SequentialAnimation {
             id: turnOver
             NumberAnimation { target: turn; property: "angle"; from: 0; to: 90; duration: Theme.durationNormal; easing.type: Easing.InCubic }
-            ScriptAction { script: content.shown = skin.host.viewState }
+            ScriptAction { script: content.showViewState() }
             NumberAnimation { target: turn; property: "angle"; from: -90; to: 0; duration: Theme.durationNormal; easing.type: Easing.OutCubic }
         }
         Connections {
@@ -69,13 +70,14 @@ Item {
                 if (skin.host.animateChanges)
                     turnOver.restart()
                 else
-                    content.shown = skin.host.viewState
+                    content.showViewState()
             }
         }
 
         Column {
             id: content
             property int shown: skin.host.viewState
+            function showViewState() { content.shown = skin.host.viewState }
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.spacingLarge }
             spacing: Theme.spacing
 
@@ -95,6 +97,10 @@ Item {
                 }
             }
 
+            // Qt 6.4's Loader makes its component in a context of its own, which a
+            // component bound to this file refuses: the panels stay unbound, and the QML
+            // tools take the engine's word that they see the skin's ids.
+            // qmllint disable unqualified
             // Find the meeting.
             Loader {
                 id: findMeeting
@@ -245,6 +251,7 @@ Item {
                     }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

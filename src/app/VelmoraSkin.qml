@@ -39,7 +39,8 @@ MainAppSkin {
         sourceComponent: Item {
             Rectangle { anchors.fill: parent; color: Theme.dialogSunken }
             TapHandler { onTapped: loginSkin.forceActiveFocus() }
-            LoginScreenSkin { id: loginSkin; anchors.fill: parent; host: skin.host.loginScreen }
+            // Unbound, as Qt 6.4's Loader refuses components bound to their file: the QML tools take the engine's word for the ids reached from here.
+            LoginScreenSkin { id: loginSkin; anchors.fill: parent; host: skin.host.loginScreen } // qmllint disable unqualified
         }
     }
 
@@ -49,7 +50,7 @@ MainAppSkin {
         id: meetingLoader
         objectName: "groupAppContainer"
         anchors.fill: parent
-        active: skin.host.meetingSkin.toString().length > 0 && skin.host.meetingHost !== null
+        active: String(skin.host.meetingSkin).length > 0 && skin.host.meetingHost !== null
         visible: skin.host.state === Velmora.Connected
         enabled: !skin.host.meetingInert
         // The join screen held the keyboard, and it has gone: the meeting's key

@@ -7,8 +7,8 @@ import Velmora.Controls
 // disabled, and moved from the middle only when the dialog says so.
 DialogFrame {
     id: frame
-    // The dialog (a PL_ModalDialogPanel) this frame draws.
-    required property QtObject dialog
+    // The dialog (a PL_ModalDialogPanel, a type that the controls below it cannot name) this frame draws.
+    required property var dialog
 
     title: dialog.title
     visible: dialog.visible

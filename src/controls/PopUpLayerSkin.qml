@@ -44,8 +44,8 @@ Item {
                 focus: true
                 Component.onCompleted: setSource(slot.skin, { host: slot.host })
                 onLoaded: {
-                    catcher.createObject(item)
-                    item.forceActiveFocus()
+                    catcher.createObject(loader.item)
+                    (loader.item as Item).forceActiveFocus()
                 }
             }
         }

@@ -3,11 +3,11 @@ import Velmora.Controls
 
 // A single-line text input that shows its host's prompt on top of the empty
 // text while the host asks for "prompting". The prompt display is made the
-// first time it is needed. On a dark panel it is drawn dark (`onDark`).
+// first time it is needed. On a dark panel it is drawn dark (`overDark`).
 Item {
     id: skin
     required property PromptingTextInput host
-    property bool onDark: false
+    property bool overDark: false
     // What a screen reader says the field is for; the prompt unless told.
     property string accessibleName: host.prompt
     // Enter in the field.
@@ -28,9 +28,9 @@ Item {
         objectName: "background"
         anchors.fill: parent
         radius: Theme.radiusSmall
-        color: skin.onDark ? Theme.surfaceRaised : Theme.dialog
+        color: skin.overDark ? Theme.surfaceRaised : Theme.dialog
         border.width: textDisplay.activeFocus ? 2 : 1
-        border.color: textDisplay.activeFocus ? Theme.accent : skin.onDark ? Theme.divider : Theme.dialogBorder
+        border.color: textDisplay.activeFocus ? Theme.accent : skin.overDark ? Theme.divider : Theme.dialogBorder
     }
     // Beneath it, a touch target of full size.
     TapHandler { onTapped: textDisplay.forceActiveFocus() }
@@ -47,15 +47,18 @@ Item {
         text: skin.host.text
         font.family: Theme.fontFamily
         font.pixelSize: Theme.fontBody
-        color: skin.onDark ? Theme.textOnDark : Theme.text
+        color: skin.overDark ? Theme.textOnDark : Theme.text
         selectionColor: Theme.accentSoft
         selectedTextColor: Theme.text
         activeFocusOnTab: true
-        // A steady caret: a blinking one would redraw an idle screen for ever.
+        // A steady caret: a blinking one would redraw an idle screen for ever. It
+        // reads the field it stands in, its parent, since this file stays unbound
+        // for the prompt's Loader below and so the caret cannot name the field.
         cursorDelegate: Rectangle {
+            readonly property TextInput field: parent as TextInput
             width: 2
-            color: textDisplay.color
-            visible: textDisplay.cursorVisible
+            color: field ? field.color : "transparent"
+            visible: field !== null && field.cursorVisible
         }
         Accessible.role: Accessible.EditableText
         Accessible.name: skin.accessibleName
@@ -63,11 +66,19 @@ Item {
         onAccepted: skin.accepted()
         onActiveFocusChanged: skin.host.focused = activeFocus
     }
-    // The display takes the prompt when it is made and at every change.
+    // The display takes the prompt and its colour when it is made and at every
+    // change. Qt 6.4's Loader refuses a component bound to its file, so the
+    // display cannot reach this skin's ids itself.
     Binding {
         target: promptLoader.item
         property: "text"
         value: skin.host.prompt
+        when: promptLoader.item !== null
+    }
+    Binding {
+        target: promptLoader.item
+        property: "color"
+        value: skin.overDark ? Theme.textMutedOnDark : Theme.textMuted
         when: promptLoader.item !== null
     }
     Loader {
@@ -87,7 +98,6 @@ Item {
             elide: Text.ElideRight
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontBody
-            color: skin.onDark ? Theme.textMutedOnDark : Theme.textMuted
         }
     }
 }

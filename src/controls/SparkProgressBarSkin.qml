@@ -6,7 +6,7 @@ import Velmora.Controls
 Column {
     id: skin
     required property SparkProgressBar host
-    property bool onDark: false
+    property bool overDark: false
     property int horizontalAlignment: Text.AlignHCenter
 
     visible: host.visible
@@ -20,7 +20,7 @@ Column {
         width: parent.width
         height: 8
         radius: height / 2
-        color: skin.onDark ? Theme.surfaceRaised : Theme.dialogSunken
+        color: skin.overDark ? Theme.surfaceRaised : Theme.dialogSunken
         Rectangle {
             objectName: "bar"
             width: parent.width * skin.host.fraction
@@ -35,7 +35,7 @@ Column {
         text: skin.host.text
         visible: text.length > 0
         horizontalAlignment: skin.horizontalAlignment
-        color: skin.onDark ? Theme.textMutedOnDark : Theme.textMuted
+        color: skin.overDark ? Theme.textMutedOnDark : Theme.textMuted
         font.pixelSize: Theme.fontSmall
     }
 }

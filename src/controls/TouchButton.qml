@@ -11,7 +11,7 @@ Item {
     enum Kind { Primary, Secondary, Quiet, Danger }
     property int kind: TouchButton.Kind.Primary
     property string iconName: ""
-    property bool onDark: false
+    property bool overDark: false
     property string text: ""
     property bool checkable: false
     property bool checked: false
@@ -67,7 +67,7 @@ Item {
         case TouchButton.Kind.Danger:
             return Theme.textOnAccent
         default:
-            return onDark ? Theme.textOnDark : Theme.accent
+            return overDark ? Theme.textOnDark : Theme.accent
         }
     }
 
@@ -82,15 +82,15 @@ Item {
             case TouchButton.Kind.Danger:
                 return pressed ? Qt.darker(Theme.danger, 1.15) : Theme.danger
             case TouchButton.Kind.Secondary:
-                return button.onDark ? (pressed ? Theme.surfaceHover : Theme.surfaceRaised)
+                return button.overDark ? (pressed ? Theme.surfaceHover : Theme.surfaceRaised)
                                      : (pressed ? Qt.darker(Theme.accentSoft, 1.06) : Theme.accentSoft)
             default:
-                return pressed ? (button.onDark ? Theme.surfaceHover : Theme.dialogSunken) : "transparent"
+                return pressed ? (button.overDark ? Theme.surfaceHover : Theme.dialogSunken) : "transparent"
             }
         }
         opacity: button.enabled ? 1 : 0.6
         border.width: button.visualFocus ? 2 : 0
-        border.color: button.onDark ? Theme.textOnDark : Theme.accentPressed
+        border.color: button.overDark ? Theme.textOnDark : Theme.accentPressed
     }
 
     // The icon and label sit in the middle, however wide the button is laid out.

@@ -64,7 +64,7 @@ Item {
             }
             PlainText {
                 objectName: "lblDate"
-                text: [skin.host.info.meetingDate, skin.host.info.meetingTime].filter(t => t.length > 0).join("  ·  ")
+                text: skin.host.info.meetingWhen
                 visible: text.length > 0
                 color: Theme.textMutedOnDark
                 maximumLineCount: 1

@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Velmora.ControlBar
 import Velmora.Controls
 import Velmora.Meeting
+import Velmora.Recording
 
 // The meeting screen: the backdrop, then the working area with the control
 // bar on top and the left panel beside the stage, the waiting screen until
@@ -55,7 +56,7 @@ FocusScope {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            readonly property QtObject layout: skin.host.layoutManager
+            readonly property AppLayoutManager layout: skin.host.layoutManager
             // Only what stands in the panel counts: a docked list leaves no empty column behind,
             // and a list the layout hides (in playback, or in the recorder instance) takes no room.
             readonly property bool listInPanel: skin.host.userListScreen !== null && !skin.host.userListHidden
@@ -127,9 +128,10 @@ FocusScope {
                 anchors.left: leftPanel.visible ? leftPanel.right : parent.left
                 active: skin.host.rightPanel !== null
                 sourceComponent: RightPanelSkin {
-                    host: skin.host.rightPanel
-                    maximizedContainer: maximizedStateContainer
-                    screenShareMaximized: skin.host.layoutManager !== null && skin.host.layoutManager.screenShareFullScreen
+                    // Unbound, as Qt 6.4's Loader refuses components bound to their file: the QML tools take the engine's word for the ids reached from here.
+                    host: skin.host.rightPanel // qmllint disable unqualified
+                    maximizedContainer: maximizedStateContainer // qmllint disable unqualified
+                    screenShareMaximized: skin.host.layoutManager !== null && skin.host.layoutManager.screenShareFullScreen // qmllint disable unqualified
                 }
             }
 
@@ -145,17 +147,18 @@ FocusScope {
 
                 component DockedPanel: Rectangle {
                     id: frame
-                    required property QtObject panel
+                    // The attendee list or the chat, which share no type but a few names.
+                    required property var panel
                     required property url panelSkin
                     required property bool docked
                     readonly property bool open: docked && panel !== null && panel.isDockedAndShowing
-                    readonly property Item content: loader.item
+                    readonly property Item content: loader.item as Item
                     required property bool chat
                     // Side by side and touching, wide enough for the list's header with its switches.
-                    readonly property rect place: skin.host.dockedPanelPlace(chat, dock.width)
+                    readonly property rect place: skin.host.dockedPanelPlace(chat, dock.width) // qmllint disable unqualified
                     x: place.x
                     width: place.width
-                    height: dock.height
+                    height: dock.height // qmllint disable unqualified
                     // How far out it has slid. Only the slide is animated: a new window size moves
                     // a tucked panel with the dock at once, so none of it peeks out meanwhile.
                     property real shown: open ? 1 : 0
@@ -197,7 +200,7 @@ FocusScope {
             id: playbackBar
             objectName: "playbackBar"
             Layout.fillWidth: true
-            Layout.preferredHeight: item ? item.implicitHeight : 0
+            Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
             visible: active
             active: skin.host.playbackBar !== null
             onActiveChanged: if (active) setSource(skin.host.playbackBarSkin, { host: skin.host.playbackBar })
@@ -210,13 +213,13 @@ FocusScope {
     Connections {
         target: skin.host.layoutManager
         function onMovedToDock(panel) {
-            const bar = skin.host.controlBar
+            const bar = skin.host.controlBar as PL_SessionControl
             const list = panel === AppLayoutManager.AttendeeList
             if (bar)
                 bar.moveToDock(list ? dockedList : dockedChat, list ? bar.btnAttendees : bar.btnChat)
         }
         function onMovedFromDock(panel) {
-            const bar = skin.host.controlBar
+            const bar = skin.host.controlBar as PL_SessionControl
             const list = panel === AppLayoutManager.AttendeeList
             const placed = list ? userListScreen.item : chatScreen.item
             if (bar && placed)
@@ -237,7 +240,7 @@ FocusScope {
         id: trackObjectContainer
         objectName: "trackObjectContainer"
         anchors.fill: parent
-        readonly property QtObject root: skin.host.playbackBar ? skin.host.playbackBar.trackRoot : null
+        readonly property QtObject root: skin.host.playbackBar ? (skin.host.playbackBar as Scrubber).trackRoot : null
         onRootChanged: if (root && root instanceof Item) root.parent = trackObjectContainer
     }
 
@@ -256,6 +259,6 @@ FocusScope {
     Loader {
         anchors.fill: parent
         active: skin.host.controlBar !== null
-        sourceComponent: DockFlightLayer { bar: skin.host.controlBar }
+        sourceComponent: DockFlightLayer { bar: skin.host.controlBar as PL_SessionControl } // qmllint disable unqualified
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Velmora.Controls
@@ -23,7 +24,7 @@ Item {
         required property int shownIn
         anchors.fill: parent
         visible: skin.host.state === shownIn
-        active: panel !== null && panelSkin.toString() !== ""
+        active: panel !== null && String(panelSkin) !== ""
         onActiveChanged: if (active) setSource(panelSkin, { host: panel })
         Component.onCompleted: if (active) setSource(panelSkin, { host: panel })
     }

@@ -4,6 +4,8 @@
 #include "session/MeetingEvent.h"
 #include "session/PL_ModelLocator.h"
 
+#include <QStringList>
+
 using session::MeetingEvent;
 
 namespace meeting {
@@ -19,6 +21,16 @@ MeetingInfo::MeetingInfo(bool withWelcome, QObject *parent) : QObject(parent), m
         bus->listen(slot, this, follow);
     if (m_withWelcome)
         bus->listen(MeetingEvent::MEETING_WELCOME_MESSAGE, this, follow);
+}
+
+QString MeetingInfo::meetingWhen() const
+{
+    QStringList parts;
+    for (const QString &part : {m_date, m_time}) {
+        if (!part.isEmpty())
+            parts.append(part);
+    }
+    return parts.join(u"  \u00b7  ");
 }
 
 void MeetingInfo::update()

@@ -17,8 +17,8 @@ class MeetingInfo : public QObject
     QML_UNCREATABLE("held by a screen")
     Q_PROPERTY(QString meetingTitle READ meetingTitle NOTIFY changed)
     Q_PROPERTY(QString presenterName READ presenterName NOTIFY changed)
-    Q_PROPERTY(QString meetingDate READ meetingDate NOTIFY changed)
-    Q_PROPERTY(QString meetingTime READ meetingTime NOTIFY changed)
+    // The date and the time on one line, less whichever is empty.
+    Q_PROPERTY(QString meetingWhen READ meetingWhen NOTIFY changed)
     Q_PROPERTY(QString welcomeMessage READ welcomeMessage NOTIFY changed)
 
 public:
@@ -29,6 +29,7 @@ public:
     QString presenterName() const { return m_presenter; }
     QString meetingDate() const { return m_date; }
     QString meetingTime() const { return m_time; }
+    QString meetingWhen() const;
     QString welcomeMessage() const { return m_welcome; }
 
     // Copies the slots again.

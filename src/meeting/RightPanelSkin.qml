@@ -46,9 +46,11 @@ Item {
             Layout.fillHeight: skin.host.state === RightPanel.VideoOnly
             Layout.preferredHeight: skin.host.state === RightPanel.BothVideoAndContent ? 120 : 0
             visible: skin.videoOn
-            active: skin.host.videoConference !== null && skin.host.videoConference.skin !== undefined
+            // The webcam strip, a part of the screen whose type the panel does not know.
+            readonly property var conference: skin.host.videoConference
+            active: conference !== null && conference.skin !== undefined
             // The strip may exist before the stage is drawn.
-            function load() { if (active) setSource(skin.host.videoConference.skin, { host: skin.host.videoConference }) }
+            function load() { if (active) setSource(conference.skin, { host: conference }) }
             onActiveChanged: load()
             Component.onCompleted: load()
         }

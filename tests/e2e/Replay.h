@@ -79,6 +79,7 @@ inline std::vector<std::optional<qint64>> pictureTimes(ClientProcess &client, in
                                                        const QString &shot)
 {
     std::vector<QRectF> places;
+    places.reserve(tiles);
     for (int n = 0; n < tiles; ++n)
         places.push_back(client.geometry(QStringLiteral("webcamTile#%1").arg(n)));
     const QStringList size =

@@ -26,6 +26,7 @@ using Heard = std::vector<std::pair<QString, amf::Value>>;
 // a pipe nothing is written to as the input and the null device as the output.
 struct Ends
 {
+    std::unique_ptr<QCoreApplication> app;
     int input = -1;
     int output = -1;
 };
@@ -36,10 +37,10 @@ Ends &ends()
         static int argc = 1;
         static char name[] = "fuzz-host";
         static char *argv[] = {name, nullptr};
-        new QCoreApplication(argc, argv); // lives as long as the process
+        auto *made = new Ends; // lives as long as the process
+        made->app = std::make_unique<QCoreApplication>(argc, argv);
         // Every skipped line is logged; at fuzzing speed that is all the run would do.
         QLoggingCategory::setFilterRules(u"velmora.device.host=false"_s);
-        auto *made = new Ends;
         int pipeEnds[2] = {-1, -1};
         if (::pipe(pipeEnds) != 0)
             std::abort();

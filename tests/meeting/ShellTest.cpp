@@ -29,7 +29,8 @@ protected:
         ConnectedApplication::Parts parts;
         parts.controlBar = [this](QObject *, const QString &state) {
             barStates.push_back(state);
-            return ConnectedApplication::Part{std::make_unique<QObject>(), {}};
+            auto bar = std::make_unique<QObject>();
+            return ConnectedApplication::Part{std::move(bar), {}};
         };
         return std::make_unique<ConnectedApplication>(scheduler, std::move(parts));
     }
@@ -103,7 +104,8 @@ TEST_F(ShellTest, PlaybackMakesItsBarAtOnceAndShowsTheChatOnlyForARecordingWithC
         int bars = 0;
         parts.playbackBar = [&bars](QObject *) {
             ++bars;
-            return ConnectedApplication::Part{std::make_unique<QObject>(), {}};
+            auto bar = std::make_unique<QObject>();
+            return ConnectedApplication::Part{std::move(bar), {}};
         };
         auto shell = std::make_unique<ConnectedApplication>(scheduler, std::move(parts));
         EXPECT_EQ(bars, 1) << "made with the screen, before any script has come";
@@ -225,6 +227,11 @@ TEST_F(ShellTest, GreetingScreensShowOnceATitleArrives)
     EXPECT_EQ(waiting.info()->welcomeMessage(), u"<img src=x> Welcome");
     EXPECT_EQ(nothing.info()->welcomeMessage(), u""); // not its business
     EXPECT_FALSE(waiting.isVisible());
+    // The date and the time share one line, less whichever is missing.
+    setSlot(u"meeting_time"_s, amf::Value(u"10:00"_s));
+    EXPECT_EQ(waiting.info()->meetingWhen(), u"10:00");
+    setSlot(u"meeting_date"_s, amf::Value(u"1 May"_s));
+    EXPECT_EQ(waiting.info()->meetingWhen(), u"1 May  \u00b7  10:00");
 
     setSlot(u"meeting_title"_s, amf::Value(u"Weekly"_s));
     EXPECT_TRUE(waiting.isVisible());

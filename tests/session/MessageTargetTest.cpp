@@ -67,7 +67,7 @@ TEST(MessageTarget, HoldsListenersWeaklyAndDropsThoseWhoseOwnerHasGone)
     EXPECT_TRUE(b.bus.hasEventListener(MeetingEvent::CONNECT));
     QPointer<QObject> watch = gone.get();
     gone.reset();
-    EXPECT_FALSE(watch);
+    EXPECT_TRUE(watch.isNull());
     EXPECT_FALSE(b.bus.hasEventListener(MeetingEvent::CONNECT));
     b.send(MeetingEvent::CONNECT);
     EXPECT_TRUE(b.trace.isEmpty());

@@ -57,6 +57,8 @@ void expectEveryFieldNotifiesOnlyOnChange(QObject &record, int expectedFields)
         SCOPED_TRACE(property.name());
         const QVariant before = property.read(&record);
         QObject *spare = new QObject(record.parent() ? record.parent() : &record);
+        // The analyzer does not know that the parent owns the spare.
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
         const QVariant changed = differentValue(before, spare);
         ASSERT_TRUE(changed.isValid()) << "no test value for " << before.typeName();
 

@@ -40,7 +40,7 @@ Rectangle {
             spacing: 2
             TouchButton {
                 objectName: "btnPresenterOnlyHide"
-                kind: TouchButton.Kind.Quiet; onDark: true
+                kind: TouchButton.Kind.Quiet; overDark: true
                 iconName: root.host.chatOpen ? "visibility" : "visibility_off"
                 Accessible.name: root.host.audienceViewHint
                 TooltipArea { text: root.host.audienceViewHint }
@@ -48,7 +48,7 @@ Rectangle {
             }
             TouchButton {
                 objectName: "btnPresenterOnly"
-                kind: TouchButton.Kind.Quiet; onDark: true
+                kind: TouchButton.Kind.Quiet; overDark: true
                 checkable: true; checked: root.host.presentersOnly
                 iconName: checked ? "lock" : "lock_open"
                 Accessible.name: root.host.presenterOnlyHint
@@ -57,7 +57,7 @@ Rectangle {
             }
             TouchButton {
                 objectName: "btnGroupChat"
-                kind: TouchButton.Kind.Quiet; onDark: true
+                kind: TouchButton.Kind.Quiet; overDark: true
                 checkable: true; checked: root.host.groupChat
                 iconName: checked ? "forum" : "chat_bubble_outline"
                 Accessible.name: root.host.groupChatHint
@@ -66,7 +66,7 @@ Rectangle {
             }
             TouchButton {
                 objectName: "btnClear"
-                kind: TouchButton.Kind.Quiet; onDark: true
+                kind: TouchButton.Kind.Quiet; overDark: true
                 iconName: "delete_sweep"
                 Accessible.name: root.host.clearHint
                 TooltipArea { text: root.host.clearHint }
@@ -210,7 +210,7 @@ Rectangle {
             PromptingTextInputSkin {
                 id: txtMessage
                 host: messageInput
-                onDark: true
+                overDark: true
                 textInput.objectName: "txt_message"
                 accessibleName: qsTr("Message to %1").arg(root.host.chosenRecipientName)
                 Layout.fillWidth: true

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtMultimedia
@@ -80,7 +81,7 @@ Rectangle {
                     objectName: "btnPresenterOnly"
                     visible: skin.host.isPresenter
                     kind: TouchButton.Kind.Quiet
-                    onDark: true
+                    overDark: true
                     iconName: skin.host.isPrivate ? "visibility_off" : "visibility"
                     Accessible.name: skin.host.isPrivate ? qsTr("List shown to presenters only")
                                                          : qsTr("List shown to everyone")
@@ -90,7 +91,7 @@ Rectangle {
                     objectName: "meetingAudioState"
                     visible: skin.host.isPresenter
                     kind: TouchButton.Kind.Quiet
-                    onDark: true
+                    overDark: true
                     iconName: "tune"
                     Accessible.name: qsTr("Meeting options")
                     onClicked: skin.host.pressMeetingOptions()

@@ -94,7 +94,7 @@ Rectangle {
             TouchButton {
                 objectName: "btnMute"
                 kind: TouchButton.Kind.Quiet
-                onDark: true
+                overDark: true
                 enabled: row.muteEnabled
                 iconName: row.muteIcon
                 Accessible.name: row.muteToolTip.replace(/<[^>]*>/g, " ")
@@ -110,17 +110,17 @@ Rectangle {
             Layout.preferredHeight: visible ? Theme.touchTarget : 0
             spacing: Theme.spacingSmall
             TouchButton {
-                objectName: "btnPromote"; kind: TouchButton.Kind.Quiet; onDark: true; iconName: "person"
+                objectName: "btnPromote"; kind: TouchButton.Kind.Quiet; overDark: true; iconName: "person"
                 Accessible.name: qsTr("Make presenter or attendee")
                 onClicked: row.list.pressPromote(row.target())
             }
             TouchButton {
-                objectName: "btnResetMood"; kind: TouchButton.Kind.Quiet; onDark: true; iconName: "sentiment_neutral"
+                objectName: "btnResetMood"; kind: TouchButton.Kind.Quiet; overDark: true; iconName: "sentiment_neutral"
                 Accessible.name: qsTr("Reset mood")
                 onClicked: row.list.pressResetMood(row.target())
             }
             TouchButton {
-                objectName: "btnDisconnect"; kind: TouchButton.Kind.Quiet; onDark: true; iconName: "person_remove"
+                objectName: "btnDisconnect"; kind: TouchButton.Kind.Quiet; overDark: true; iconName: "person_remove"
                 Accessible.name: qsTr("Remove from the meeting")
                 onClicked: row.list.pressDisconnect(row.target())
             }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Basic
 import QtQuick.Layouts
@@ -23,7 +24,7 @@ Rectangle {
         TouchButton {
             objectName: "btnPlay"
             kind: TouchButton.Kind.Quiet
-            onDark: true
+            overDark: true
             checkable: false
             iconName: skin.host.playing ? "pause" : "play_arrow"
             Accessible.name: skin.host.playToolTip
@@ -98,7 +99,8 @@ Rectangle {
                 x: objScrubber.x
                 y: objScrubber.y + objScrubber.height / 2 - 2
                 Repeater {
-                    model: skin.host.cuePoints
+                    // Qt 6.4's QML tools know no list of objects but a QQmlListProperty.
+                    model: skin.host.cuePoints // qmllint disable type
                     delegate: Item {
                         id: marker
                         required property CuePointItem modelData
@@ -138,7 +140,7 @@ Rectangle {
         TouchButton {
             objectName: "btnMute"
             kind: TouchButton.Kind.Quiet
-            onDark: true
+            overDark: true
             iconName: skin.host.muted || skin.host.volume === 0 ? "volume_off" : "volume_up"
             Accessible.name: skin.host.muted ? qsTr("Unmute") : qsTr("Mute")
             onClicked: skin.host.setMuted(!skin.host.muted)

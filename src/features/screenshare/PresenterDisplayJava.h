@@ -33,7 +33,7 @@ inline constexpr QStringView PASS = u"pass";
 
 class JavaPermissionArrow;
 
-class PresenterDisplayJava : public PresenterDisplay
+class PresenterDisplayJava : public screenshare::PresenterDisplay
 {
     Q_OBJECT
     QML_ELEMENT

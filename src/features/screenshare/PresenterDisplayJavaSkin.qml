@@ -77,7 +77,7 @@ Rectangle {
             TouchButton {
                 objectName: "btnTips"
                 kind: TouchButton.Kind.Secondary
-                onDark: true
+                overDark: true
                 iconName: "help_outline"
                 text: qsTr("Tips")
                 onClicked: skin.host.pressTips()
@@ -85,7 +85,7 @@ Rectangle {
             TouchButton {
                 objectName: "stateVoiceNoticationToggleButton"
                 kind: TouchButton.Kind.Quiet
-                onDark: true
+                overDark: true
                 iconName: skin.host.voiceNoticesSilenced ? "volume_off" : "volume_up"
                 Accessible.name: skin.host.voiceNoticesSilenced ? qsTr("Speak the notices") : qsTr("Silence the notices")
                 onClicked: skin.host.toggleVoiceNotices()

@@ -15,12 +15,12 @@
 
 namespace screenshare {
 
-class PresenterDisplayVelmoraWebcamDriver : public PresenterDisplay
+class PresenterDisplayVelmoraWebcamDriver : public screenshare::PresenterDisplay
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the screen-sharing panel")
-    Q_PROPERTY(ScreenShareDisplay *presenterPreview READ presenterPreview CONSTANT)
+    Q_PROPERTY(screenshare::ScreenShareDisplay *presenterPreview READ presenterPreview CONSTANT)
 
 public:
     explicit PresenterDisplayVelmoraWebcamDriver(QObject *parent = nullptr);

@@ -65,7 +65,7 @@ Rectangle {
             TouchButton {
                 objectName: "btnTips"
                 kind: TouchButton.Kind.Secondary
-                onDark: true
+                overDark: true
                 iconName: "help_outline"
                 text: qsTr("Tips")
                 onClicked: skin.host.pressTips()

@@ -52,7 +52,7 @@ class ScreenShareDisplay : public QObject
     Q_PROPERTY(QRectF pictureRect READ pictureRect NOTIFY placementChanged)
     Q_PROPERTY(QSizeF drawAreaSize READ drawAreaSize NOTIFY placementChanged)
     Q_PROPERTY(QVideoSink *videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
-    Q_PROPERTY(ScreenSharingDisplayControls *controls READ controls CONSTANT)
+    Q_PROPERTY(screenshare::ScreenSharingDisplayControls *controls READ controls CONSTANT)
     Q_PROPERTY(bool preview READ preview CONSTANT)
     Q_PROPERTY(bool previewShown READ previewShown NOTIFY previewShownChanged)
 

@@ -26,7 +26,7 @@ class ScreenSharingManager : public session::PL_CustomPanel
     QML_ELEMENT
     QML_UNCREATABLE("made by the content area")
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
-    Q_PROPERTY(ViewerDisplay *viewerDisplay READ viewerDisplay CONSTANT)
+    Q_PROPERTY(screenshare::ViewerDisplay *viewerDisplay READ viewerDisplay CONSTANT)
     Q_PROPERTY(QObject *presenterDisplay READ presenterDisplay NOTIFY presenterDisplayChanged)
     Q_PROPERTY(QUrl presenterSkin READ presenterSkin NOTIFY presenterDisplayChanged)
 

@@ -21,7 +21,7 @@ class ViewerDisplay : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("made by the screen-sharing panel")
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
-    Q_PROPERTY(ScreenShareDisplay *screenShareDisplay READ screenShareDisplay CONSTANT)
+    Q_PROPERTY(screenshare::ScreenShareDisplay *screenShareDisplay READ screenShareDisplay CONSTANT)
 
 public:
     enum class State { ScreenSharingOff, ScreenSharingOn };

@@ -9,6 +9,7 @@ Item {
     Loader {
         anchors.fill: parent
         active: skin.host.state === ViewerDisplay.State.ScreenSharingOn
-        sourceComponent: ScreenShareDisplaySkin { host: skin.host.screenShareDisplay }
+        // Unbound, as Qt 6.4's Loader refuses components bound to their file: the QML tools take the engine's word for the ids reached from here.
+        sourceComponent: ScreenShareDisplaySkin { host: skin.host.screenShareDisplay } // qmllint disable unqualified
     }
 }

@@ -71,7 +71,7 @@ Rectangle {
                 objectName: "btnLoadDocument"
                 visible: skin.host.canControlSlides
                 kind: TouchButton.Kind.Quiet
-                onDark: true
+                overDark: true
                 iconName: "folder_open"
                 text: skin.width > 700 ? qsTr("Load") : ""
                 Accessible.name: qsTr("Load a document")
@@ -81,7 +81,7 @@ Rectangle {
                 objectName: "btnCloseDocument"
                 visible: skin.host.canControlSlides
                 kind: TouchButton.Kind.Quiet
-                onDark: true
+                overDark: true
                 iconName: "close"
                 text: skin.width > 700 ? qsTr("Close") : ""
                 Accessible.name: qsTr("Stop sharing the slides")
@@ -93,7 +93,7 @@ Rectangle {
                 visible: skin.host.canControlSlides
                 enabled: skin.host.loader.currentPage > 1
                 kind: TouchButton.Kind.Quiet
-                onDark: true
+                overDark: true
                 iconName: "chevron_left"
                 Accessible.name: qsTr("Previous slide")
                 onClicked: skin.host.previous()
@@ -111,7 +111,7 @@ Rectangle {
                 visible: skin.host.canControlSlides
                 enabled: skin.host.loader.currentPage < skin.host.loader.totalPages
                 kind: TouchButton.Kind.Quiet
-                onDark: true
+                overDark: true
                 iconName: "chevron_right"
                 Accessible.name: qsTr("Next slide")
                 onClicked: skin.host.next()
@@ -120,7 +120,7 @@ Rectangle {
             TouchButton {
                 objectName: "btnRefresh"
                 kind: TouchButton.Kind.Quiet
-                onDark: true
+                overDark: true
                 iconName: "refresh"
                 Accessible.name: qsTr("Load the slides again")
                 onClicked: skin.host.refresh()

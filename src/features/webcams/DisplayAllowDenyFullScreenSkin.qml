@@ -103,7 +103,7 @@ Item {
         TouchButton {
             // Shows the panel once more when it has been closed without an answer.
             kind: TouchButton.Kind.Secondary
-            onDark: true
+            overDark: true
             visible: !skin.host.panelShown && !skin.host.allowed
             text: qsTr("Show the panel again")
             onClicked: skin.host.showPanelAgain()
@@ -111,7 +111,7 @@ Item {
         TouchButton {
             objectName: "btnCancel"
             kind: TouchButton.Kind.Quiet
-            onDark: true
+            overDark: true
             visible: !skin.host.allowed
             text: qsTr("Cancel")
             onClicked: skin.host.close()

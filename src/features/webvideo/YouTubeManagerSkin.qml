@@ -71,7 +71,7 @@ Rectangle {
         // The link entry comes with the panel's first presenter state.
         Loader {
             id: presenterControl
-            readonly property QtObject control: skin.host.presenterControl
+            readonly property YouTubePresenterControl control: skin.host.presenterControl
             objectName: "presenterControl"
             Layout.fillWidth: true
             visible: skin.presenter && control !== null

@@ -10,14 +10,14 @@ import Velmora.WebVideo
 ColumnLayout {
     id: skin
     required property YouTubePresenterControl host
-    readonly property bool onDark: !host.inModal
+    readonly property bool overDark: !host.inModal
     spacing: Theme.spacingSmall
 
     PlainText {
         objectName: "howToCopyLabel"
         Layout.fillWidth: true
         text: skin.host.howToCopyLabel
-        color: skin.onDark ? Theme.textMutedOnDark : Theme.textMuted
+        color: skin.overDark ? Theme.textMutedOnDark : Theme.textMuted
         font.pixelSize: Theme.fontSmall
     }
     RowLayout {
@@ -49,7 +49,7 @@ ColumnLayout {
             objectName: "btnClose"
             visible: !skin.host.inModal
             kind: TouchButton.Kind.Quiet
-            onDark: skin.onDark
+            overDark: skin.overDark
             text: qsTr("Stop sharing")
             iconName: "stop"
             onClicked: skin.host.close()

@@ -23,12 +23,15 @@ Loader {
     sourceComponent: slot.faceComponent ? slot.faceComponent : slot.button && slot.button.toggles ? toggleSkin : pushSkin
     onLoaded: slot.bar.placeButton(slot.button, slot)
 
+    // This Loader, the file's root, makes the faces in the context of whoever
+    // places the button, so they cannot be bound to this file: the QML tools
+    // take the engine's word that they see its ids.
     Component {
         id: toggleSkin
-        SessionControlToggleButtonSkin { host: slot.button as SessionControlToggleButton }
+        SessionControlToggleButtonSkin { host: slot.button as SessionControlToggleButton } // qmllint disable unqualified
     }
     Component {
         id: pushSkin
-        SessionControlButtonSkin { host: slot.button as SessionControlButton }
+        SessionControlButtonSkin { host: slot.button as SessionControlButton } // qmllint disable unqualified
     }
 }

@@ -88,7 +88,8 @@ Rectangle {
                 button: skin.host.btnTalk
                 buttonWidth: skin.buttonWidth
                 faceComponent: Component {
-                    TalkButtonSkin { host: skin.host.btnTalk; activityLevel: skin.host.talkActivityLevel }
+                    // Unbound, as Qt 6.4's Loader refuses components bound to their file: the QML tools take the engine's word for the ids reached from here.
+                    TalkButtonSkin { host: skin.host.btnTalk; activityLevel: skin.host.talkActivityLevel } // qmllint disable unqualified
                 }
                 width: skin.buttonWidth
                 height: 48
@@ -156,9 +157,9 @@ Rectangle {
                                          skin.host.btnRecord, skin.host.btnInvite, skin.host.btnShowMeetingAudioStates] : []
                 BarButton {
                     required property var modelData
-                    bar: skin.host
+                    bar: skin.host // qmllint disable unqualified
                     button: modelData
-                    buttonWidth: modelData === skin.host.btnShowMeetingAudioStates ? skin.wideButtonWidth : skin.buttonWidth
+                    buttonWidth: modelData === skin.host.btnShowMeetingAudioStates ? skin.wideButtonWidth : skin.buttonWidth // qmllint disable unqualified
                 }
             }
         }

@@ -105,9 +105,9 @@ protected:
         return out;
     }
     static std::pair<QString, amf::Value> slot(double id, const QString &name, double status = 0,
-                                               amf::Members extra = {})
+                                               const amf::Members &extra = {})
     {
-        return {participants::UserSlot::slotName(id), record(id, name, status, std::move(extra))};
+        return {participants::UserSlot::slotName(id), record(id, name, status, extra)};
     }
 
     testing_support::FakeServerCalls calls;

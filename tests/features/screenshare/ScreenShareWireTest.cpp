@@ -67,7 +67,8 @@ double difference(const QImage &a, const QImage &b)
                 std::abs(qBlue(p[col]) - qBlue(q[col]));
     }
     // Sampled in blocks of four pixels a side, the last block perhaps short.
-    return sum / (3.0 * double((x.height() + 3) / 4) * double((x.width() + 3) / 4));
+    const int samples = ((x.height() + 3) / 4) * ((x.width() + 3) / 4);
+    return sum / (3.0 * samples);
 }
 
 class ScreenShareWire : public ::testing::TestWithParam<Share>

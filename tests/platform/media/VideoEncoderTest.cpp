@@ -257,7 +257,7 @@ TEST(CameraSource, TestPicturePublishesALivePicture)
         // Its time code survives the encoder and tells when the picture was taken.
         const auto code = testing_support::readTimeCode(remote.videoFrame().toImage(), QRectF(0, 0, 324, 243));
         ASSERT_TRUE(code) << i;
-        taken.push_back({*code, remote.videoFrame().startTime() / 1000});
+        taken.emplace_back(*code, remote.videoFrame().startTime() / 1000);
         EXPECT_EQ(testing_support::timeCodeDifference(taken.back().first, taken.front().first),
                   taken.back().second - taken.front().second)
             << i;

@@ -106,7 +106,7 @@ TEST(SwfBackgroundReader, ReadsOffTheInterfaceThreadAndAnswersOnIt)
     QObject context;
     std::optional<swf::Document::Result> result;
     Qt::HANDLE answeredOn = nullptr;
-    swf::readInBackground(reviewFile(), &context, [&](const swf::Document::Result &read) {
+    swf::readInBackground(reviewFile(), &context, [&](swf::Document::Result read) {
         result = std::move(read);
         answeredOn = QThread::currentThreadId();
     });
@@ -117,7 +117,7 @@ TEST(SwfBackgroundReader, ReadsOffTheInterfaceThreadAndAnswersOnIt)
     EXPECT_EQ(result->document->frameCount(), 6);
 
     bool failedCalled = false;
-    swf::readInBackground("not a deck", &context, [&](swf::Document::Result read) {
+    swf::readInBackground("not a deck", &context, [&](const swf::Document::Result &read) {
         failedCalled = true;
         EXPECT_EQ(read.error, swf::Document::Error::Malformed);
     });
