@@ -35,6 +35,16 @@ Item {
                 color: Theme.scrim
                 PressCatcher { anchors.fill: parent }
             }
+            // A pop-up keeps every press on itself, the bare parts of its card
+            // included, from what lies beneath it: the catcher lies under the
+            // pop-up's content and moves with the pop-up.
+            Component {
+                id: catcher
+                PressCatcher {
+                    anchors.fill: parent
+                    z: -1
+                }
+            }
             // The pop-up takes its own size and follows it as its content changes;
             // a skin that may outgrow the view caps itself.
             Loader {
@@ -44,20 +54,11 @@ Item {
                 focus: true
                 Component.onCompleted: setSource(slot.skin, { host: slot.host })
                 onLoaded: {
-                    catcher.createObject(loader.item)
-                    (loader.item as Item).forceActiveFocus()
+                    const popUp = loader.item as Item
+                    catcher.createObject(popUp)
+                    popUp.forceActiveFocus()
                 }
             }
-        }
-    }
-    // A pop-up keeps every press on itself, the bare parts of its card
-    // included, from what lies beneath it; it lies under the pop-up's content
-    // and moves with the pop-up.
-    Component {
-        id: catcher
-        PressCatcher {
-            anchors.fill: parent
-            z: -1
         }
     }
 }
