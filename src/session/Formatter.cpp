@@ -30,6 +30,16 @@ QString Formatter::formatTimeValue(double seconds)
     return text + twoDigits(secs);
 }
 
+QString Formatter::formatHours(double seconds)
+{
+    double rest = nonNegative(seconds);
+    const double hours = std::floor(rest / 3600);
+    rest -= hours * 3600;
+    const double minutes = std::floor(rest / 60);
+    rest -= minutes * 60;
+    return padTime(hours) + u':' + padTime(minutes) + u':' + padTime(std::floor(rest));
+}
+
 QString Formatter::padTime(double value)
 {
     const QString text = amf::numberToString(value);

@@ -129,6 +129,7 @@ class PL_ModelLocator : public QObject
     VELMORA_FIELD(bool, ECHO_CANCEL, setECHO_CANCEL, false)
     VELMORA_FIELD(bool, NO_MICS_FOUND, setNO_MICS_FOUND, true)
     VELMORA_FIELD(bool, NO_CAMS_FOUND, setNO_CAMS_FOUND, true)
+    VELMORA_FIELD(bool, areDevicesInit, setAreDevicesInit, false)
     VELMORA_FIELD(bool, encodeH264, setEncodeH264, false)
 
     // Screen sharing
@@ -159,6 +160,8 @@ class PL_ModelLocator : public QObject
     VELMORA_FIELD(double, pollPrivacySettingID, setPollPrivacySettingID, 2)
 
     // Recording playback
+    VELMORA_FIELD(amf::Value, aryRecordingScript, setAryRecordingScript, amf::Value::array())
+    VELMORA_FIELD(amf::Value, aryRecordingScriptOriginal, setAryRecordingScriptOriginal, amf::Value::array())
     VELMORA_FIELD(double, totalDuration, setTotalDuration, 0)
     VELMORA_FIELD(double, totalScrubberDuration, setTotalScrubberDuration, 0)
     VELMORA_FIELD(double, recordingBeginningPointTime, setRecordingBeginningPointTime, 0)

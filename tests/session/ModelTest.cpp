@@ -85,9 +85,8 @@ using Model = testing_support::SessionTest;
 TEST_F(Model, EveryFieldNotifiesOnlyWhenADifferentValueIsAssigned)
 {
     // Every field of the catalogue but the four that are objects of their own
-    // (launch parameters, participant, bus, local store) and the three that
-    // nothing sets or reads, plus myAllowSharing.
-    expectEveryFieldNotifiesOnlyOnChange(model(), 110);
+    // (launch parameters, participant, bus, local store), plus myAllowSharing.
+    expectEveryFieldNotifiesOnlyOnChange(model(), 113);
     expectEveryFieldNotifiesOnlyOnChange(*model().rootVariableVO(), 23);
     expectEveryFieldNotifiesOnlyOnChange(*model().currentUser(), 22);
 }
