@@ -37,6 +37,8 @@ Item {
     Rectangle {
         id: card
         objectName: "loginCard"
+        // Whether the card is turning over from one panel to the next.
+        readonly property bool turning: turnOver.running
         width: Math.min(440, skin.width - 2 * Theme.spacingLarge)
         height: content.implicitHeight + 2 * Theme.spacingLarge + Theme.spacing
         x: (skin.width - width) / 2

@@ -37,6 +37,10 @@ void screenshots(ClientProcess &client, const QString &name)
 {
     for (const auto &[width, height] : {std::pair{1024, 768}, std::pair{800, 1280}, std::pair{1280, 800}}) {
         ASSERT_TRUE(resized(client, width, height));
+        // The join card is pictured once it has finished turning to its panel.
+        if (client.isVisible(u"loginCard"_s)) {
+            ASSERT_TRUE(client.waitForProperty(u"loginCard"_s, u"turning"_s, false));
+        }
         ASSERT_TRUE(client.screenshot(u"%1-%2x%3"_s.arg(name).arg(width).arg(height)));
     }
 }
@@ -119,6 +123,7 @@ TEST(Join, StartedAgainWithoutALinkTheClientRejoinsItsLastMeetingUntilItLeft)
     ASSERT_TRUE(inMeeting(*again)) << again->log().toStdString();
 
     // Having left, it asks for a meeting again.
+    ASSERT_TRUE(Meeting::closeAudioSetUp(*again)) << again->log().toStdString();
     ASSERT_TRUE(again->tap(u"btnExit"_s));
     EXPECT_EQ(endText(*again), u"You have left the meeting.");
     again->quit();
