@@ -102,14 +102,9 @@ PL_ModelLocator *PL_ModelLocator::resetModelAfterDisconnect()
 
 void PL_ModelLocator::releasePreviousModelsLater()
 {
-    std::vector<std::unique_ptr<PL_ModelLocator>> replaced = std::exchange(models().previous, {});
-    if (replaced.empty())
-        return;
-    // Deferred deletes run in the order they were posted.
-    auto *keeper = new QObject;
-    for (std::unique_ptr<PL_ModelLocator> &old : replaced)
-        old.release()->setParent(keeper);
-    keeper->deleteLater();
+    // Deferred deletes run in the order they were posted, so these follow the old screen's.
+    for (std::unique_ptr<PL_ModelLocator> &old : std::exchange(models().previous, {}))
+        old.release()->deleteLater();
 }
 
 void PL_ModelLocator::releasePreviousModel() { models().previous.clear(); }
